@@ -1,0 +1,16 @@
+#ifndef ROOTLITE_TCanvasImp
+#define ROOTLITE_TCanvasImp
+
+typedef struct _cairo_surface cairo_surface_t;
+class TCanvas;
+// A window showing a canvas; made by the factory that the gui library installs.
+class TCanvasImp {
+public:
+   virtual ~TCanvasImp() {}
+   virtual void Show() = 0;                              // map the window
+   virtual void Present() = 0;                           // copy the canvas's offscreen image to the window
+   virtual void Close() = 0;                             // the canvas is going away: free the window
+   virtual void SetWindowTitle(const char *title) = 0;
+};
+
+#endif
