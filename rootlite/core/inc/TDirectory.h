@@ -22,6 +22,14 @@ public:
    virtual ~TDirectory();
 
    static TDirectory *&CurrentDirectory();
+
+   // rootlite: how objects of a class (and its subclasses) attach to and
+   // detach from a directory, as ROOT's per-class DirectoryAutoAdd: the
+   // function is called with the directory, or null to detach. Used when an
+   // object is replaced by a same-named one, or outlives its directory.
+   typedef void (*AutoAddFunc_t)(TObject *obj, TDirectory *dir);
+   static void RegisterAutoAdd(const char *classname, AutoAddFunc_t func);
+   static AutoAddFunc_t GetAutoAdd(const TObject *obj);
    static void AddDirectory(Bool_t add = kTRUE);
    static Bool_t AddDirectoryStatus();
 

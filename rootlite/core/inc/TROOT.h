@@ -51,7 +51,11 @@ public:
 
 namespace ROOT {
 TROOT *GetROOT();
-}
+namespace Internal {
+// False before the registry is made and after the process starts exiting.
+bool RootIsAlive();
+} // namespace Internal
+} // namespace ROOT
 
 #define gROOT (ROOT::GetROOT())
 

@@ -57,6 +57,8 @@ public:
    virtual UInt_t GetWw() const = 0;
    virtual UInt_t GetWh() const = 0;
    virtual TCanvas *GetCanvas() const = 0;
+   virtual TVirtualPad *GetVirtCanvas() const = 0;
+   virtual TVirtualPad *GetMother() const = 0;
    virtual TFrame *GetFrame() = 0;
    virtual Bool_t IsEditable() const = 0;
 };

@@ -1,0 +1,55 @@
+// TSystem: event pump, sleep and environment.
+#include "TSystem.h"
+
+#include <cstdlib>
+#include <thread>
+#include <chrono>
+#include <unistd.h>
+
+namespace {
+Bool_t (*gEventPump)() = 0;
+}
+
+TSystem *gSystem = new TSystem("Unix", "Unix System");
+
+TSystem::TSystem(const char *name, const char *title) : TNamed(name, title) {}
+
+TSystem::~TSystem()
+{
+   if (gSystem == this) gSystem = 0;
+}
+
+/// Serves the window system's pending events; kFALSE means not interrupted.
+Bool_t TSystem::ProcessEvents()
+{
+   return gEventPump ? gEventPump() : kFALSE;
+}
+
+void TSystem::Sleep(UInt_t milliSec)
+{
+   std::this_thread::sleep_for(std::chrono::milliseconds(milliSec));
+}
+
+const char *TSystem::Getenv(const char *env)
+{
+   return env ? std::getenv(env) : 0;
+}
+
+/// As the framework: kFALSE when the path is accessible, kTRUE when not.
+Bool_t TSystem::AccessPathName(const char *path, Int_t mode)
+{
+   if (!path) return kTRUE;
+   int amode = mode == 0 ? F_OK : mode;
+   return access(path, amode) != 0;
+}
+
+/// Libraries are linked, not loaded, with rootlite: report success.
+Int_t TSystem::Load(const char *, const char *, Bool_t)
+{
+   return 0;
+}
+
+void TSystem::SetEventPump(Bool_t (*pump)())
+{
+   gEventPump = pump;
+}
