@@ -1,0 +1,62 @@
+// Report: the one-line messages the inspector writes on failure. Method
+// errors read "tovalin::<Method> error - <text>"; the constructor and the
+// scan-log reader write their own fixed prefixes through ReportLine.
+#ifndef TOVALIN_REPORT_H
+#define TOVALIN_REPORT_H
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace TovalinReport {
+
+/// Formats a printf-style text into a string.
+inline std::string FormatText(const char *fmt, va_list ap)
+{
+   va_list copy;
+   va_copy(copy, ap);
+   const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+   va_end(copy);
+   if (n <= 0)
+      return std::string();
+   std::string text(static_cast<size_t>(n) + 1, '\0');
+   std::vsnprintf(&text[0], text.size(), fmt, ap);
+   text.resize(static_cast<size_t>(n));
+   return text;
+}
+
+/// Writes "tovalin::<method> error - <text>" and a line end to standard error.
+inline void ReportError(const char *method, const char *fmt, ...)
+#if defined(__GNUC__)
+   __attribute__((format(printf, 2, 3)))
+#endif
+   ;
+
+inline void ReportError(const char *method, const char *fmt, ...)
+{
+   va_list ap;
+   va_start(ap, fmt);
+   const std::string text = FormatText(fmt, ap);
+   va_end(ap);
+   std::fprintf(stderr, "tovalin::%s error - %s\n", method, text.c_str());
+}
+
+/// Writes one formatted line, without the class prefix, to standard error.
+inline void ReportLine(const char *fmt, ...)
+#if defined(__GNUC__)
+   __attribute__((format(printf, 1, 2)))
+#endif
+   ;
+
+inline void ReportLine(const char *fmt, ...)
+{
+   va_list ap;
+   va_start(ap, fmt);
+   const std::string text = FormatText(fmt, ap);
+   va_end(ap);
+   std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+} // namespace TovalinReport
+
+#endif
