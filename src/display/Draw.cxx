@@ -1,1 +1,124 @@
+// Image display: draws a map as a colour image on the image canvas "c2",
+// with millimetre axis titles, the angle unit on the colour axis and a title
+// naming the sample and the scan; sets the style all displays share.
 #include "tovalin.h"
+
+#include "display/DisplayRules.h"
+#include "inspector/Report.h"
+
+#include "TAxis.h"
+#include "TCanvas.h"
+#include "TCollection.h"
+#include "TH2.h"
+#include "TROOT.h"
+#include "TSeqCollection.h"
+#include "TStyle.h"
+
+namespace {
+
+const Double_t kPlotHeight = 400;
+const Double_t kLeftMargin = 50;
+const Double_t kRightMargin = 90;
+const Double_t kTopMargin = 50;
+const Double_t kBottomMargin = 50;
+const Int_t kAngleContours = 100;
+
+/// Sets the palette, contour count and statistics box used by every display.
+void SetDisplayStyle()
+{
+   gStyle->SetPalette(1, nullptr, 1.);
+   gStyle->SetNumberContours(50);
+   gStyle->SetOptStat(0);
+   gStyle->SetOptFit(1);
+   gStyle->SetStatX(0.95f);
+   gStyle->SetStatY(0.93f);
+   gStyle->SetStatW(0.18f);
+   gStyle->SetStatH(0.15f);
+}
+
+/// Makes "c2" with a 400 pixel high plot area of the map's aspect ratio and
+/// fixed pixel margins; the margin fractions use the untruncated size.
+TCanvas *MakeImageCanvas(const TH2D *rcimage)
+{
+   const Double_t imagewidth = rcimage->GetXaxis()->GetNbins();
+   const Double_t imageheight = rcimage->GetYaxis()->GetNbins();
+   const Double_t plotwidth = kPlotHeight * imagewidth / imageheight;
+   const Double_t canvaswidth = plotwidth + kLeftMargin + kRightMargin;
+   const Double_t canvasheight = kPlotHeight + kTopMargin + kBottomMargin;
+   TCanvas *canvas = new TCanvas("c2", "rocking curve display", 50, 10, Int_t(canvaswidth), Int_t(canvasheight));
+   canvas->SetLeftMargin(Float_t(kLeftMargin / canvaswidth));
+   canvas->SetRightMargin(Float_t(kRightMargin / canvaswidth));
+   canvas->SetTopMargin(Float_t(kTopMargin / canvasheight));
+   canvas->SetBottomMargin(Float_t(kBottomMargin / canvasheight));
+   return canvas;
+}
+
+/// Appends ", <prefix> scan <n>" unless the title already ends with it, so
+/// that drawing a map again does not grow its title.
+void AppendScanSuffix(TH2D *rcimage, const TString &prefix, Int_t seq)
+{
+   const TString suffix = TString::Format(", %s scan %d", prefix.Data(), seq);
+   const TString title = rcimage->GetTitle();
+   if (!title.EndsWith(suffix)) rcimage->SetTitle(title + suffix);
+}
+
+} // namespace
+
+namespace TovalinDisplay {
+
+/// Looks for the canvas by pointer in gROOT's list of canvases.
+Bool_t IsLiveCanvas(const TCanvas *canvas)
+{
+   if (!canvas) return kFALSE;
+   TIter next(gROOT->GetListOfCanvases());
+   while (TObject *obj = next())
+      if (obj == canvas) return kTRUE;
+   return kFALSE;
+}
+
+/// Finds "c2" in gROOT; anything of that name but a canvas is refused.
+Bool_t FindImageCanvas(const char *method, TCanvas *&canvas)
+{
+   TObject *obj = gROOT->FindObject("c2");
+   if (obj && !obj->InheritsFrom("TCanvas")) {
+      TovalinReport::ReportError(method, "object c2 is a %s, not a canvas", obj->ClassName());
+      return kFALSE;
+   }
+   canvas = static_cast<TCanvas *>(obj);
+   return kTRUE;
+}
+
+/// Refuses a null map and a "c2" that is not a canvas.
+Bool_t CheckImage(const char *method, const TH2D *rcimage)
+{
+   if (!rcimage) {
+      TovalinReport::ReportError(method, "rcimage histogram is null");
+      return kFALSE;
+   }
+   TCanvas *canvas = nullptr;
+   return FindImageCanvas(method, canvas);
+}
+
+} // namespace TovalinDisplay
+
+/// Draws the map with option "colz" on "c2", made to the map's shape when
+/// missing; returns 1 (nothing drawn) for a null map or a "c2" of another kind.
+Int_t tovalin::Draw(TH2D *rcimage)
+{
+   if (!TovalinDisplay::CheckImage("Draw", rcimage)) return 1;
+   SetDisplayStyle();
+   TovalinDisplay::FindImageCanvas("Draw", fCanvas2);
+   if (!fCanvas2) fCanvas2 = MakeImageCanvas(rcimage);
+   fCanvas2->cd(0);
+   rcimage->GetXaxis()->SetTitle("u (mm)");
+   rcimage->GetYaxis()->SetTitle("v (mm)");
+   rcimage->GetYaxis()->SetTitleOffset(1.1);
+   if (rcimage->GetContour() == kAngleContours) {
+      rcimage->GetZaxis()->SetTitle("#mu^{}rad");
+      rcimage->GetZaxis()->SetTitleOffset(1.5);
+   }
+   AppendScanSuffix(rcimage, fPrefix, fSeq);
+   rcimage->Draw("colz");
+   fCanvas2->Update();
+   return 0;
+}

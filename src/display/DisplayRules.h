@@ -1,0 +1,29 @@
+// Rules shared by the display and picker methods of tovalin: which canvas is
+// still alive, how the image canvas "c2" is found, and the checks of a map
+// handed to a display method.
+#ifndef TOVALIN_DISPLAYRULES_H
+#define TOVALIN_DISPLAYRULES_H
+
+#include "RtypesCore.h"
+
+class TCanvas;
+class TH2D;
+
+namespace TovalinDisplay {
+
+// True when the canvas is still in gROOT's list of canvases; the pointer is
+// compared, never dereferenced, so a closed canvas is safe to test.
+Bool_t IsLiveCanvas(const TCanvas *canvas);
+
+// Looks "c2" up in gROOT. Returns kFALSE, with one error line for method,
+// when the object of that name is not a canvas; canvas is then untouched.
+// Otherwise canvas receives the canvas found, or null when there is none.
+Bool_t FindImageCanvas(const char *method, TCanvas *&canvas);
+
+// Checks a map given to a display method: not null, and "c2" (when known) a
+// canvas. Returns kFALSE after one error line for method.
+Bool_t CheckImage(const char *method, const TH2D *rcimage);
+
+} // namespace TovalinDisplay
+
+#endif
