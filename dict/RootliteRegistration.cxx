@@ -17,6 +17,8 @@ struct Registration {
       cl->AddDataMember("fSeq", "Int_t", kFALSE);
       cl->AddDataMember("fRootfile", "TString", kFALSE);
       cl->AddDataMember("fElogfile", "TString", kFALSE);
+      // The class-wide members, by qualified name (TClass also finds them by
+      // their member name).
       cl->AddDataMember("tovalin::fAngleScaleFactor", "Double_t", kTRUE);
       cl->AddDataMember("tovalin::fDistanceScaleFactor", "Double_t", kTRUE);
       cl->AddDataMember("tovalin::fPixelAspectRatio", "Double_t", kTRUE);

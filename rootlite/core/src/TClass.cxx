@@ -35,9 +35,18 @@ TList *TClass::GetListOfDataMembers(Bool_t)
    return fData;
 }
 
+/// Finds a member by its name or by its name qualified with the class.
 TDataMember *TClass::GetDataMember(const char *datamember) const
 {
-   return static_cast<TDataMember *>(fData->FindObject(datamember));
+   if (!datamember) return 0;
+   TString plain(datamember);
+   TString qualified = fName + "::" + plain;
+   if (plain.BeginsWith(fName + "::")) plain = plain(fName.Length() + 2, plain.Length());
+   for (Int_t i = 0; i < fData->GetSize(); ++i) {
+      TObject *m = fData->At(i);
+      if (m && (plain == m->GetName() || qualified == m->GetName())) return static_cast<TDataMember *>(m);
+   }
+   return 0;
 }
 
 void TClass::AddDataMember(const char *name, const char *type, Bool_t isStatic)

@@ -1,0 +1,2 @@
+// TDataMember is declared with TClass.
+#include "TClass.h"
