@@ -14,6 +14,7 @@ public:
    virtual void Sleep(UInt_t milliSec);
    virtual const char *Getenv(const char *env);
    virtual Bool_t AccessPathName(const char *path, Int_t mode = 0);
+   virtual int mkdir(const char *name, Bool_t recursive = kFALSE);
    virtual Int_t Load(const char *module, const char *entry = "", Bool_t system = kFALSE);
 
    // rootlite: the window system's event pump, installed by the gui library.

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <thread>
 #include <chrono>
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +44,19 @@ Bool_t TSystem::AccessPathName(const char *path, Int_t mode)
    if (!path) return kTRUE;
    int amode = mode == 0 ? F_OK : mode;
    return access(path, amode) != 0;
+}
+
+/// Makes a directory (and its parents when recursive); 0 on success, -1
+/// when it could not be made or already exists.
+int TSystem::mkdir(const char *name, Bool_t recursive)
+{
+   if (!name || !*name) return -1;
+   if (recursive) {
+      std::string path(name);
+      for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1))
+         ::mkdir(path.substr(0, pos).c_str(), 0755);
+   }
+   return ::mkdir(name, 0755) == 0 ? 0 : -1;
 }
 
 /// Libraries are linked, not loaded, with rootlite: report success.
