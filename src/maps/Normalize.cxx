@@ -1,1 +1,320 @@
+// Map normalization: brings the eight result maps from pixels and scan steps
+// to millimetres and microradians, clears pixels whose fit is unusable, and
+// sums every pixel curve, shifted by its row's dispersion, into "rcurve".
 #include "tovalin.h"
+
+#include "inspector/Report.h"
+#include "maps/MapRules.h"
+
+#include "TAxis.h"
+#include "TH1.h"
+#include "TH2.h"
+#include "TROOT.h"
+#include "TString.h"
+#include "TTree.h"
+
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+enum EMap { kBase, kAmp, kMu, kSigma, kMean, kRms, kMax, kPeak, kNumMaps };
+
+const char *const kMapNames[kNumMaps] = {"hbase", "hamp", "hmu", "hsigma", "hmean", "hrms", "hmax", "hpeak"};
+
+// Number of contour levels that marks a map's unit: 100 angles, 99 intensities.
+const Int_t kUnitMarker[kNumMaps] = {99, 99, 100, 100, 100, 100, 99, 100};
+
+const char *const kMethod = "Normalize";
+
+/// Fills each null map by looking its name up in gROOT, in the fixed order;
+/// stops at the first map that is missing or is not a TH2D.
+Bool_t ResolveMaps(TH2D *maps[kNumMaps])
+{
+   for (Int_t i = 0; i < kNumMaps; ++i) {
+      if (maps[i])
+         continue;
+      TObject *found = gROOT->FindObject(kMapNames[i]);
+      maps[i] = dynamic_cast<TH2D *>(found);
+      if (found && !maps[i]) {
+         TovalinReport::ReportError(kMethod, "%s is a %s, not a TH2D", kMapNames[i], found->ClassName());
+         return kFALSE;
+      }
+      if (!maps[i]) {
+         TovalinReport::ReportError(kMethod, "%s histogram not found", kMapNames[i]);
+         return kFALSE;
+      }
+   }
+   return kTRUE;
+}
+
+/// Checks what the pass needs before anything is changed: an open tree with
+/// its branch buffer, one grid for all maps, and an entry for every pixel.
+Bool_t CheckInputs(TH2D *const maps[kNumMaps], TTree *tree, const TH1D *hist)
+{
+   if (!tree || !hist) {
+      TovalinReport::ReportError(kMethod, "no rctree open to read the pixel curves from");
+      return kFALSE;
+   }
+   const Int_t nbinx = maps[kBase]->GetNbinsX();
+   const Int_t nbiny = maps[kBase]->GetNbinsY();
+   for (Int_t i = 1; i < kNumMaps; ++i) {
+      if (maps[i]->GetNbinsX() != nbinx || maps[i]->GetNbinsY() != nbiny) {
+         TovalinReport::ReportError(kMethod, "%s has %d x %d bins, hbase has %d x %d", kMapNames[i],
+                                    maps[i]->GetNbinsX(), maps[i]->GetNbinsY(), nbinx, nbiny);
+         return kFALSE;
+      }
+   }
+   const Long64_t pixels = Long64_t(nbinx) * nbiny;
+   if (tree->GetEntries() < pixels) {
+      TovalinReport::ReportError(kMethod, "rctree has %lld entries for %lld pixels", (long long)tree->GetEntries(),
+                                 (long long)pixels);
+      return kFALSE;
+   }
+   return kTRUE;
+}
+
+/// How one bin of the whole-crystal curve samples a pixel curve: the cells
+/// and abscissae that TH1::Interpolate picks at that point.
+struct SamplePoint {
+   Int_t fLow;      // cell of the left centre (or the only cell when flat)
+   Int_t fHigh;     // cell of the right centre
+   Double_t fDx;    // abscissa minus the left centre
+   Double_t fSpan;  // right centre minus left centre
+   Bool_t fFlat;    // first or last half bin: the content of fLow
+};
+
+/// Samples pixel curves at fixed abscissae with TH1::Interpolate's
+/// arithmetic on the raw cell array. The choice of cells depends only on the
+/// abscissae and the curve's binning, so it is made once per row and binning
+/// rather than once per pixel; curves of variable binning, and abscissae
+/// that are not finite, go through Interpolate itself.
+class CurveSampler {
+public:
+   /// Sets the abscissae of the next row; the plan is made on first use.
+   void SetAbscissae(const std::vector<Double_t> &x)
+   {
+      fX = x;
+      fPlanned = kFALSE;
+   }
+
+   /// Adds the curve sampled at every abscissa to sums.
+   void Accumulate(const TH1D &curve, std::vector<Double_t> &sums)
+   {
+      if (!Usable(curve)) {
+         for (size_t i = 0; i < fX.size(); ++i)
+            sums[i] += curve.Interpolate(fX[i]);
+         return;
+      }
+      const Double_t *cells = curve.GetArray();
+      for (size_t i = 0; i < fPoints.size(); ++i) {
+         const SamplePoint &p = fPoints[i];
+         const Double_t y0 = cells[p.fLow];
+         if (p.fFlat) {
+            sums[i] += y0;
+         } else {
+            const Double_t y1 = cells[p.fHigh];
+            sums[i] += y0 + p.fDx * ((y1 - y0) / p.fSpan);
+         }
+      }
+   }
+
+private:
+   /// True when a plan for this curve's binning exists or could be made.
+   Bool_t Usable(const TH1D &curve)
+   {
+      const TAxis *axis = curve.GetXaxis();
+      if (axis->IsVariableBinSize())
+         return kFALSE;
+      if (fPlanned && axis->GetNbins() == fNbins && axis->GetXmin() == fXmin && axis->GetXmax() == fXmax)
+         return fFinite;
+      Plan(*axis);
+      return fFinite;
+   }
+
+   /// Chooses the cells and abscissae for every point on this binning.
+   void Plan(const TAxis &axis)
+   {
+      fNbins = axis.GetNbins();
+      fXmin = axis.GetXmin();
+      fXmax = axis.GetXmax();
+      fPlanned = kTRUE;
+      fFinite = kTRUE;
+      fPoints.resize(fX.size());
+      const Double_t first = axis.GetBinCenter(1);
+      const Double_t last = axis.GetBinCenter(fNbins);
+      for (size_t i = 0; i < fX.size(); ++i) {
+         const Double_t x = fX[i];
+         SamplePoint &p = fPoints[i];
+         if (!std::isfinite(x)) {
+            fFinite = kFALSE;
+            return;
+         }
+         p.fFlat = x <= first || x >= last;
+         if (p.fFlat) {
+            p.fLow = p.fHigh = x <= first ? 1 : fNbins;
+            p.fDx = 0;
+            p.fSpan = 1;
+            continue;
+         }
+         const Int_t bin = axis.FindFixBin(x);
+         p.fLow = x <= axis.GetBinCenter(bin) ? bin - 1 : bin;
+         p.fHigh = p.fLow + 1;
+         const Double_t x0 = axis.GetBinCenter(p.fLow);
+         p.fDx = x - x0;
+         p.fSpan = axis.GetBinCenter(p.fHigh) - x0;
+      }
+   }
+
+   std::vector<Double_t> fX;
+   std::vector<SamplePoint> fPoints;
+   Bool_t fPlanned = kFALSE;
+   Bool_t fFinite = kTRUE;
+   Int_t fNbins = 0;
+   Double_t fXmin = 0;
+   Double_t fXmax = 0;
+};
+
+/// Values of one pixel, read from the eight maps.
+struct Pixel {
+   Double_t fValue[kNumMaps];
+};
+
+/// True when the pixel's fit is unusable: a value that is not finite, a
+/// centroid outside the scan, or too small an amplitude, width or maximum.
+Bool_t FailsCut(const Pixel &px, Double_t steps)
+{
+   const Double_t base = px.fValue[kBase], amp = px.fValue[kAmp], mu = px.fValue[kMu];
+   const Double_t sigma = px.fValue[kSigma], max = px.fValue[kMax];
+   if (!std::isfinite(base) || !std::isfinite(amp) || !std::isfinite(mu) || !std::isfinite(sigma) ||
+       !std::isfinite(max))
+      return kTRUE;
+   return mu < 0 || mu > steps || amp * sigma < 1.0 || base == 0 || max < 1.0;
+}
+
+/// Converts pixel (ix, iy) to microradians, or clears its fit values when it
+/// fails the cut. The curve statistics (mean, rms, peak) are converted in
+/// either case, so no map mixes scan steps with microradians.
+void ConvertPixel(TH2D *const maps[kNumMaps], Int_t ix, Int_t iy, Double_t steps, Double_t angleScale, Double_t dmu)
+{
+   static const EMap kReadOrder[kNumMaps] = {kAmp, kBase, kMu, kSigma, kMean, kRms, kMax, kPeak};
+   Pixel px;
+   for (EMap m : kReadOrder)
+      px.fValue[m] = maps[m]->GetBinContent(ix, iy);
+   if (FailsCut(px, steps)) {
+      for (EMap m : {kBase, kAmp, kMu, kSigma})
+         maps[m]->SetBinContent(ix, iy, 0);
+   } else {
+      maps[kMu]->SetBinContent(ix, iy, px.fValue[kMu] * angleScale + dmu);
+      maps[kSigma]->SetBinContent(ix, iy, px.fValue[kSigma] * angleScale);
+   }
+   for (EMap m : {kMean, kRms, kPeak})
+      maps[m]->SetBinContent(ix, iy, px.fValue[m] * angleScale);
+}
+
+/// Gives every map the axes 0..xmax and 0..ymax, in millimetres.
+void SetMillimetreAxes(TH2D *const maps[kNumMaps], Double_t xmax, Double_t ymax)
+{
+   for (Int_t i = 0; i < kNumMaps; ++i) {
+      maps[i]->GetXaxis()->SetLimits(0, xmax);
+      maps[i]->GetYaxis()->SetLimits(0, ymax);
+   }
+}
+
+/// Sets the unit marker of every map as its number of contour levels.
+void SetUnitMarkers(TH2D *const maps[kNumMaps])
+{
+   for (Int_t i = 0; i < kNumMaps; ++i)
+      maps[i]->SetContour(kUnitMarker[i]);
+}
+
+/// Abscissae at which the row's curves are sampled: the centres of the
+/// whole-crystal curve minus the row shift in the curve's own units.
+std::vector<Double_t> RowAbscissae(const std::vector<Double_t> &centres, Double_t shift)
+{
+   std::vector<Double_t> x(centres.size());
+   for (size_t i = 0; i < centres.size(); ++i)
+      x[i] = centres[i] - shift;
+   return x;
+}
+
+/// Bin centres of a curve, bins 1 to nbins.
+std::vector<Double_t> BinCentres(const TH1D &curve)
+{
+   std::vector<Double_t> centres(curve.GetNbinsX());
+   for (Int_t it = 1; it <= curve.GetNbinsX(); ++it)
+      centres[it - 1] = curve.GetXaxis()->GetBinCenter(it);
+   return centres;
+}
+
+/// Writes the sums into the curve's bins, leaving its entry count as one
+/// count per bin and pixel, as bin-by-bin accumulation would.
+void StoreSums(TH1D &curve, const std::vector<Double_t> &sums, Long64_t pixels)
+{
+   if (pixels == 0)
+      return;
+   for (size_t i = 0; i < sums.size(); ++i)
+      curve.SetBinContent(Int_t(i) + 1, sums[i]);
+   curve.SetEntries(Double_t(sums.size()) * Double_t(pixels));
+}
+
+} // namespace
+
+/// Rescales the eight result maps to physical units and builds "rcurve".
+/// Any map passed as null is looked up by its name.
+Int_t tovalin::Normalize(TH2D *hbase, TH2D *hamp, TH2D *hmu, TH2D *hsigma, TH2D *hmean, TH2D *hrms, TH2D *hmax,
+                         TH2D *hpeak)
+{
+   std::cout << "Normalizing..." << std::flush;
+   TH2D *maps[kNumMaps] = {hbase, hamp, hmu, hsigma, hmean, hrms, hmax, hpeak};
+   if (!ResolveMaps(maps) || !CheckInputs(maps, fTree, fHist))
+      return 1;
+   // Without an angle scale every converted angle would be 0 and the raw
+   // values lost, so nothing is touched.
+   const Double_t angleScale = GetMicroradPerStep();
+   if (angleScale == 0 || !std::isfinite(angleScale)) {
+      TovalinReport::ReportError(kMethod, "no angle scale for scan %d from %s", fSeq, fElogfile.Data());
+      return 1;
+   }
+
+   delete fShow;
+   fTree->GetEntry(0, 0);
+   fShow = static_cast<TH1D *>(fHist->Clone("hshow"));
+   const TString title = TString::Format("whole crystal rocking curve of sample %s scan %d", fPrefix.Data(), fSeq);
+   fShow->SetNameTitle("rcurve", title.Data());
+   fShow->Reset("");
+
+   const Double_t distanceScale = GetMicronsPerPixel() / 1000;
+   const Double_t uvratio = GetPixelAspectRatio();
+   const Int_t nbinx = maps[kBase]->GetNbinsX();
+   const Int_t nbiny = maps[kBase]->GetNbinsY();
+   const Bool_t rescaleNeeded = TovalinMaps::IsInPixelUnits(maps[kBase]);
+   if (rescaleNeeded)
+      SetMillimetreAxes(maps, nbinx * distanceScale, (nbiny * distanceScale) * uvratio);
+   const Double_t dispersionSlope = GetDispersionSlope();
+
+   // The row shift is in microradians; the curves' abscissa counts scan
+   // steps in units of one bin width, so it is converted before sampling.
+   const Double_t stepWidth = fShow->GetXaxis()->GetBinWidth(1);
+   const std::vector<Double_t> centres = BinCentres(*fShow);
+   std::vector<Double_t> sums(centres.size(), 0.0);
+   CurveSampler sampler;
+   Long64_t e = 0;
+   for (Int_t iy = 1; iy <= nbiny; ++iy) {
+      const Double_t dmu = TovalinMaps::RowDispersionShift(maps[kMu], iy, dispersionSlope);
+      sampler.SetAbscissae(RowAbscissae(centres, dmu / angleScale * stepWidth));
+      for (Int_t ix = 1; ix <= nbinx; ++ix) {
+         fTree->GetEntry(e, 0);
+         sampler.Accumulate(*fHist, sums);
+         if (rescaleNeeded)
+            ConvertPixel(maps, ix, iy, fHist->GetNbinsX() - 1, angleScale, dmu);
+         ++e;
+      }
+   }
+   StoreSums(*fShow, sums, e);
+
+   SetUnitMarkers(maps);
+   std::cout << "done" << std::endl;
+   return 0;
+}
