@@ -1,0 +1,95 @@
+// The X connection shared by all canvas windows.
+#include "TX11Connection.h"
+
+#include "TError.h"
+#include "TROOT.h"
+
+#include <cstdlib>
+#include <poll.h>
+
+namespace {
+
+struct TConnectionState {
+   Display *fDisplay = nullptr;
+   Bool_t fRefused = kFALSE;
+   Atom fProtocols = None;
+   Atom fDeleteWindow = None;
+};
+
+TConnectionState &State()
+{
+   static TConnectionState state;
+   return state;
+}
+
+} // namespace
+
+/// Returns the display, opening it on first use; null (batch mode on) when there is none.
+Display *TX11Connection::Open()
+{
+   TConnectionState &s = State();
+   if (s.fDisplay || s.fRefused) return s.fDisplay;
+   const char *name = std::getenv("DISPLAY");
+   if (!name || !*name) {
+      Refuse("DISPLAY is not set", kFALSE);
+      return nullptr;
+   }
+   Display *display = XOpenDisplay(name);
+   if (!display) {
+      Refuse(name, kTRUE);
+      return nullptr;
+   }
+   XSetErrorHandler(&TX11Connection::HandleError);
+   s.fDisplay = display;
+   s.fProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+   s.fDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+   return display;
+}
+
+/// Returns the display if it is already open, without opening it.
+Display *TX11Connection::GetDisplay()
+{
+   return State().fDisplay;
+}
+
+/// The WM_PROTOCOLS atom (None before the display is open).
+Atom TX11Connection::GetProtocolsAtom()
+{
+   return State().fProtocols;
+}
+
+/// The WM_DELETE_WINDOW atom (None before the display is open).
+Atom TX11Connection::GetDeleteWindowAtom()
+{
+   return State().fDeleteWindow;
+}
+
+/// Blocks up to milliSec until the server has something for us; kTRUE when it has.
+Bool_t TX11Connection::WaitForEvents(Int_t milliSec)
+{
+   Display *display = State().fDisplay;
+   if (!display) return kFALSE;
+   if (XEventsQueued(display, QueuedAfterFlush) > 0) return kTRUE;
+   pollfd fd = {ConnectionNumber(display), POLLIN, 0};
+   return poll(&fd, 1, milliSec) > 0;
+}
+
+/// Remembers that there is no display, turns batch mode on and says so once.
+void TX11Connection::Refuse(const char *reason, Bool_t warn)
+{
+   State().fRefused = kTRUE;
+   gROOT->SetBatch(kTRUE);
+   if (warn)
+      Warning("TCanvas", "cannot open display \"%s\": canvases are drawn offscreen only (batch mode)", reason);
+   else
+      Info("TCanvas", "%s: canvases are drawn offscreen only (batch mode)", reason);
+}
+
+/// Reports a protocol error in one line instead of Xlib's default exit.
+Int_t TX11Connection::HandleError(Display *display, XErrorEvent *error)
+{
+   char text[256];
+   XGetErrorText(display, error->error_code, text, sizeof(text));
+   Error("TX11Connection", "X error: %s (request %d)", text, (int)error->request_code);
+   return 0;
+}

@@ -1,0 +1,24 @@
+// TX11Connection: the gui library's one connection to the X server, opened on
+// first use. When there is no display it switches the framework to batch mode
+// once, so canvases stay offscreen.
+#ifndef ROOTLITE_TX11Connection
+#define ROOTLITE_TX11Connection
+
+#include "RtypesCore.h"
+
+#include <X11/Xlib.h>
+
+class TX11Connection {
+public:
+   static Display *Open();
+   static Display *GetDisplay();
+   static Atom GetProtocolsAtom();
+   static Atom GetDeleteWindowAtom();
+   static Bool_t WaitForEvents(Int_t milliSec);
+
+private:
+   static void Refuse(const char *reason, Bool_t warn);
+   static Int_t HandleError(Display *display, XErrorEvent *error);
+};
+
+#endif

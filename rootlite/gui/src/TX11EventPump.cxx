@@ -1,0 +1,132 @@
+// The X event pump and the load-time installation of windows into rootlite.
+#include "TX11EventPump.h"
+
+#include "TCanvas.h"
+#include "TSystem.h"
+#include "TX11CanvasImp.h"
+#include "TX11Connection.h"
+
+namespace {
+
+/// Installs the window factory and the event pump when the library is loaded.
+struct TX11Installer {
+   TX11Installer()
+   {
+      TCanvas::SetImpFactory(&TX11CanvasImp::Create);
+      TSystem::SetEventPump(&TX11EventPump::ProcessEvents);
+   }
+};
+
+TX11Installer gX11Installer;
+
+} // namespace
+
+/// Serves every event the server holds for us; returns kFALSE (not interrupted).
+Bool_t TX11EventPump::ProcessEvents()
+{
+   Display *display = TX11Connection::GetDisplay();
+   if (!display) return kFALSE;
+   // A round trip first, so that a run of motion events is queued whole and
+   // coalesced as one.
+   XSync(display, False);
+   while (XEventsQueued(display, QueuedAlready) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      Dispatch(display, event);
+   }
+   return kFALSE;
+}
+
+/// Hands one event to the canvas of its window; the window is looked up anew
+/// for each event because a handler may have deleted any canvas.
+void TX11EventPump::Dispatch(Display *display, XEvent &event)
+{
+   TX11CanvasImp *imp = TX11CanvasImp::FindByWindow(event.xany.window);
+   if (!imp) return;
+   TCanvas *canvas = imp->GetCanvas();
+   EEventType code = kNoEvent;
+   switch (event.type) {
+   case MotionNotify:
+      LatestMotion(display, event);
+      canvas->HandleInput(MotionCode(event.xmotion.state), event.xmotion.x, event.xmotion.y);
+      return;
+   case ButtonPress:
+      code = PressCode(event.xbutton.button);
+      break;
+   case ButtonRelease:
+      code = ReleaseCode(event.xbutton.button);
+      break;
+   case Expose:
+      if (event.xexpose.count == 0) imp->Present();
+      return;
+   case ClientMessage:
+      if (IsDeleteRequest(event)) CloseByUser(imp);
+      return;
+   default:
+      return;
+   }
+   if (code != kNoEvent) canvas->HandleInput(code, event.xbutton.x, event.xbutton.y);
+}
+
+/// Skips queued motion events of the same window that directly follow, keeping the latest.
+void TX11EventPump::LatestMotion(Display *display, XEvent &event)
+{
+   while (XEventsQueued(display, QueuedAlready) > 0) {
+      XEvent next;
+      XPeekEvent(display, &next);
+      if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) return;
+      XNextEvent(display, &event);
+   }
+}
+
+/// The event code of pointer motion with the given buttons held, as the framework sends it.
+EEventType TX11EventPump::MotionCode(UInt_t state)
+{
+   if (state & Button1Mask) return kButton1Motion;
+   if (state & Button2Mask) return kButton2Motion;
+   if (state & Button3Mask) return kButton3Motion;
+   return kMouseMotion;
+}
+
+/// The event code of a button press (wheel steps for buttons 4 and 5).
+EEventType TX11EventPump::PressCode(UInt_t button)
+{
+   switch (button) {
+   case Button1: return kButton1Down;
+   case Button2: return kButton2Down;
+   case Button3: return kButton3Down;
+   case Button4: return kWheelUp;
+   case Button5: return kWheelDown;
+   default: return kNoEvent;
+   }
+}
+
+/// The event code of a button release; wheel releases carry none.
+EEventType TX11EventPump::ReleaseCode(UInt_t button)
+{
+   switch (button) {
+   case Button1: return kButton1Up;
+   case Button2: return kButton2Up;
+   case Button3: return kButton3Up;
+   default: return kNoEvent;
+   }
+}
+
+/// Whether a client message is the window manager's request to close the window.
+Bool_t TX11EventPump::IsDeleteRequest(const XEvent &event)
+{
+   const XClientMessageEvent &message = event.xclient;
+   return message.message_type == TX11Connection::GetProtocolsAtom() && message.format == 32 &&
+          (Atom)message.data.l[0] == TX11Connection::GetDeleteWindowAtom();
+}
+
+/// A window closed by the user deletes its canvas; a canvas not on the heap
+/// is closed instead (window freed, lists left), since deleting it is not ours.
+void TX11EventPump::CloseByUser(TX11CanvasImp *imp)
+{
+   TCanvas *canvas = imp->GetCanvas();
+   if (canvas->IsOnHeap())
+      delete canvas;
+   else
+      canvas->Close();
+}

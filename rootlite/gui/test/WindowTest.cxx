@@ -1,0 +1,173 @@
+// Canvas windows on a private X server: geometry, title, the presented
+// picture, closing by the window manager, batch mode and a missing display.
+#include "XvfbServer.h"
+
+#include "TCanvas.h"
+#include "TH1D.h"
+#include "TROOT.h"
+#include "TSeqCollection.h"
+#include "TSystem.h"
+
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct GeometryCase {
+   const char *fName;
+   const char *fTitle;
+   int fTopX, fTopY, fWidth, fHeight;
+   int fExpectX; // a negative wtopx only hides the menu bar
+};
+
+const GeometryCase kGeometryCases[] = {
+   {"cgeo1", "image of the crystal", 30, 40, 600, 500, 30},
+   {"cgeo2", "single-pixel rocking curve", 700, 10, 600, 500, 700},
+   {"cgeo3", "no menu bar", -120, 200, 300, 228, 120},
+};
+
+class WindowGeometry : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(WindowGeometry, ClientAreaIsTheDrawableAtTheCanvasPosition)
+{
+   REQUIRE_TEST_DISPLAY();
+   const GeometryCase &c = GetParam();
+   auto canvas = std::make_unique<TCanvas>(c.fName, c.fTitle, c.fTopX, c.fTopY, c.fWidth, c.fHeight);
+   gSystem->ProcessEvents();
+   guitest::Sync();
+   Window window = guitest::FindWindow(c.fTitle);
+   ASSERT_NE(window, 0u);
+   XWindowAttributes attr;
+   ASSERT_TRUE(XGetWindowAttributes(guitest::TestDisplay(), window, &attr));
+   EXPECT_EQ((UInt_t)attr.width, canvas->GetWw());
+   EXPECT_EQ((UInt_t)attr.height, canvas->GetWh());
+   EXPECT_EQ(attr.map_state, IsViewable);
+   int x = -1, y = -1;
+   guitest::WindowOrigin(window, x, y);
+   EXPECT_EQ(x, c.fExpectX);
+   EXPECT_EQ(y, c.fTopY);
+   Atom *protocols = nullptr;
+   int count = 0;
+   ASSERT_TRUE(XGetWMProtocols(guitest::TestDisplay(), window, &protocols, &count));
+   ASSERT_EQ(count, 1);
+   EXPECT_EQ(protocols[0], XInternAtom(guitest::TestDisplay(), "WM_DELETE_WINDOW", False));
+   XFree(protocols);
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvases, WindowGeometry, ::testing::ValuesIn(kGeometryCases),
+                         [](const ::testing::TestParamInfo<GeometryCase> &info) { return info.param.fName; });
+
+TEST(Window, DeletingTheCanvasDestroysItsWindow)
+{
+   REQUIRE_TEST_DISPLAY();
+   auto *canvas = new TCanvas("cgone", "window that goes", 50, 50, 300, 228);
+   gSystem->ProcessEvents();
+   guitest::Sync();
+   ASSERT_NE(guitest::FindWindow("window that goes"), 0u);
+   delete canvas;
+   guitest::Sync();
+   EXPECT_EQ(guitest::FindWindow("window that goes"), 0u);
+}
+
+TEST(Window, UpdatePresentsThePicture)
+{
+   REQUIRE_TEST_DISPLAY();
+   TCanvas canvas("cpic", "picture", 200, 150, 600, 500);
+   TH1D hist("hpic", "a filled histogram", 10, 0, 10);
+   for (int bin = 1; bin <= 10; ++bin) hist.SetBinContent(bin, bin);
+   hist.SetFillColor(4);
+   hist.SetLineColor(2);
+   hist.Draw();
+   canvas.Update();
+   gSystem->ProcessEvents();
+   guitest::Sync();
+   Window window = guitest::FindWindow("picture");
+   ASSERT_NE(window, 0u);
+   EXPECT_EQ(guitest::PixelAt(window, 3, 3), 0xffffffUL) << "canvas background";
+   // Inside the bar of bin 8 (content 8), halfway up.
+   int px = canvas.XtoAbsPixel(7.5);
+   int py = canvas.YtoAbsPixel(4.0);
+   EXPECT_EQ(guitest::PixelAt(window, px, py), 0x0000ffUL) << "fill colour at " << px << "," << py;
+}
+
+struct CloseCase {
+   const char *fName;
+   bool fOnHeap;
+};
+
+const CloseCase kCloseCases[] = {{"heap", true}, {"stack", false}};
+
+/// Closes the window titled so as a window manager would, with pointer motion
+/// queued behind the request, and checks that window and canvas are gone.
+void RequestCloseAndCheck(const char *title)
+{
+   gSystem->ProcessEvents();
+   guitest::Sync();
+   Window window = guitest::FindWindow(title);
+   ASSERT_NE(window, 0u);
+   guitest::SendDeleteRequest(window);
+   guitest::MovePointer(window, 40, 40);
+   gSystem->ProcessEvents();
+   guitest::Sync();
+   EXPECT_EQ(guitest::FindWindow(title), 0u);
+   EXPECT_EQ(gROOT->GetListOfCanvases()->FindObject("cclose"), nullptr);
+}
+
+class CloseByUser : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseByUser, DeleteRequestClosesTheCanvas)
+{
+   REQUIRE_TEST_DISPLAY();
+   const char *title = GetParam().fOnHeap ? "closed on the heap" : "closed on the stack";
+   if (GetParam().fOnHeap) {
+      new TCanvas("cclose", title, 100, 100, 300, 228);
+      RequestCloseAndCheck(title);
+   } else {
+      TCanvas canvas("cclose", title, 100, 100, 300, 228);
+      RequestCloseAndCheck(title);
+   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvases, CloseByUser, ::testing::ValuesIn(kCloseCases),
+                         [](const ::testing::TestParamInfo<CloseCase> &info) { return info.param.fName; });
+
+TEST(Window, BatchModeMakesNoWindow)
+{
+   REQUIRE_TEST_DISPLAY();
+   gROOT->SetBatch(kTRUE);
+   {
+      TCanvas canvas("cbatch", "batch canvas", 10, 10, 300, 228);
+      canvas.Update();
+      gSystem->ProcessEvents();
+      guitest::Sync();
+      EXPECT_EQ(guitest::FindWindow("batch canvas"), 0u);
+      EXPECT_EQ(canvas.GetWw(), 296u);
+      EXPECT_EQ(canvas.GetWh(), 200u);
+   }
+   gROOT->SetBatch(kFALSE);
+}
+
+/// Without a display two canvases stay offscreen, batch mode is switched on and one line is written.
+void TwoCanvasesWithoutDisplay()
+{
+   unsetenv("DISPLAY");
+   gROOT->SetBatch(kFALSE);
+   TCanvas first("cnd1", "no display", 10, 10, 300, 228);
+   bool batch = gROOT->IsBatch();
+   gROOT->SetBatch(kFALSE);
+   TCanvas second("cnd2", "no display again", 10, 10, 300, 228);
+   second.Update();
+   gSystem->ProcessEvents();
+   std::exit(batch && first.GetWw() == 296u ? 0 : 1);
+}
+
+TEST(Window, NoDisplaySwitchesToBatchWithOneLine)
+{
+   GTEST_FLAG_SET(death_test_style, "threadsafe");
+   EXPECT_EXIT(TwoCanvasesWithoutDisplay(), ::testing::ExitedWithCode(0),
+               "^Info in <TCanvas>: DISPLAY is not set: canvases are drawn offscreen only \\(batch mode\\)\n$");
+}
+
+} // namespace
