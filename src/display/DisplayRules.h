@@ -11,9 +11,10 @@ class TH2D;
 
 namespace TovalinDisplay {
 
-// True when the canvas is still in gROOT's list of canvases; the pointer is
-// compared, never dereferenced, so a closed canvas is safe to test.
-Bool_t IsLiveCanvas(const TCanvas *canvas);
+// True when the canvas is still in gROOT's list of canvases under that name.
+// The pointer is looked for before it is used, so a closed canvas is safe to
+// test, and the name tells a canvas made later at the same address.
+Bool_t IsLiveCanvas(const TCanvas *canvas, const char *name);
 
 // Looks "c2" up in gROOT. Returns kFALSE, with one error line for method,
 // when the object of that name is not a canvas; canvas is then untouched.

@@ -14,6 +14,8 @@
 #include "TSeqCollection.h"
 #include "TStyle.h"
 
+#include <cstring>
+
 namespace {
 
 const Double_t kPlotHeight = 400;
@@ -67,12 +69,12 @@ void AppendScanSuffix(TH2D *rcimage, const TString &prefix, Int_t seq)
 namespace TovalinDisplay {
 
 /// Looks for the canvas by pointer in gROOT's list of canvases.
-Bool_t IsLiveCanvas(const TCanvas *canvas)
+Bool_t IsLiveCanvas(const TCanvas *canvas, const char *name)
 {
    if (!canvas) return kFALSE;
    TIter next(gROOT->GetListOfCanvases());
    while (TObject *obj = next())
-      if (obj == canvas) return kTRUE;
+      if (obj == canvas) return std::strcmp(obj->GetName(), name) == 0;
    return kFALSE;
 }
 

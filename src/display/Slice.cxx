@@ -46,7 +46,7 @@ TH1D *NewSlice(const SliceKind &kind, TH1D *&show, const TH2D *rcimage, Int_t in
 /// or the known one has been closed; the margins are set every time.
 void ShowSlice(TCanvas *&canvas1, TH1D *slice)
 {
-   if (TovalinDisplay::IsLiveCanvas(canvas1))
+   if (TovalinDisplay::IsLiveCanvas(canvas1, "c1"))
       canvas1->cd(0);
    else
       canvas1 = new TCanvas("c1", "single-pixel rocking curve", 610, 10, 600, 500);

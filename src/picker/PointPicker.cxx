@@ -33,7 +33,7 @@ Bool_t EntryAt(TH2 *map, Double_t x, Double_t y, Long64_t &entry)
 /// tree. The entry formula assumes the map has the result maps' grid.
 void tovalin::PointPicker()
 {
-   if (!TovalinDisplay::IsLiveCanvas(fCanvas2)) return;
+   if (!TovalinDisplay::IsLiveCanvas(fCanvas2, "c2")) return;
    TObject *selected = fCanvas2->GetSelected();
    if (!selected || !selected->InheritsFrom("TH2")) return;
    if (fCanvas2->GetEvent() == kButton1Down) {
@@ -46,7 +46,7 @@ void tovalin::PointPicker()
    if (!TovalinPicker::EntryAt(static_cast<TH2 *>(selected), x, y, entry)) return;
    if (!fTree || !fHist || entry >= fTree->GetEntries()) return;
    fTree->GetEntry(entry, 0);
-   if (TovalinDisplay::IsLiveCanvas(fCanvas1))
+   if (TovalinDisplay::IsLiveCanvas(fCanvas1, "c1"))
       fCanvas1->cd(0);
    else
       fCanvas1 = TovalinPicker::OpenCurveCanvas();

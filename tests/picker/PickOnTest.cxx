@@ -1,0 +1,95 @@
+// PickOn: normalization of raw maps, the hook on the image canvas, the new
+// single-curve canvas with the fitted whole-crystal curve, refused input.
+#include "PickerTestKit.h"
+
+namespace {
+
+using namespace PickerKit;
+
+TEST_F(PickerTest, RawMapIsNormalizedAndTheWholeCrystalCurveShown)
+{
+   const ScanFixture::Streams s = StartPicking();
+   EXPECT_EQ("Normalizing...done\nrcPointPicker initialized - move the cursor over the image\n", s.fOut);
+   EXPECT_EQ("", s.fErr);
+   EXPECT_DOUBLE_EQ(kNx * kMm, Map()->GetXaxis()->GetXmax());
+
+   TH1D *shown = InspectorProbe::fShow;
+   ASSERT_NE(nullptr, shown);
+   EXPECT_STREQ("rcurve", shown->GetName());
+   ExpectShownCurve(shown, kMicroradPerStep, "theta (#mu^{}rad)");
+
+   TCanvas *c1 = InspectorProbe::fCanvas1;
+   ASSERT_EQ(c1, gROOT->GetListOfCanvases()->FindObject("c1"));
+   EXPECT_STREQ("single-pixel rocking curve", c1->GetTitle());
+   EXPECT_EQ(700, c1->GetWindowTopX());
+   EXPECT_EQ(10, c1->GetWindowTopY());
+   EXPECT_EQ(600u, c1->GetWindowWidth());
+   EXPECT_EQ(500u, c1->GetWindowHeight());
+   EXPECT_FLOAT_EQ(0.12f, c1->GetTopMargin());
+   EXPECT_FLOAT_EQ(0.15f, c1->GetLeftMargin());
+   EXPECT_NE(nullptr, c1->GetListOfPrimitives()->FindObject(shown));
+   EXPECT_EQ(c1, gPad);
+
+   ASSERT_EQ(1, HookCount());
+   EXPECT_STREQ("tovalin::PointPicker();", ImageCanvas()->GetListOfExecs()->FindObject("rcPointPicker")->GetTitle());
+   EXPECT_NE(nullptr, ImageCanvas()->GetListOfPrimitives()->FindObject(Map()));
+}
+
+TEST_F(PickerTest, SecondCallLeavesOneHookAndAFreshCurveCanvas)
+{
+   StartPicking();
+   const ScanFixture::Streams s = StartPicking();
+   EXPECT_EQ("rcPointPicker initialized - move the cursor over the image\n", s.fOut);
+   EXPECT_EQ(1, HookCount());
+   Int_t curveCanvases = 0;
+   for (TObject *canvas : *gROOT->GetListOfCanvases())
+      curveCanvases += TString(canvas->GetName()) == "c1";
+   EXPECT_EQ(1, curveCanvases);
+   EXPECT_EQ(InspectorProbe::fCanvas1, gROOT->GetListOfCanvases()->FindObject("c1"));
+   EXPECT_STREQ("rcurve", InspectorProbe::fShow->GetName());
+}
+
+TEST_F(PickerTest, ZeroAngleScaleShowsTheCurveInScanSteps)
+{
+   WriteScanLog("#S 13 ascan th 10.25 10.75 50 1\n");
+   const ScanFixture::Streams s = StartPicking();
+   EXPECT_EQ("looked for but did not find line with pattern /#S 12/\n"
+             "Normalizing...done\nrcPointPicker initialized - move the cursor over the image\n",
+             s.fOut);
+   ExpectShownCurve(InspectorProbe::fShow, 1., "theta (scan steps)");
+}
+
+TEST_F(PickerTest, NullMapIsRefused)
+{
+   const ScanFixture::Streams s = StartPicking(nullptr);
+   EXPECT_EQ("tovalin::PickOn error - rcimage histogram is null\n", s.fErr);
+   EXPECT_EQ("", s.fOut);
+   EXPECT_EQ(0, gROOT->GetListOfCanvases()->GetEntries());
+   EXPECT_DOUBLE_EQ(kNx, Map()->GetXaxis()->GetXmax());
+}
+
+TEST_F(PickerTest, ImageCanvasNameTakenByAnotherObjectIsRefused)
+{
+   TH1D impostor("c2", "not a canvas", 1, 0., 1.);
+   const ScanFixture::Streams s = StartPicking();
+   EXPECT_EQ("tovalin::PickOn error - object c2 is a TH1D, not a canvas\n", s.fErr);
+   EXPECT_EQ("", s.fOut);
+   EXPECT_EQ(0, gROOT->GetListOfCanvases()->GetEntries());
+   EXPECT_DOUBLE_EQ(kNx, Map()->GetXaxis()->GetXmax());
+}
+
+TEST_F(PickerTest, NormalizedMapWithoutWholeCrystalCurveIsRefused)
+{
+   StartPicking();
+   SendAtBin(kMouseMotion, Map(), 2, 2); // the pick deletes "rcurve"
+   TH1D *shown = InspectorProbe::fShow;
+   TCanvas *c1 = InspectorProbe::fCanvas1;
+   const ScanFixture::Streams s = StartPicking();
+   EXPECT_EQ("tovalin::PickOn error - rcurve histogram not found\n", s.fErr);
+   EXPECT_EQ("", s.fOut);
+   EXPECT_EQ(shown, InspectorProbe::fShow);
+   EXPECT_EQ(c1, gROOT->GetListOfCanvases()->FindObject("c1"));
+   EXPECT_STREQ(CurveTitle(2, 2).c_str(), shown->GetTitle());
+}
+
+} // namespace
