@@ -1,0 +1,273 @@
+// Histogram records (layout in FORMAT.md): encoding, checked parsing, and
+// decoding into an existing histogram without reallocating when possible.
+#include "RlHistCodec.h"
+
+#include "TArrayD.h"
+#include "TAxis.h"
+#include "TH1.h"
+#include "TH2.h"
+
+#include <cmath>
+#include <vector>
+
+namespace rootlite {
+namespace io {
+
+namespace {
+
+const uint16_t kHistVersion = 1;
+const int32_t kMaxContours = 1 << 20;
+const uint32_t kMaxStats = 13;
+
+/// Appends one axis: title, title offset, binning and, when variable, its edges.
+void EncodeAxis(const TAxis *a, WBuffer &b)
+{
+   b.Str(a->GetTitle());
+   b.F32(a->GetTitleOffset());
+   b.I32(a->GetNbins());
+   b.F64(a->GetXmin());
+   b.F64(a->GetXmax());
+   bool variable = a->IsVariableBinSize() && a->GetXbins()->GetSize() == a->GetNbins() + 1;
+   b.U8(variable ? 1 : 0);
+   if (variable) b.F64Array(a->GetXbins()->GetArray(), a->GetNbins() + 1);
+}
+
+/// Reads one axis; the bin count must be positive and its edges must fit.
+bool ParseAxis(RBuffer &r, AxisView &a)
+{
+   a.fTitle = r.Str(a.fTitleLen);
+   a.fTitleOffset = r.F32();
+   a.fNbins = r.I32();
+   a.fXmin = r.F64();
+   a.fXmax = r.F64();
+   uint8_t variable = r.U8();
+   if (!r.Ok() || a.fNbins <= 0 || variable > 1) return false;
+   a.fEdges = 0;
+   if (variable) {
+      if (!r.Fits((uint64_t)a.fNbins + 1, 8)) return false;
+      a.fEdges = r.Take(((uint64_t)a.fNbins + 1) * 8);
+      if (!r.Ok()) return false;
+      // Edges must rise (NaN fails too), so bin searches stay well defined.
+      double prev, cur;
+      RBuffer::CopyF64(&prev, a.fEdges, 1);
+      for (int32_t i = 1; i <= a.fNbins; ++i) {
+         RBuffer::CopyF64(&cur, a.fEdges + 8 * (uint64_t)i, 1);
+         if (!(cur >= prev)) return false;
+         prev = cur;
+      }
+   }
+   return r.Ok();
+}
+
+/// The axis of h for dimension i (0 = x, 1 = y).
+TAxis *AxisOf(TH1 *h, int i)
+{
+   return i == 0 ? h->GetXaxis() : h->GetYaxis();
+}
+
+/// Edges of a stored axis as doubles (computed for fixed bins).
+void EdgesOf(const AxisView &a, std::vector<double> &e)
+{
+   e.resize((size_t)a.fNbins + 1);
+   if (a.fEdges) {
+      RBuffer::CopyF64(e.data(), a.fEdges, e.size());
+      return;
+   }
+   double w = (a.fXmax - a.fXmin) / a.fNbins;
+   for (int32_t i = 0; i <= a.fNbins; ++i) e[i] = a.fXmin + i * w;
+}
+
+/// True when the axis already has the stored binning.
+bool SameBinning(const TAxis *ax, const AxisView &a)
+{
+   if (ax->GetNbins() != a.fNbins || ax->GetXmin() != a.fXmin || ax->GetXmax() != a.fXmax) return false;
+   bool variable = ax->IsVariableBinSize();
+   if (variable != (a.fEdges != 0)) return false;
+   if (!variable) return true;
+   const TArrayD *e = ax->GetXbins();
+   return e->GetSize() == a.fNbins + 1 && std::memcmp(e->GetArray(), a.fEdges, e->GetSize() * 8) == 0;
+}
+
+/// Gives h the stored binning of all its axes, keeping it when unchanged.
+void ApplyBinning(const HistView &v, TH1 *h)
+{
+   bool same = true;
+   for (int i = 0; i < v.fDim; ++i) same = same && SameBinning(AxisOf(h, i), v.fAxis[i]);
+   if (same) return;
+   const AxisView &x = v.fAxis[0], &y = v.fAxis[1];
+   bool variable = x.fEdges || (v.fDim == 2 && y.fEdges);
+   if (!variable) {
+      if (v.fDim == 1)
+         h->SetBins(x.fNbins, x.fXmin, x.fXmax);
+      else
+         h->SetBins(x.fNbins, x.fXmin, x.fXmax, y.fNbins, y.fXmin, y.fXmax);
+      return;
+   }
+   static thread_local std::vector<double> ex, ey;
+   EdgesOf(x, ex);
+   if (v.fDim == 1) {
+      h->SetBins(x.fNbins, ex.data());
+   } else {
+      EdgesOf(y, ey);
+      h->SetBins(x.fNbins, ex.data(), y.fNbins, ey.data());
+   }
+   // A fixed axis beside a variable one keeps its fixed form.
+   for (int i = 0; i < v.fDim; ++i)
+      if (!v.fAxis[i].fEdges) AxisOf(h, i)->Set(v.fAxis[i].fNbins, v.fAxis[i].fXmin, v.fAxis[i].fXmax);
+}
+
+/// Sets a title only when it differs, to spare the string copy.
+void ApplyAxisTitle(TAxis *ax, const AxisView &a)
+{
+   const char *cur = ax->GetTitle();
+   if (std::strlen(cur) != a.fTitleLen || std::memcmp(cur, a.fTitle, a.fTitleLen) != 0)
+      ax->SetTitle(std::string(a.fTitle, a.fTitleLen).c_str());
+   if (ax->GetTitleOffset() != a.fTitleOffset) ax->SetTitleOffset(a.fTitleOffset);
+}
+
+/// Restores the contour levels and whether the user set them.
+void ApplyContour(const HistView &v, TH1 *h)
+{
+   Int_t cur = h->GetContour();
+   if (v.fNcontour == 0) {
+      if (cur != 0) h->SetContour(0);
+   } else {
+      static thread_local std::vector<double> lv;
+      lv.resize(v.fNcontour);
+      RBuffer::CopyF64(lv.data(), v.fContour, lv.size());
+      bool same = cur == v.fNcontour;
+      for (Int_t i = 0; same && i < cur; ++i) same = h->GetContourLevel(i) == lv[i];
+      if (!same) h->SetContour(v.fNcontour, lv.data());
+   }
+   if (v.fUserContour)
+      h->SetBit(TH1::kUserContour);
+   else
+      h->ResetBit(TH1::kUserContour);
+}
+
+/// Restores the per-bin squared weights, or drops them when none were stored.
+void ApplySumw2(const HistView &v, TH1 *h)
+{
+   if (!v.fHasSumw2) {
+      if (h->GetSumw2N()) h->Sumw2(kFALSE);
+      return;
+   }
+   if (h->GetSumw2N() != (Int_t)v.fNcells) h->Sumw2(kTRUE);
+   RBuffer::CopyF64(h->GetSumw2()->GetArray(), v.fSumw2, v.fNcells);
+}
+
+} // namespace
+
+int HistClassDim(const char *classname)
+{
+   if (!classname) return 0;
+   if (std::strcmp(classname, "TH1D") == 0) return 1;
+   if (std::strcmp(classname, "TH2D") == 0) return 2;
+   return 0;
+}
+
+TH1 *NewHist(const char *classname)
+{
+   switch (HistClassDim(classname)) {
+   case 1: return new TH1D();
+   case 2: return new TH2D();
+   default: return 0;
+   }
+}
+
+bool EncodeHist(const TH1 *h, WBuffer &b)
+{
+   int dim = h ? HistClassDim(h->ClassName()) : 0;
+   const TArrayD *cells = dynamic_cast<const TArrayD *>(h);
+   if (!dim || !cells) return false;
+   TH1 *mh = const_cast<TH1 *>(h); // GetContour is not const in ROOT
+   b.U16(kHistVersion);
+   b.Str(h->GetName());
+   b.Str(h->GetTitle());
+   b.U8((uint8_t)dim);
+   EncodeAxis(h->GetXaxis(), b);
+   if (dim == 2) EncodeAxis(h->GetYaxis(), b);
+   b.F64(h->GetEntries());
+   b.F64(h->GetMaximumStored());
+   b.F64(h->GetMinimumStored());
+   Double_t stats[kMaxStats] = {0};
+   h->GetStats(stats);
+   uint32_t nstats = dim == 1 ? 4 : 7;
+   b.U32(nstats);
+   b.F64Array(stats, nstats);
+   Int_t ncont = mh->GetContour();
+   b.I32(ncont);
+   b.U8(h->TestBit(TH1::kUserContour) ? 1 : 0);
+   for (Int_t i = 0; i < ncont; ++i) b.F64(h->GetContourLevel(i));
+   b.U64((uint64_t)cells->GetSize());
+   b.F64Array(cells->GetArray(), cells->GetSize());
+   bool sumw2 = h->GetSumw2N() == cells->GetSize() && cells->GetSize() > 0;
+   b.U8(sumw2 ? 1 : 0);
+   if (sumw2) b.F64Array(h->GetSumw2()->GetArray(), cells->GetSize());
+   return true;
+}
+
+bool ParseHist(const unsigned char *p, uint64_t n, HistView &v)
+{
+   RBuffer r(p, n);
+   if (r.U16() != kHistVersion) return false;
+   v.fName = r.Str(v.fNameLen);
+   v.fTitle = r.Str(v.fTitleLen);
+   v.fDim = r.U8();
+   if (!r.Ok() || v.fDim < 1 || v.fDim > 2) return false;
+   uint64_t expect = 1;
+   for (int i = 0; i < v.fDim; ++i) {
+      if (!ParseAxis(r, v.fAxis[i])) return false;
+      expect *= (uint64_t)v.fAxis[i].fNbins + 2;
+   }
+   v.fEntries = r.F64();
+   v.fMaximum = r.F64();
+   v.fMinimum = r.F64();
+   v.fNstats = r.U32();
+   if (!r.Ok() || v.fNstats > kMaxStats || !r.Fits(v.fNstats, 8)) return false;
+   v.fStats = r.Take((uint64_t)v.fNstats * 8);
+   v.fNcontour = r.I32();
+   uint8_t user = r.U8();
+   if (!r.Ok() || v.fNcontour < 0 || v.fNcontour > kMaxContours || user > 1 || !r.Fits(v.fNcontour, 8)) return false;
+   v.fUserContour = user;
+   v.fContour = r.Take((uint64_t)v.fNcontour * 8);
+   v.fNcells = r.U64();
+   // The cell count follows from the axes; it must also fit in the record.
+   if (!r.Ok() || v.fNcells != expect || v.fNcells > (uint64_t)INT32_MAX || !r.Fits(v.fNcells, 8)) return false;
+   v.fCells = r.Take(v.fNcells * 8);
+   uint8_t sumw2 = r.U8();
+   if (!r.Ok() || sumw2 > 1) return false;
+   v.fHasSumw2 = sumw2;
+   v.fSumw2 = 0;
+   if (sumw2) {
+      if (!r.Fits(v.fNcells, 8)) return false;
+      v.fSumw2 = r.Take(v.fNcells * 8);
+   }
+   return r.Ok() && r.Left() == 0;
+}
+
+bool ApplyHist(const HistView &v, TH1 *h)
+{
+   TArrayD *cells = dynamic_cast<TArrayD *>(h);
+   if (!h || !cells || HistClassDim(h->ClassName()) != v.fDim) return false;
+   if (std::strlen(h->GetName()) != v.fNameLen || std::memcmp(h->GetName(), v.fName, v.fNameLen) != 0)
+      h->SetName(std::string(v.fName, v.fNameLen).c_str());
+   if (std::strlen(h->GetTitle()) != v.fTitleLen || std::memcmp(h->GetTitle(), v.fTitle, v.fTitleLen) != 0)
+      h->TNamed::SetTitle(std::string(v.fTitle, v.fTitleLen).c_str()); // stored titles are already split
+   ApplyBinning(v, h);
+   if ((uint64_t)cells->GetSize() != v.fNcells) return false;
+   for (int i = 0; i < v.fDim; ++i) ApplyAxisTitle(AxisOf(h, i), v.fAxis[i]);
+   RBuffer::CopyF64(cells->GetArray(), v.fCells, v.fNcells);
+   ApplySumw2(v, h);
+   ApplyContour(v, h);
+   h->SetMaximum(v.fMaximum);
+   h->SetMinimum(v.fMinimum);
+   Double_t stats[kMaxStats] = {0};
+   RBuffer::CopyF64(stats, v.fStats, v.fNstats);
+   h->PutStats(stats);
+   h->SetEntries(v.fEntries);
+   return true;
+}
+
+} // namespace io
+} // namespace rootlite

@@ -1,0 +1,56 @@
+// Histogram records: TH1D and TH2D to bytes and back. A record is parsed and
+// checked whole into a view before anything of the target histogram changes.
+#ifndef ROOTLITE_RlHistCodec
+#define ROOTLITE_RlHistCodec
+
+#include "RlBuffer.h"
+
+class TH1;
+
+namespace rootlite {
+namespace io {
+
+struct AxisView {
+   const char *fTitle = "";
+   uint32_t fTitleLen = 0;
+   float fTitleOffset = 1;
+   int32_t fNbins = 1;
+   double fXmin = 0, fXmax = 1;
+   const unsigned char *fEdges = 0; // nbins+1 doubles when the bins vary
+};
+
+struct HistView {
+   const char *fName = "";
+   uint32_t fNameLen = 0;
+   const char *fTitle = "";
+   uint32_t fTitleLen = 0;
+   int fDim = 1;
+   AxisView fAxis[2];
+   double fEntries = 0;
+   double fMaximum = -1111, fMinimum = -1111;
+   uint32_t fNstats = 0;
+   const unsigned char *fStats = 0;
+   int32_t fNcontour = 0;
+   bool fUserContour = false;
+   const unsigned char *fContour = 0;
+   uint64_t fNcells = 0;
+   const unsigned char *fCells = 0;
+   bool fHasSumw2 = false;
+   const unsigned char *fSumw2 = 0;
+};
+
+/// Record dimension of a histogram class name: 1, 2, or 0 when not stored.
+int HistClassDim(const char *classname);
+/// A new, directory-less histogram of a stored class, or null.
+TH1 *NewHist(const char *classname);
+/// Appends the record of h (a TH1D or TH2D); false for other classes.
+bool EncodeHist(const TH1 *h, WBuffer &b);
+/// Parses and checks a record of n bytes; false when it is malformed.
+bool ParseHist(const unsigned char *p, uint64_t n, HistView &v);
+/// Gives h the parsed record, reusing its arrays when the binning matches.
+bool ApplyHist(const HistView &v, TH1 *h);
+
+} // namespace io
+} // namespace rootlite
+
+#endif

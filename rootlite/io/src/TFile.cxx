@@ -1,0 +1,401 @@
+// TFile: opening, checking, reading and writing rootlite data files (layout
+// in FORMAT.md). Every offset, length and count read from a file is checked
+// against the file size before it is used.
+#include "TFile.h"
+
+#include "RlBuffer.h"
+#include "RlFileStore.h"
+#include "RlFormat.h"
+#include "RlHistCodec.h"
+#include "TError.h"
+#include "TH1.h"
+#include "TKey.h"
+#include "TList.h"
+#include "TROOT.h"
+#include "TSeqCollection.h"
+#include "TTree.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace rootlite::io;
+
+namespace {
+
+enum EMode { kRead, kCreate, kRecreate, kUpdate };
+
+/// The open mode of an option text, as ROOT reads it (unknown means READ).
+EMode ParseMode(Option_t *option, TString &norm)
+{
+   norm = option ? option : "";
+   norm.ToUpper();
+   if (norm == "NEW" || norm == "CREATE") return kCreate;
+   if (norm == "RECREATE") return kRecreate;
+   if (norm == "UPDATE") return kUpdate;
+   norm = "READ";
+   return kRead;
+}
+
+const uint64_t kMinKeySize = 4 + 4 + 4 + 8 + 8; // three empty strings, offset, length
+
+} // namespace
+
+TFile::TFile() {}
+
+/// Opens fname; on failure the object is a zombie and one error line is written.
+TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
+   : TDirectoryFile(fname ? fname : "", ftitle ? ftitle : "")
+{
+   EMode mode = ParseMode(option, fOption);
+   if (!fname || !*fname) {
+      Error("TFile", "file name is not specified");
+      MakeZombie();
+      return;
+   }
+   struct stat st;
+   bool exists = ::stat(fname, &st) == 0;
+   int statErrno = errno;
+   if (mode == kUpdate && !exists) mode = kCreate;
+   if (mode == kCreate && exists) {
+      Error("TFile", "file %s already exists", fname);
+      MakeZombie();
+      return;
+   }
+   Bool_t ok = kFALSE;
+   if (mode == kRead || mode == kUpdate) {
+      if (!exists && statErrno == ENOENT) {
+         Error("TFile", "file %s does not exist", fname);
+      } else if (!exists) {
+         SysError("TFile", "file %s can not be opened (%s)", fname, std::strerror(statErrno));
+      } else if (S_ISDIR(st.st_mode)) {
+         Error("TFile", "%s is a directory, not a file", fname);
+      } else {
+         int fd = ::open(fname, (mode == kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+         if (fd < 0)
+            SysError("TFile", "file %s can not be opened for %s (%s)", fname, mode == kRead ? "reading" : "update",
+                     std::strerror(errno));
+         else
+            ok = OpenForReading(fd, mode == kUpdate);
+      }
+   } else {
+      // A new inode, as ROOT unlinks first: readers of the old file keep it.
+      if (mode == kRecreate && exists && !S_ISDIR(st.st_mode)) ::unlink(fname);
+      int fd = ::open(fname, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0)
+         SysError("TFile", "file %s can not be opened for writing (%s)", fname, std::strerror(errno));
+      else
+         ok = OpenForWriting(fd);
+   }
+   if (!ok) {
+      MakeZombie();
+      return;
+   }
+   gROOT->GetListOfFiles()->Add(this);
+   cd();
+}
+
+TFile::~TFile()
+{
+   Close();
+}
+
+/// As the constructor, but a file that fails to open is deleted: null is returned.
+TFile *TFile::Open(const char *name, Option_t *option, const char *ftitle, Int_t compress, Int_t)
+{
+   TFile *f = new TFile(name, option, ftitle, compress);
+   if (f->IsZombie()) {
+      delete f;
+      return 0;
+   }
+   return f;
+}
+
+TFile *&TFile::CurrentFile()
+{
+   static TFile *current = 0;
+   return current;
+}
+
+/// Takes over an existing file's descriptor and checks its layout.
+Bool_t TFile::OpenForReading(int fd, Bool_t update)
+{
+   struct stat st;
+   if (::fstat(fd, &st) != 0) {
+      SysError("TFile", "file %s can not be opened (%s)", GetName(), std::strerror(errno));
+      ::close(fd);
+      return kFALSE;
+   }
+   fStore = std::make_shared<FileStore>(fd, update, (uint64_t)st.st_size);
+   if (!Init()) {
+      fStore->Close();
+      fStore.reset();
+      return kFALSE;
+   }
+   fWritable = update;
+   return kTRUE;
+}
+
+/// Starts a new file with a header that Close completes.
+Bool_t TFile::OpenForWriting(int fd)
+{
+   fStore = std::make_shared<FileStore>(fd, true, 0);
+   WBuffer h;
+   h.Bytes(kMagic, sizeof(kMagic));
+   h.U32(kFormatVersion);
+   h.U32((uint32_t)kHeaderSize);
+   h.U64(0); // end: 0 until the key directory is written
+   h.U64(0);
+   h.U64(0);
+   fStore->Append(h.fData.data(), h.Size());
+   fWritable = kTRUE;
+   fDirty = kTRUE;
+   return kTRUE;
+}
+
+/// Checks the header and reads the key directory.
+Bool_t TFile::Init()
+{
+   const uint64_t size = fStore->Size();
+   std::vector<unsigned char> scratch;
+   const unsigned char *h = fStore->Fetch(0, size < kHeaderSize ? size : kHeaderSize, scratch);
+   if (!h || size < sizeof(kMagic) || std::memcmp(h, kMagic, sizeof(kMagic)) != 0) {
+      Error("Init", "%s not a ROOT file", GetName());
+      return kFALSE;
+   }
+   if (size < kHeaderSize) {
+      Error("Init", "file %s is truncated at %llu bytes: should be at least %llu", GetName(),
+            (unsigned long long)size, (unsigned long long)kHeaderSize);
+      return kFALSE;
+   }
+   RBuffer r(h + sizeof(kMagic), kHeaderSize - sizeof(kMagic));
+   uint32_t version = r.U32(), hlen = r.U32();
+   uint64_t end = r.U64(), dirOff = r.U64(), dirLen = r.U64();
+   if (version != kFormatVersion) {
+      Error("Init", "file %s has format version %u; this reader knows version %u", GetName(), version, kFormatVersion);
+      return kFALSE;
+   }
+   if (hlen != kHeaderSize) {
+      Error("Init", "file %s has a corrupted header (header length %u)", GetName(), hlen);
+      return kFALSE;
+   }
+   if (end == 0) {
+      Error("Init", "file %s was not closed properly: it has no key directory", GetName());
+      return kFALSE;
+   }
+   if (end > size) {
+      Error("Init", "file %s is truncated at %llu bytes: should be %llu", GetName(), (unsigned long long)size,
+            (unsigned long long)end);
+      return kFALSE;
+   }
+   if (dirOff < kHeaderSize || dirOff > end || dirLen != end - dirOff) {
+      Error("Init", "file %s has a corrupted header (key directory at %llu, %llu bytes, end %llu)", GetName(),
+            (unsigned long long)dirOff, (unsigned long long)dirLen, (unsigned long long)end);
+      return kFALSE;
+   }
+   if (fStore->IsWritable()) fStore->Flush();
+   return ReadKeys(dirOff, dirLen);
+}
+
+/// Reads the key directory; every key must name a record before the directory.
+Bool_t TFile::ReadKeys(unsigned long long offset, unsigned long long length)
+{
+   std::vector<unsigned char> scratch;
+   const unsigned char *p = fStore->Fetch(offset, length, scratch);
+   RBuffer r(p, p ? length : 0);
+   uint32_t n = r.U32();
+   bool ok = p && r.Fits(n, kMinKeySize);
+   uint32_t i = 0;
+   for (; ok && i < n; ++i) {
+      std::string name = r.String(), classname = r.String(), title = r.String();
+      uint64_t seek = r.U64(), nbytes = r.U64();
+      ok = r.Ok() && !name.empty() && !classname.empty() && seek >= kHeaderSize && seek <= offset &&
+           nbytes <= offset - seek;
+      if (ok) AddKey(new TKey(name.c_str(), title.c_str(), classname.c_str(), (Long64_t)seek, (Long64_t)nbytes, this));
+   }
+   if (!ok || r.Left() != 0) {
+      Error("ReadKeys", "file %s has a corrupted key directory (at key %u of %u)", GetName(), i, n);
+      fKeys->Delete();
+      return kFALSE;
+   }
+   return kTRUE;
+}
+
+/// Adds a key; a key of the same name is replaced (the newest write wins).
+void TFile::AddKey(TKey *key)
+{
+   if (TKey *old = static_cast<TKey *>(fKeys->FindObject(key->GetName()))) {
+      fKeys->Remove(old);
+      delete old;
+   }
+   fKeys->Add(key);
+}
+
+/// Appends the key directory and completes the header.
+Bool_t TFile::WriteKeys()
+{
+   WBuffer b;
+   b.U32((uint32_t)fKeys->GetEntries());
+   for (Int_t i = 0; i < fKeys->GetEntries(); ++i) {
+      TKey *k = static_cast<TKey *>(fKeys->At(i));
+      b.Str(k->GetName());
+      b.Str(k->GetClassName());
+      b.Str(k->GetTitle());
+      b.U64((uint64_t)k->GetSeekKey());
+      b.U64((uint64_t)k->fNbytes);
+   }
+   uint64_t off = fStore->Append(b.fData.data(), b.Size());
+   WBuffer h;
+   h.Bytes(kMagic, sizeof(kMagic));
+   h.U32(kFormatVersion);
+   h.U32((uint32_t)kHeaderSize);
+   h.U64(off + b.Size());
+   h.U64(off);
+   h.U64(b.Size());
+   bool ok = fStore->WriteAt(0, h.fData.data(), h.Size()) && fStore->Flush() && !fStore->Failed();
+   if (!ok) Error("Close", "error writing file %s: %s", GetName(), fStore->GetError().c_str());
+   fDirty = kFALSE;
+   return ok;
+}
+
+/// Writes the key directory of a file open for writing, deletes the objects
+/// the file holds and releases the file.
+void TFile::Close(Option_t *)
+{
+   if (!fStore) return;
+   if (fWritable && fDirty && fStore->IsOpen()) WriteKeys();
+   TDirectory::Clear();
+   fKeys->Delete();
+   fStore->Close();
+   fStore.reset();
+   fWritable = kFALSE;
+   if (ROOT::Internal::RootIsAlive()) {
+      gROOT->GetListOfFiles()->Remove(this);
+      if (gDirectory == this) gROOT->cd();
+   }
+   if (CurrentFile() == this) CurrentFile() = 0;
+}
+
+Bool_t TFile::IsOpen() const
+{
+   return fStore && fStore->IsOpen();
+}
+
+/// Makes the file the current directory and the current file.
+Bool_t TFile::cd(const char *path)
+{
+   Bool_t ok = TDirectory::cd(path);
+   if (ok) CurrentFile() = this;
+   return ok;
+}
+
+Long64_t TFile::GetSize() const
+{
+   return fStore ? (Long64_t)fStore->Size() : 0;
+}
+
+/// An object in memory, else one read from the file; null when absent.
+TObject *TFile::Get(const char *namecycle)
+{
+   if (!namecycle || !*namecycle) return 0;
+   if (TObject *obj = TDirectory::Get(namecycle)) return obj;
+   TKey *key = FindKey(namecycle);
+   return key ? ReadKeyObject(key) : 0;
+}
+
+/// Decodes the record of a key into a new object owned by this file.
+TObject *TFile::ReadKeyObject(TKey *key)
+{
+   if (!IsOpen()) return 0;
+   std::vector<unsigned char> scratch;
+   const unsigned char *p = fStore->Fetch((uint64_t)key->GetSeekKey(), (uint64_t)key->fNbytes, scratch);
+   const char *cls = key->GetClassName();
+   bool known = std::strcmp(cls, "TTree") == 0 || HistClassDim(cls);
+   if (!known) {
+      key->Error("ReadObj", "Unknown class %s", cls);
+      return 0;
+   }
+   TObject *obj = 0;
+   if (p && std::strcmp(cls, "TTree") == 0) {
+      obj = TTree::DecodeRecord(this, p, (uint64_t)key->fNbytes);
+   } else if (p) {
+      HistView v;
+      TH1 *h = ParseHist(p, (uint64_t)key->fNbytes, v) ? NewHist(cls) : 0;
+      if (h && !ApplyHist(v, h)) {
+         delete h;
+         h = 0;
+      }
+      if (h && TH1::AddDirectoryStatus()) h->SetDirectory(this);
+      obj = h;
+   }
+   if (!obj) key->Error("ReadObj", "object %s of class %s in file %s is corrupted", key->GetName(), cls, GetName());
+   return obj;
+}
+
+/// Appends a record and its key; returns the bytes written.
+Int_t TFile::WriteRecord(const char *name, const char *classname, const char *title, const WBuffer &b)
+{
+   uint64_t off = fStore->Append(b.fData.data(), b.Size());
+   if (fStore->Failed()) {
+      Error("WriteTObject", "error writing %s to file %s: %s", name, GetName(), fStore->GetError().c_str());
+      return 0;
+   }
+   AddKey(new TKey(name, title, classname, (Long64_t)off, (Long64_t)b.Size(), this));
+   fDirty = kTRUE;
+   return (Int_t)b.Size();
+}
+
+/// Writes one histogram or tree under name (default: its own name).
+Int_t TFile::WriteTObject(const TObject *obj, const char *name, Option_t *, Int_t)
+{
+   if (!IsWritable()) {
+      Error("WriteTObject", "Directory %s is not writable", GetName());
+      return 0;
+   }
+   if (!obj) {
+      Error("WriteTObject", "no object to write into %s", GetName());
+      return 0;
+   }
+   const char *keyname = name && *name ? name : obj->GetName();
+   if (!keyname || !*keyname) {
+      Error("WriteTObject", "cannot write an object of class %s without a name", obj->ClassName());
+      return 0;
+   }
+   WBuffer b;
+   bool ok;
+   if (const TTree *t = dynamic_cast<const TTree *>(obj))
+      ok = const_cast<TTree *>(t)->EncodeRecord(this, b);
+   else
+      ok = EncodeHist(dynamic_cast<const TH1 *>(obj), b);
+   if (!ok) {
+      Error("WriteTObject", "object %s of class %s cannot be stored", keyname, obj->ClassName());
+      return 0;
+   }
+   return WriteRecord(keyname, obj->ClassName(), obj->GetTitle(), b);
+}
+
+/// Writes every histogram and tree the file holds in memory.
+Int_t TFile::Write(const char *, Int_t, Int_t)
+{
+   if (!IsWritable()) {
+      Error("Write", "file %s not opened in write mode", GetName());
+      return 0;
+   }
+   Int_t n = 0;
+   for (Int_t i = 0; i < fList->GetEntries(); ++i) {
+      TObject *obj = fList->At(i);
+      if (dynamic_cast<TTree *>(obj) || HistClassDim(obj->ClassName()))
+         n += WriteTObject(obj);
+      else
+         Warning("Write", "object %s of class %s cannot be stored; skipped", obj->GetName(), obj->ClassName());
+   }
+   return n;
+}
+
+Int_t TFile::Write(const char *name, Int_t opt, Int_t bufsize) const
+{
+   return const_cast<TFile *>(this)->Write(name, opt, bufsize);
+}

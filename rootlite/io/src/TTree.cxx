@@ -1,0 +1,476 @@
+// TTree: entries of histogram branches, streamed into a file as they are
+// filled and read back one at a time through a chunked entry index.
+#include "TTree.h"
+
+#include "RlBuffer.h"
+#include "RlFileStore.h"
+#include "RlFormat.h"
+#include "RlHistCodec.h"
+#include "TDirectory.h"
+#include "TFile.h"
+#include "TH1.h"
+#include "TH2.h"
+#include "TObjArray.h"
+#include "TROOT.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace rootlite::io;
+
+namespace rootlite {
+namespace io {
+
+// Where a tree's entries live and how they are found.
+struct TreeData {
+   StorePtr fStore;                   // the file holding the entries; null in memory
+   std::string fFileName;
+   std::vector<unsigned char> fMem;   // entry bytes of a tree in memory
+   std::vector<uint64_t> fChunks;     // offsets of full index blocks in the file
+   std::vector<IndexEntry> fTail;     // index of the entries after the last block
+   Long64_t fEntries = 0;
+   std::vector<unsigned char> fScratch;
+   WBuffer fFill;
+   std::vector<HistView> fViews;
+   std::vector<char> fUse;            // branches read by the current GetEntry
+
+   bool InMemory() const { return !fStore; }
+   bool CanFill() const { return InMemory() || (fStore->IsOpen() && fStore->IsWritable()); }
+   const char *FileName() const { return fFileName.c_str(); }
+
+   /// Finds entry e through the index; false when its index block is unreadable.
+   bool Locate(Long64_t e, IndexEntry &ie)
+   {
+      uint64_t chunk = (uint64_t)e / kIndexChunk;
+      if (InMemory() || chunk >= fChunks.size()) {
+         ie = fTail[(uint64_t)e - fChunks.size() * kIndexChunk];
+         return true;
+      }
+      const unsigned char *p =
+         fStore->Fetch(fChunks[chunk] + ((uint64_t)e % kIndexChunk) * kIndexEntrySize, kIndexEntrySize, fScratch);
+      if (!p) return false;
+      RBuffer r(p, kIndexEntrySize);
+      ie.fOffset = r.U64();
+      ie.fLength = r.U64();
+      return true;
+   }
+
+   /// The bytes of one entry, or null when they lie outside the file.
+   const unsigned char *Fetch(const IndexEntry &ie)
+   {
+      if (InMemory()) {
+         if (ie.fOffset > fMem.size() || ie.fLength > fMem.size() - ie.fOffset) return 0;
+         return fMem.data() + ie.fOffset;
+      }
+      if (ie.fLength > 0xffffffffull) return 0;
+      return fStore->Fetch(ie.fOffset, ie.fLength, fScratch);
+   }
+
+   /// Stores the bytes of a new entry and indexes them.
+   bool Add(const unsigned char *p, size_t n)
+   {
+      IndexEntry ie{0, n};
+      if (InMemory()) {
+         ie.fOffset = fMem.size();
+         fMem.insert(fMem.end(), p, p + n);
+      } else {
+         ie.fOffset = fStore->Append(p, n);
+         if (fStore->Failed()) return false;
+      }
+      fTail.push_back(ie);
+      ++fEntries;
+      if (!InMemory() && fTail.size() == kIndexChunk) {
+         fChunks.push_back(WriteChunk(*fStore, fTail));
+         fTail.clear();
+      }
+      return !fStore || !fStore->Failed();
+   }
+
+   /// Appends one full index block; returns where it starts.
+   static uint64_t WriteChunk(FileStore &store, const std::vector<IndexEntry> &index)
+   {
+      WBuffer b;
+      b.fData.reserve(index.size() * kIndexEntrySize);
+      for (const IndexEntry &ie : index) {
+         b.U64(ie.fOffset);
+         b.U64(ie.fLength);
+      }
+      return store.Append(b.fData.data(), b.Size());
+   }
+};
+
+} // namespace io
+} // namespace rootlite
+
+namespace {
+
+/// Trees detach from a directory that is cleared or takes a same-named tree.
+void TreeAutoAdd(TObject *obj, TDirectory *dir)
+{
+   if (TTree *t = dynamic_cast<TTree *>(obj)) t->SetDirectory(dir);
+}
+
+const bool gTreeAutoAddRegistered = (TDirectory::RegisterAutoAdd("TTree", &TreeAutoAdd), true);
+
+/// A readable name for a C++ type, for error lines.
+std::string TypeName(const std::type_info &type)
+{
+   int status = 0;
+   char *name = abi::__cxa_demangle(type.name(), 0, 0, &status);
+   std::string s = (status == 0 && name) ? name : type.name();
+   std::free(name);
+   return s;
+}
+
+/// Writes the tree record's index: full blocks, then the tail inline.
+void EncodeIndex(WBuffer &b, Long64_t entries, const std::vector<uint64_t> &chunks, const std::vector<IndexEntry> &tail)
+{
+   b.U64((uint64_t)entries);
+   b.U32(kIndexChunk);
+   b.U64(chunks.size());
+   for (uint64_t c : chunks) b.U64(c);
+   b.U64(tail.size());
+   for (const IndexEntry &ie : tail) {
+      b.U64(ie.fOffset);
+      b.U64(ie.fLength);
+   }
+}
+
+} // namespace
+
+TTree::TTree() : fBranches(new TObjArray), fData(new TreeData)
+{
+   fBranches->SetOwner(kTRUE);
+}
+
+/// A new empty tree, attached to the current directory.
+TTree::TTree(const char *name, const char *title, Int_t) : TNamed(name, title), fBranches(new TObjArray), fData(new TreeData)
+{
+   fBranches->SetOwner(kTRUE);
+   (void)gTreeAutoAddRegistered;
+   SetDirectory(gDirectory);
+}
+
+TTree::~TTree()
+{
+   if (fDirectory) fDirectory->Remove(this);
+   fDirectory = 0;
+   delete fBranches;
+   delete fData;
+}
+
+/// A tree without entries takes its storage from its directory's file.
+void TTree::UseDirectoryStorage()
+{
+   if (fData->fEntries != 0) return;
+   TFile *file = GetCurrentFile();
+   if (file && file->IsWritable()) {
+      fData->fStore = file->fStore;
+      fData->fFileName = file->GetName();
+   } else {
+      fData->fStore.reset();
+      fData->fFileName.clear();
+      fData->fMem.clear();
+      fData->fTail.clear();
+      fData->fChunks.clear();
+   }
+}
+
+/// Moves the tree to another directory (null: none).
+void TTree::SetDirectory(TDirectory *dir)
+{
+   if (fDirectory == dir) return;
+   if (fDirectory) fDirectory->Remove(this);
+   fDirectory = dir;
+   if (fDirectory) fDirectory->Append(this);
+   UseDirectoryStorage();
+}
+
+TFile *TTree::GetCurrentFile() const
+{
+   return fDirectory ? fDirectory->GetFile() : 0;
+}
+
+Long64_t TTree::GetEntries() const
+{
+   return fData->fEntries;
+}
+
+TBranch *TTree::GetBranch(const char *name)
+{
+   if (!name) return 0;
+   return static_cast<TBranch *>(fBranches->FindObject(name));
+}
+
+/// Adds a branch whose objects are read through addr.
+TBranch *TTree::BranchObject(const char *name, void *addr, TBranch::GetObject_t get, TBranch::SetObject_t set,
+                             const char *classname)
+{
+   if (!name || !*name || !addr || !classname) {
+      Error("Branch", "a branch needs a name and the address of an object pointer");
+      return 0;
+   }
+   if (!HistClassDim(classname)) {
+      Error("Branch", "cannot make branch %s: objects of class %s cannot be stored", name, classname);
+      return 0;
+   }
+   if (GetBranch(name)) {
+      Error("Branch", "tree %s already has a branch named %s", GetName(), name);
+      return 0;
+   }
+   if (fData->fEntries != 0) {
+      Error("Branch", "cannot add branch %s to tree %s, which already has entries", name, GetName());
+      return 0;
+   }
+   TBranch *b = new TBranch(this, name, classname);
+   b->Bind(addr, get, set);
+   fBranches->Add(b);
+   return b;
+}
+
+/// Binds a branch to a user address after checking the object class.
+Int_t TTree::BindBranch(const char *bname, void *addr, TBranch::GetObject_t get, TBranch::SetObject_t set,
+                        Bool_t (*accepts)(const TObject *), const std::type_info &type, TBranch **ptr)
+{
+   TBranch *b = GetBranch(bname);
+   if (ptr) *ptr = b;
+   if (!b) {
+      Error("SetBranchAddress", "unknown branch -> %s", bname ? bname : "");
+      return kMissingBranch;
+   }
+   if (!addr) {
+      b->ResetAddress();
+      return kMatch;
+   }
+   bool ok = false;
+   if (accepts) {
+      std::unique_ptr<TH1> sample(NewHist(b->GetClassName()));
+      ok = sample && accepts(sample.get());
+   }
+   if (!ok) {
+      Error("SetBranchAddress", "The pointer type given (%s) does not correspond to the class needed (%s) by the branch: %s",
+            TypeName(type).c_str(), b->GetClassName(), bname);
+      return get ? kClassMismatch : kMismatch;
+   }
+   b->Bind(addr, get, set);
+   return kMatch;
+}
+
+/// The address is taken as a pointer to a pointer of the branch's class.
+Int_t TTree::SetBranchAddress(const char *bname, void *add, TBranch **ptr)
+{
+   TBranch *b = GetBranch(bname);
+   if (ptr) *ptr = b;
+   if (!b) {
+      Error("SetBranchAddress", "unknown branch -> %s", bname ? bname : "");
+      return kMissingBranch;
+   }
+   if (!add) {
+      b->ResetAddress();
+   } else if (HistClassDim(b->GetClassName()) == 2) {
+      b->Bind(add, &PointerAddress<TH2D>::Get, &PointerAddress<TH2D>::Set);
+   } else {
+      b->Bind(add, &PointerAddress<TH1D>::Get, &PointerAddress<TH1D>::Set);
+   }
+   return kVoidPtr;
+}
+
+/// Enables or disables reading of branches by name ("*" for all).
+void TTree::SetBranchStatus(const char *bname, Bool_t status, UInt_t *found)
+{
+   UInt_t n = 0;
+   bool all = bname && std::strcmp(bname, "*") == 0;
+   for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i) {
+      TBranch *b = static_cast<TBranch *>(fBranches->At(i));
+      if (b && (all || (bname && std::strcmp(b->GetName(), bname) == 0))) {
+         b->SetStatus(status);
+         ++n;
+      }
+   }
+   if (found) *found = n;
+   if (!n) Error("SetBranchStatus", "unknown branch -> %s", bname ? bname : "");
+}
+
+void TTree::ResetBranchAddresses()
+{
+   for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i)
+      if (TBranch *b = static_cast<TBranch *>(fBranches->At(i))) b->ResetAddress();
+}
+
+/// Stores the objects of every branch as a new entry; returns its size.
+Int_t TTree::Fill()
+{
+   if (!fData->CanFill()) {
+      Error("Fill", "tree %s cannot be filled: file %s is not open for writing", GetName(), fData->FileName());
+      return -1;
+   }
+   WBuffer &b = fData->fFill;
+   b.fData.clear();
+   for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i) {
+      TBranch *br = static_cast<TBranch *>(fBranches->At(i));
+      const TH1 *h = dynamic_cast<const TH1 *>(br->GetObject());
+      size_t at = b.Size();
+      b.U32(0);
+      if (!h || std::strcmp(h->ClassName(), br->GetClassName()) != 0 || !EncodeHist(h, b)) {
+         Error("Fill", "branch %s of tree %s holds no object of class %s", br->GetName(), GetName(), br->GetClassName());
+         return -1;
+      }
+      b.Patch32(at, (uint32_t)(b.Size() - at - 4));
+   }
+   if (!fData->Add(b.fData.data(), b.Size())) {
+      Error("Fill", "cannot write entry %lld of tree %s to file %s: %s", fData->fEntries, GetName(), fData->FileName(),
+            fData->fStore->GetError().c_str());
+      return -1;
+   }
+   return (Int_t)b.Size();
+}
+
+Int_t TTree::GetEntry(Long64_t entry, Int_t)
+{
+   return ReadEntry(entry, 0);
+}
+
+/// Reads one entry into the bound objects (or into branch only); every
+/// branch record is checked before any object changes.
+Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
+{
+   if (entry < 0 || entry >= fData->fEntries) return 0;
+   IndexEntry ie{0, 0};
+   const unsigned char *p = fData->Locate(entry, ie) ? fData->Fetch(ie) : 0;
+   Int_t nb = fBranches->GetEntriesFast();
+   fData->fViews.resize(nb);
+   fData->fUse.assign(nb, 0);
+   std::vector<char> &use = fData->fUse;
+   bool ok = p != 0;
+   RBuffer r(p, ok ? ie.fLength : 0);
+   for (Int_t i = 0; ok && i < nb; ++i) {
+      uint32_t len = r.U32();
+      const unsigned char *q = r.Take(len);
+      TBranch *b = static_cast<TBranch *>(fBranches->At(i));
+      use[i] = only ? b == only : b->IsBound() && b->GetStatus();
+      ok = r.Ok() && (!use[i] || ParseHist(q, len, fData->fViews[i]));
+   }
+   if (!ok || r.Left() != 0) {
+      Error("GetEntry", "entry %lld of tree %s in file %s is corrupted", entry, GetName(), fData->FileName());
+      return -1;
+   }
+   for (Int_t i = 0; i < nb; ++i) {
+      if (!use[i]) continue;
+      TBranch *b = static_cast<TBranch *>(fBranches->At(i));
+      TObject *obj = b->GetObject();
+      if (!obj) {
+         TH1 *h = NewHist(b->GetClassName());
+         if (!b->SetObject(h)) delete h;
+         obj = b->GetObject();
+      }
+      TH1 *h = dynamic_cast<TH1 *>(obj);
+      if (!h || !ApplyHist(fData->fViews[i], h)) {
+         Error("GetEntry", "cannot read branch %s into an object of class %s", b->GetName(), obj ? obj->ClassName() : "none");
+         return -1;
+      }
+   }
+   fReadEntry = entry;
+   return (Int_t)ie.fLength;
+}
+
+/// Writes the tree into its own file when that is writable, else into the
+/// current directory.
+Int_t TTree::Write(const char *name, Int_t option, Int_t bufsize) const
+{
+   TFile *file = GetCurrentFile();
+   TDirectory *dir = file && file->IsWritable() ? file : static_cast<TDirectory *>(gDirectory);
+   if (!dir) return 0;
+   return dir->WriteTObject(this, name, (option & kOverwrite) ? "overwrite" : "", bufsize);
+}
+
+Int_t TTree::Write(const char *name, Int_t option, Int_t bufsize)
+{
+   return static_cast<const TTree *>(this)->Write(name, option, bufsize);
+}
+
+/// The tree record for file: name, title, branches and the entry index.
+/// Entries kept elsewhere (memory, another file) are copied into file first.
+Bool_t TTree::EncodeRecord(TFile *file, WBuffer &b)
+{
+   b.U16(kTreeVersion);
+   b.Str(GetName());
+   b.Str(GetTitle());
+   b.U32((uint32_t)fBranches->GetEntriesFast());
+   for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i) {
+      TBranch *br = static_cast<TBranch *>(fBranches->At(i));
+      b.Str(br->GetName());
+      b.Str(br->GetClassName());
+   }
+   if (fData->fStore == file->fStore) {
+      EncodeIndex(b, fData->fEntries, fData->fChunks, fData->fTail);
+      return kTRUE;
+   }
+   FileStore &out = *file->fStore;
+   std::vector<uint64_t> chunks;
+   std::vector<IndexEntry> tail;
+   for (Long64_t e = 0; e < fData->fEntries; ++e) {
+      IndexEntry ie;
+      const unsigned char *p = fData->Locate(e, ie) ? fData->Fetch(ie) : 0;
+      if (!p) {
+         Error("Write", "entry %lld of tree %s cannot be read for copying", e, GetName());
+         return kFALSE;
+      }
+      std::vector<unsigned char> copy(p, p + ie.fLength); // p may point into the output buffer
+      tail.push_back(IndexEntry{out.Append(copy.data(), copy.size()), ie.fLength});
+      if (tail.size() == kIndexChunk) {
+         chunks.push_back(TreeData::WriteChunk(out, tail));
+         tail.clear();
+      }
+   }
+   EncodeIndex(b, fData->fEntries, chunks, tail);
+   return !out.Failed();
+}
+
+/// A tree read from its record in file, or null when the record is malformed.
+TTree *TTree::DecodeRecord(TFile *file, const unsigned char *p, unsigned long long n)
+{
+   RBuffer r(p, n);
+   if (r.U16() != kTreeVersion) return 0;
+   std::string name = r.String(), title = r.String();
+   uint32_t nb = r.U32();
+   if (!r.Fits(nb, 8)) return 0;
+   std::unique_ptr<TTree> t(new TTree());
+   t->SetName(name.c_str());
+   t->SetTitle(title.c_str());
+   for (uint32_t i = 0; i < nb; ++i) {
+      std::string bname = r.String(), bclass = r.String();
+      if (!r.Ok() || bname.empty() || !HistClassDim(bclass.c_str()) || t->GetBranch(bname.c_str())) return 0;
+      t->fBranches->Add(new TBranch(t.get(), bname.c_str(), bclass.c_str()));
+   }
+   uint64_t entries = r.U64();
+   uint32_t chunk = r.U32();
+   uint64_t nchunks = r.U64();
+   const uint64_t size = file->fStore->Size();
+   if (!r.Ok() || chunk != kIndexChunk || entries > (uint64_t)INT64_MAX || nchunks != entries / chunk ||
+       !r.Fits(nchunks, 8))
+      return 0;
+   TreeData &d = *t->fData;
+   d.fChunks.resize(nchunks);
+   for (uint64_t &c : d.fChunks) {
+      c = r.U64();
+      if (c < kHeaderSize || c > size || size - c < (uint64_t)chunk * kIndexEntrySize) return 0;
+   }
+   uint64_t ntail = r.U64();
+   if (!r.Ok() || ntail != entries - nchunks * chunk || !r.Fits(ntail, kIndexEntrySize)) return 0;
+   d.fTail.resize(ntail);
+   for (IndexEntry &ie : d.fTail) {
+      ie.fOffset = r.U64();
+      ie.fLength = r.U64();
+      if (ie.fOffset > size || ie.fLength > size - ie.fOffset) return 0;
+   }
+   if (!r.Ok() || r.Left() != 0) return 0;
+   d.fEntries = (Long64_t)entries;
+   d.fStore = file->fStore;
+   d.fFileName = file->GetName();
+   t->fDirectory = file;
+   file->Append(t.get());
+   return t.release();
+}
