@@ -1,0 +1,85 @@
+// TAxis: one axis of a histogram: fixed or variable bins, bin lookup and
+// edges, a display range, and the axis drawing attributes.
+#ifndef ROOTLITE_TAxis
+#define ROOTLITE_TAxis
+
+#include "TNamed.h"
+#include "TAttAxis.h"
+#include "TArrayD.h"
+
+class TAxis : public TNamed, public TAttAxis {
+   RL_CLASS(TAxis, TNamed)
+private:
+   Int_t fNbins;     // number of bins
+   Double_t fXmin;   // low edge of the first bin
+   Double_t fXmax;   // upper edge of the last bin
+   TArrayD fXbins;   // bin edges for variable bins, empty for fixed bins
+   Int_t fFirst;     // first bin of the display range
+   Int_t fLast;      // last bin of the display range
+   TObject *fParent; // the histogram owning this axis
+
+public:
+   enum EStatusBits {
+      kDecimals = BIT(7),
+      kTickPlus = BIT(9),
+      kTickMinus = BIT(10),
+      kAxisRange = BIT(11),
+      kCenterTitle = BIT(12),
+      kCenterLabels = BIT(14),
+      kRotateTitle = BIT(15),
+      kPalette = BIT(16),
+      kNoExponent = BIT(17),
+      kLabelsHori = BIT(18),
+      kLabelsVert = BIT(19),
+      kLabelsDown = BIT(20),
+      kLabelsUp = BIT(21),
+      kIsInteger = BIT(22),
+      kMoreLogLabels = BIT(23)
+   };
+
+   TAxis();
+   TAxis(Int_t nbins, Double_t xmin, Double_t xmax);
+   TAxis(Int_t nbins, const Double_t *xbins);
+   TAxis(const TAxis &axis);
+   TAxis &operator=(const TAxis &rhs);
+   virtual ~TAxis();
+
+   void Copy(TObject &axis) const override;
+   Bool_t CanExtend() const { return kFALSE; }
+   virtual void CenterTitle(Bool_t center = kTRUE);
+   Bool_t GetCenterTitle() const { return TestBit(kCenterTitle); }
+
+   Int_t GetNbins() const { return fNbins; }
+   Double_t GetXmin() const { return fXmin; }
+   Double_t GetXmax() const { return fXmax; }
+   virtual Double_t GetBinCenter(Int_t bin) const;
+   virtual Double_t GetBinLowEdge(Int_t bin) const;
+   virtual Double_t GetBinUpEdge(Int_t bin) const;
+   virtual Double_t GetBinWidth(Int_t bin) const;
+   virtual Int_t FindBin(Double_t x);
+   virtual Int_t FindBin(Double_t x) const { return FindFixBin(x); }
+   virtual Int_t FindBin(const char *label);
+   virtual Int_t FindFixBin(Double_t x) const;
+
+   virtual void Set(Int_t nbins, Double_t xmin, Double_t xmax);
+   virtual void Set(Int_t nbins, const Float_t *xbins);
+   virtual void Set(Int_t nbins, const Double_t *xbins);
+   virtual void SetLimits(Double_t xmin, Double_t xmax)
+   {
+      fXmin = xmin;
+      fXmax = xmax;
+   }
+   virtual void SetRange(Int_t first = 0, Int_t last = 0);
+   virtual void SetRangeUser(Double_t ufirst, Double_t ulast);
+   virtual void UnZoom() { SetRange(0, 0); }
+   Int_t GetFirst() const;
+   Int_t GetLast() const;
+   const TArrayD *GetXbins() const { return &fXbins; }
+   Bool_t IsVariableBinSize() const { return fXbins.fN != 0; }
+
+   const char *GetTitle() const override { return fTitle; }
+   virtual TObject *GetParent() const { return fParent; }
+   virtual void SetParent(TObject *obj) { fParent = obj; }
+};
+
+#endif

@@ -1,0 +1,97 @@
+// TH2: the base of two-dimensional histograms: global cell numbering over
+// x and y, bilinear interpolation and projections. TH2D stores doubles.
+#ifndef ROOTLITE_TH2
+#define ROOTLITE_TH2
+
+#include "TH1.h"
+
+class TH2 : public TH1 {
+   RL_CLASS(TH2, TH1)
+protected:
+   Double_t fTsumwy;  // sum of weight * y
+   Double_t fTsumwy2; // sum of weight * y * y
+   Double_t fTsumwxy; // sum of weight * x * y
+
+   TH2();
+   TH2(const char *name, const char *title, Int_t nbinsx, Double_t xlow, Double_t xup, Int_t nbinsy, Double_t ylow,
+       Double_t yup);
+   TH2(const char *name, const char *title, Int_t nbinsx, const Double_t *xbins, Int_t nbinsy, Double_t ylow,
+       Double_t yup);
+   TH2(const char *name, const char *title, Int_t nbinsx, Double_t xlow, Double_t xup, Int_t nbinsy,
+       const Double_t *ybins);
+   TH2(const char *name, const char *title, Int_t nbinsx, const Double_t *xbins, Int_t nbinsy,
+       const Double_t *ybins);
+   TH2(const char *name, const char *title, Int_t nbinsx, const Float_t *xbins, Int_t nbinsy, const Float_t *ybins);
+
+   // One-dimensional interpolation has no meaning here.
+   Double_t Interpolate(Double_t x) const override;
+
+private:
+   TH1D *DoProjection(Bool_t onX, const char *name, Int_t firstbin, Int_t lastbin) const;
+
+public:
+   virtual ~TH2();
+
+   void Copy(TObject &hnew) const override;
+   Int_t Fill(Double_t x) override;
+   Int_t Fill(Double_t x, Double_t y) override;
+   virtual Int_t Fill(Double_t x, Double_t y, Double_t w);
+   Int_t GetBin(Int_t binx, Int_t biny, Int_t binz = 0) const override;
+   Double_t GetBinContent(Int_t bin) const override { return TH1::GetBinContent(bin); }
+   Double_t GetBinContent(Int_t binx, Int_t biny) const override { return TH1::GetBinContent(GetBin(binx, biny)); }
+   Double_t GetBinContent(Int_t binx, Int_t biny, Int_t) const override
+   {
+      return TH1::GetBinContent(GetBin(binx, biny));
+   }
+   void GetStats(Double_t *stats) const override;
+   Double_t Interpolate(Double_t x, Double_t y) const override;
+   Double_t Interpolate(Double_t x, Double_t y, Double_t z) const override;
+   void PutStats(Double_t *stats) override;
+   TH1D *ProjectionX(const char *name = "_px", Int_t firstybin = 0, Int_t lastybin = -1,
+                     Option_t *option = "") const;
+   TH1D *ProjectionY(const char *name = "_py", Int_t firstxbin = 0, Int_t lastxbin = -1,
+                     Option_t *option = "") const;
+   void Reset(Option_t *option = "") override;
+   void SetBinContent(Int_t bin, Double_t content) override { TH1::SetBinContent(bin, content); }
+   void SetBinContent(Int_t binx, Int_t biny, Double_t content) override
+   {
+      TH1::SetBinContent(GetBin(binx, biny), content);
+   }
+   void SetBinContent(Int_t binx, Int_t biny, Int_t, Double_t content) override
+   {
+      TH1::SetBinContent(GetBin(binx, biny), content);
+   }
+};
+
+// TH2D: a two-dimensional histogram with one double per cell.
+class TH2D : public TH2, public TArrayD {
+   RL_CLASS(TH2D, TH2)
+protected:
+   Double_t RetrieveBinContent(Int_t bin) const override { return fArray[bin]; }
+   void UpdateBinContent(Int_t bin, Double_t content) override { fArray[bin] = content; }
+   TH1 *NewEmpty() const override { return new TH2D(); }
+
+public:
+   TH2D();
+   TH2D(const char *name, const char *title, Int_t nbinsx, Double_t xlow, Double_t xup, Int_t nbinsy, Double_t ylow,
+        Double_t yup);
+   TH2D(const char *name, const char *title, Int_t nbinsx, const Double_t *xbins, Int_t nbinsy, Double_t ylow,
+        Double_t yup);
+   TH2D(const char *name, const char *title, Int_t nbinsx, Double_t xlow, Double_t xup, Int_t nbinsy,
+        const Double_t *ybins);
+   TH2D(const char *name, const char *title, Int_t nbinsx, const Double_t *xbins, Int_t nbinsy,
+        const Double_t *ybins);
+   TH2D(const char *name, const char *title, Int_t nbinsx, const Float_t *xbins, Int_t nbinsy,
+        const Float_t *ybins);
+   TH2D(const TH2D &h2d);
+   TH2D &operator=(const TH2D &h1);
+   virtual ~TH2D();
+
+   void AddBinContent(Int_t bin) override { ++fArray[bin]; }
+   void AddBinContent(Int_t bin, Double_t w) override { fArray[bin] += w; }
+   void Copy(TObject &hnew) const override;
+   void Reset(Option_t *option = "") override;
+   void SetBinsLength(Int_t n = -1) override;
+};
+
+#endif
