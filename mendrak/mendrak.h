@@ -6,6 +6,9 @@
 
 #include "TFitResultPtr.h"
 
+#include <memory>
+
+class TF1;
 class TH1D;
 class TTree;
 
@@ -16,7 +19,13 @@ public:
    TFitResultPtr FitRC(TH1D *rchist);
 
 private:
-   TTree *fTree; // not used for single-histogram fits
+   struct StartValues;
+
+   TTree *fTree;              // not used for single-histogram fits
+   std::unique_ptr<TF1> fShape; // working copy of "rcshape"; the histogram keeps its own
+
+   mendrak(const mendrak &) = delete;
+   mendrak &operator=(const mendrak &) = delete;
 };
 
 #endif
