@@ -1,0 +1,36 @@
+// mkscan: writes a synthetic rocking-curve scan (curve file, result maps,
+// scan log and its companion file) for trying and testing the inspector.
+#include "ScanWriter.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+/// The usage text.
+void Usage()
+{
+   std::printf("usage: mkscan [--seed N] [--nx N] [--ny N] [--steps N] [--scan N] [--prefix S] [--out DIR]\n"
+               "writes DIR/S_scanN_curves.root, DIR/S_scanN_maps.root, DIR/S.log and DIR/S.log.info\n");
+}
+
+} // namespace
+
+/// Parses the options, writes the files, and reports the outcome.
+int main(int argc, char **argv)
+{
+   for (int i = 1; i < argc; ++i)
+      if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+         Usage();
+         return 0;
+      }
+   mkscan::Options opt;
+   std::string err;
+   if (!mkscan::ParseOptions(argc, argv, opt, err) || !mkscan::Run(opt, err)) {
+      std::fprintf(stderr, "%s\n", err.c_str());
+      return 1;
+   }
+   std::printf("mkscan: wrote %d x %d pixels x %d steps of scan %d into %s\n", opt.fNx, opt.fNy, opt.fSteps,
+               opt.fScan, opt.fOut.c_str());
+   return 0;
+}
