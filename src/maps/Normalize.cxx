@@ -159,11 +159,13 @@ private:
             continue;
          }
          const Int_t bin = axis.FindFixBin(x);
-         p.fLow = x <= axis.GetBinCenter(bin) ? bin - 1 : bin;
+         const Int_t left = x <= axis.GetBinCenter(bin) ? bin - 1 : bin;
+         p.fLow = left < 1 ? 1 : (left > fNbins - 1 ? fNbins - 1 : left);
          p.fHigh = p.fLow + 1;
          const Double_t x0 = axis.GetBinCenter(p.fLow);
          p.fDx = x - x0;
          p.fSpan = axis.GetBinCenter(p.fHigh) - x0;
+         p.fFlat = p.fSpan == 0;
       }
    }
 
