@@ -88,6 +88,22 @@ void PrepareScan()
    gDirectory = saved;
 }
 
+/// Anonymous resident memory of the process in MB (heap and stacks, not the
+/// pages of mapped files), from /proc/self/status; 0 where it is not there.
+double AnonResidentMB()
+{
+   std::ifstream status("/proc/self/status");
+   std::string key;
+   while (status >> key) {
+      if (key == "RssAnon:") {
+         double kb = 0;
+         status >> kb;
+         return kb / 1024;
+      }
+   }
+   return 0;
+}
+
 /// Makes the eight raw maps in gROOT with values that pass the cut.
 std::array<TH2D *, 8> MakeMaps()
 {
@@ -142,6 +158,7 @@ void BM_Normalize(benchmark::State &state)
       }
       if (result != 0)
          state.SkipWithError("Normalize failed");
+      state.counters["anon_MB"] = AnonResidentMB();
       for (TH2D *map : maps)
          delete map;
       delete t;
@@ -150,16 +167,16 @@ void BM_Normalize(benchmark::State &state)
    }
 }
 
-/// The floor: read every curve and sum it, shifted by a per-row amount, at
+/// The floor: read every curve of the open file and sum it, shifted by a per-row amount, at
 /// the bin centres with linear interpolation between centres, on arrays.
 void BM_PlainLoop(benchmark::State &state)
 {
    PrepareScan();
+   TFile *file = TFile::Open(CurvePath().c_str(), "READ");
+   TTree *tree = dynamic_cast<TTree *>(file->Get("rctree"));
+   TH1D *curve = new TH1D();
+   tree->SetBranchAddress("rchist", &curve);
    for (auto _ : state) {
-      TFile *file = TFile::Open(CurvePath().c_str(), "READ");
-      TTree *tree = dynamic_cast<TTree *>(file->Get("rctree"));
-      TH1D *curve = new TH1D();
-      tree->SetBranchAddress("rchist", &curve);
       tree->GetEntry(0, 0);
       const Int_t n = curve->GetNbinsX();
       const Double_t xmin = curve->GetXaxis()->GetXmin();
@@ -192,10 +209,11 @@ void BM_PlainLoop(benchmark::State &state)
       }
       benchmark::DoNotOptimize(sums.data());
       benchmark::ClobberMemory();
-      delete file;
-      delete curve;
-      gROOT->cd();
+      state.counters["anon_MB"] = AnonResidentMB();
    }
+   delete file;
+   delete curve;
+   gROOT->cd();
 }
 
 } // namespace

@@ -22,9 +22,9 @@ protected:
    void TearDown() override { gROOT->cd(); }
 
    /// A 3 x nbiny map on pixel axes holding value everywhere.
-   static std::unique_ptr<TH2D> MakeMap(Int_t nbiny, Double_t value)
+   static std::unique_ptr<TH2D> MakeMap(Int_t nbiny, Double_t value, const char *name = "hmu_test")
    {
-      std::unique_ptr<TH2D> map(new TH2D("hmu_test", "centroids", 3, 0, 3, nbiny, 0, nbiny));
+      std::unique_ptr<TH2D> map(new TH2D(name, "centroids", 3, 0, 3, nbiny, 0, nbiny));
       for (Int_t iy = 1; iy <= nbiny; ++iy)
          for (Int_t ix = 1; ix <= 3; ++ix)
             map->SetBinContent(ix, iy, value);
@@ -121,8 +121,7 @@ TEST_F(RemoveDispersionTest, TouchesNothingButTheMapContents)
 {
    auto map = MakeMap(4, 10);
    map->SetContour(100);
-   auto other = MakeMap(4, 10);
-   other->SetName("other");
+   auto other = MakeMap(4, 10, "other");
    fInspector->RemoveDispersion(map.get(), 0);
    EXPECT_EQ(map->GetContour(), 100);
    EXPECT_EQ(map->GetXaxis()->GetXmax(), 3);
