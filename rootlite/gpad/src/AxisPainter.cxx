@@ -1,0 +1,157 @@
+// Axes: ticks at "nice" values (primary and secondary divisions as the
+// framework's ndivisions code asks), labels and the axis title.
+#include "GPainter.h"
+
+#include "TAttAxis.h"
+#include "TPad.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+
+namespace rootlite {
+namespace gpad {
+namespace {
+/// The smallest nice step (1, 2 or 5 times a power of ten) not below raw.
+Double_t NiceStep(Double_t raw, Int_t &mantissa)
+{
+   Double_t power = std::pow(10.0, std::floor(std::log10(raw)));
+   const Int_t nice[] = {1, 2, 5, 10};
+   for (Int_t m : nice) {
+      if (m * power >= raw * (1 - 1e-9)) {
+         mantissa = m == 10 ? 1 : m;
+         return m * power;
+      }
+   }
+   mantissa = 1;
+   return 10 * power;
+}
+
+/// Power of ten shown once at the end of an axis whose labels would need
+/// more than five digits (0 when none is needed).
+Int_t AxisExponent(Double_t wmin, Double_t wmax)
+{
+   Double_t biggest = std::max(std::fabs(wmin), std::fabs(wmax));
+   if (!(biggest > 0)) return 0;
+   Int_t e = (Int_t)std::floor(std::log10(biggest) + 1e-9);
+   return (e >= 5 || e <= -4) ? e : 0;
+}
+} // namespace
+
+/// Primary ticks at multiples of a nice step with at most ndiv%100 intervals
+/// over [wmin, wmax], and the number of secondary intervals per step.
+void OptimizeTicks(Double_t wmin, Double_t wmax, Int_t ndiv, std::vector<Double_t> &primary, Double_t &step,
+                   Int_t &nsecondary)
+{
+   primary.clear();
+   step = 0;
+   nsecondary = 0;
+   if (!(wmax > wmin) || !std::isfinite(wmin) || !std::isfinite(wmax)) return;
+   Int_t n1 = std::abs(ndiv) % 100;
+   Int_t n2 = (std::abs(ndiv) / 100) % 100;
+   if (n1 <= 0) n1 = 10;
+   Int_t mantissa = 1;
+   step = NiceStep((wmax - wmin) / n1, mantissa);
+   nsecondary = n2;
+   if (mantissa == 2 && n2 == 5) nsecondary = 4;
+   Double_t eps = 1e-9 * step;
+   for (Double_t k = std::ceil((wmin - eps) / step); k * step <= wmax + eps; k += 1) {
+      Double_t v = k * step;
+      if (std::fabs(v) < eps) v = 0;
+      primary.push_back(v);
+   }
+}
+
+/// A label with as many decimals as the step needs, trailing zeros removed.
+std::string FormatLabel(Double_t value, Double_t step)
+{
+   Int_t decimals = 0;
+   if (step > 0) decimals = std::max(0, (Int_t)std::ceil(-std::log10(step) - 1e-9));
+   char buf[64];
+   std::snprintf(buf, sizeof(buf), "%.*f", decimals, value);
+   std::string s = buf;
+   if (s.find('.') != std::string::npos) {
+      while (!s.empty() && s.back() == '0') s.pop_back();
+      if (!s.empty() && s.back() == '.') s.pop_back();
+   }
+   if (s == "-0") s = "0";
+   return s;
+}
+
+/// Paints one axis: the primary and secondary ticks on the inner side, the
+/// labels outside, the title right- (top-) adjusted beyond them.
+void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_t b, Double_t at, Double_t wmin,
+               Double_t wmax, const TAttAxis &att, const char *title, Double_t tickLength)
+{
+   if (!cr || !(wmax > wmin)) return;
+   std::vector<Double_t> ticks;
+   Double_t step;
+   Int_t nsub;
+   OptimizeTicks(wmin, wmax, att.GetNdivisions(), ticks, step, nsub);
+   Int_t exponent = AxisExponent(wmin, wmax);
+   Double_t scale = std::pow(10.0, -exponent);
+   auto toPixel = [&](Double_t w) { return a + (w - wmin) * (b - a) / (wmax - wmin); };
+   Double_t dir = side == kAxisBottom ? -1 : (side == kAxisLeft ? 1 : -1); // towards the inside
+
+   cairo_save(cr);
+   SetSourceColor(cr, att.GetAxisColor());
+   cairo_set_line_width(cr, 1);
+   auto tick = [&](Double_t w, Double_t len) {
+      Double_t p = std::floor(toPixel(w)) + 0.5;
+      if (side == kAxisBottom) {
+         cairo_move_to(cr, p, at);
+         cairo_line_to(cr, p, at + dir * len);
+      } else {
+         cairo_move_to(cr, at, p);
+         cairo_line_to(cr, at + dir * len, p);
+      }
+   };
+   if (nsub > 1 && step > 0) {
+      Double_t sub = step / nsub;
+      Double_t eps = 1e-9 * step;
+      for (Double_t k = std::ceil((wmin - eps) / sub); k * sub <= wmax + eps; k += 1) tick(k * sub, tickLength / 2);
+   }
+   for (Double_t w : ticks) tick(w, tickLength);
+   cairo_stroke(cr);
+   cairo_restore(cr);
+
+   Double_t labelPx = TextSizePx(pad, att.GetLabelSize(), att.GetLabelFont());
+   Double_t offsetPx = TextSizePx(pad, att.GetLabelOffset(), 42);
+   Double_t widest = 0;
+   for (Double_t w : ticks) {
+      std::string label = FormatLabel(w * scale, step * scale);
+      Double_t p = toPixel(w);
+      widest = std::max(widest, TextWidth(label.c_str(), labelPx, att.GetLabelFont()));
+      if (side == kAxisBottom)
+         DrawText(cr, p, at + offsetPx, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 23);
+      else if (side == kAxisLeft)
+         DrawText(cr, at - offsetPx - 2, p, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 32);
+      else
+         DrawText(cr, at + offsetPx + 2, p, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 12);
+   }
+   if (exponent != 0) {
+      std::string factor = "#times10^{" + std::to_string(exponent) + "}";
+      if (side == kAxisBottom)
+         DrawText(cr, b, at + offsetPx + 1.2 * labelPx, factor.c_str(), labelPx, att.GetLabelFont(), 1, 33);
+      else
+         DrawText(cr, at, b - 0.3 * labelPx, factor.c_str(), labelPx, att.GetLabelFont(), 1, side == kAxisLeft ? 21 : 11);
+   }
+
+   if (!title || !*title) return;
+   Double_t titlePx = TextSizePx(pad, att.GetTitleSize(), att.GetTitleFont());
+   Double_t toffset = att.GetTitleOffset() > 0 ? att.GetTitleOffset() : 1;
+   if (side == kAxisBottom) {
+      Double_t y = at + 1.6 * toffset * titlePx;
+      DrawText(cr, b, y, title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32);
+   } else {
+      Double_t dist = 2.3 * toffset * titlePx;
+      if (side == kAxisLeft)
+         DrawText(cr, at - dist, std::min(a, b), title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32, 90);
+      else
+         DrawText(cr, at + std::max(dist, widest + offsetPx + 2 + 0.8 * titlePx), std::min(a, b), title, titlePx,
+                  att.GetTitleFont(), att.GetTitleColor(), 32, 90);
+   }
+}
+
+} // namespace gpad
+} // namespace rootlite

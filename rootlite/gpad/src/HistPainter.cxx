@@ -1,0 +1,625 @@
+// Histograms on a pad: the frame they set, the title, palette and
+// statistics boxes, the painting of 1-D outlines, "col"/"colz" maps and
+// attached functions, and what the cursor selects over them.
+#include "GPainter.h"
+
+#include "TF1.h"
+#include "TFrame.h"
+#include "TH1.h"
+#include "TList.h"
+#include "TPad.h"
+#include "TPaletteAxis.h"
+#include "TPaveStats.h"
+#include "TPaveText.h"
+#include "TStyle.h"
+#include "TText.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+
+namespace rootlite {
+namespace gpad {
+namespace {
+const Int_t kPickDistance = 5;
+const Double_t kHistTopMargin = 0.05;
+
+/// The drawing option in lower case.
+TString Lower(const char *option)
+{
+   TString opt = option ? option : "";
+   opt.ToLower();
+   return opt;
+}
+
+Bool_t IsColorMap(TH1 *h, const TString &opt)
+{
+   return h->GetDimension() >= 2;
+}
+
+Bool_t HasPalette(TH1 *h, const TString &opt)
+{
+   return h->GetDimension() >= 2 && opt.Contains("z");
+}
+
+/// Range of the contents of bins first..last of a 1-D histogram.
+void ContentRange(TH1 *h, Double_t &ymin, Double_t &ymax)
+{
+   const TAxis *x = h->GetXaxis();
+   Bool_t any = kFALSE;
+   for (Int_t i = x->GetFirst(); i <= x->GetLast(); ++i) {
+      Double_t c = h->GetBinContent(i);
+      if (!std::isfinite(c)) continue;
+      ymin = any ? std::min(ymin, c) : c;
+      ymax = any ? std::max(ymax, c) : c;
+      any = kTRUE;
+   }
+   if (!any) ymin = ymax = 0;
+}
+
+/// The object of that name and class attached to the histogram.
+template <class T> T *Attached(TH1 *h, const char *name)
+{
+   TList *functions = h->GetListOfFunctions();
+   return functions ? dynamic_cast<T *>(functions->FindObject(name)) : 0;
+}
+
+/// Removes and deletes an attached box that is no longer shown.
+void DropAttached(TH1 *h, const char *name)
+{
+   TList *functions = h->GetListOfFunctions();
+   TObject *obj = functions ? functions->FindObject(name) : 0;
+   if (!obj) return;
+   functions->Remove(obj);
+   delete obj;
+}
+
+/// The frame of the pad in pixels.
+void FramePixels(const TPad *pad, Double_t &x1, Double_t &y1, Double_t &x2, Double_t &y2)
+{
+   x1 = pad->XtoAbsPixelD(pad->GetUxmin());
+   x2 = pad->XtoAbsPixelD(pad->GetUxmax());
+   y1 = pad->YtoAbsPixelD(pad->GetUymax());
+   y2 = pad->YtoAbsPixelD(pad->GetUymin());
+}
+
+/// Sets the pad range so that the frame spans the given axis ranges inside
+/// the margins, and places the TFrame there.
+void ApplyFrame(TPad *pad, Double_t xmin, Double_t xmax, Double_t ymin, Double_t ymax)
+{
+   Double_t lm = pad->GetLeftMargin(), rm = pad->GetRightMargin();
+   Double_t bm = pad->GetBottomMargin(), tm = pad->GetTopMargin();
+   Double_t fw = std::max(1 - lm - rm, 0.01), fh = std::max(1 - bm - tm, 0.01);
+   Double_t dx = (xmax - xmin) / fw, dy = (ymax - ymin) / fh;
+   pad->Range(xmin - lm * dx, ymin - bm * dy, xmax + rm * dx, ymax + tm * dy);
+   pad->RangeAxis(xmin, ymin, xmax, ymax);
+   TFrame *frame = pad->GetFrame();
+   frame->SetX1(xmin);
+   frame->SetX2(xmax);
+   frame->SetY1(ymin);
+   frame->SetY2(ymax);
+}
+
+/// The title box of the pad: a TPaveText "title" centred at the top.
+void LayoutTitle(TPad *pad, TH1 *h)
+{
+   TList *primitives = pad->GetListOfPrimitives();
+   TPaveText *title = dynamic_cast<TPaveText *>(primitives->FindObject("title"));
+   Bool_t shown = gStyle->GetOptTitle() && !h->TestBit(TH1::kNoTitle) && h->GetTitle() && *h->GetTitle();
+   if (!shown) {
+      if (title) {
+         primitives->Remove(title);
+         delete title;
+      }
+      return;
+   }
+   Double_t ht = gStyle->GetTitleH();
+   if (ht <= 0) ht = 1.1 * gStyle->GetTitleFontSize();
+   if (ht <= 0) ht = 0.05;
+   Double_t left, top, width, height;
+   pad->GetPixelBox(left, top, width, height);
+   Double_t wt = gStyle->GetTitleW();
+   if (wt <= 0) {
+      Double_t textPx = 0.8 * ht * height;
+      wt = std::min(0.7, 0.02 + TextWidth(h->GetTitle(), textPx, 42) / width);
+   }
+   Double_t xpos = gStyle->GetTitleX(), ypos = gStyle->GetTitleY();
+   if (!title) {
+      title = new TPaveText(xpos - 0.5 * wt, ypos - ht, xpos + 0.5 * wt, ypos, "blNDC");
+      title->SetName("title");
+      title->SetBorderSize(0);
+      title->SetTextFont(42);
+      title->SetBit(TObject::kCanDelete);
+      title->SetBit(TObject::kMustCleanup);
+      primitives->Add(title);
+   }
+   title->SetX1NDC(xpos - 0.5 * wt);
+   title->SetX2NDC(xpos + 0.5 * wt);
+   title->SetY1NDC(ypos - ht);
+   title->SetY2NDC(ypos);
+   title->Clear();
+   title->AddText(h->GetTitle());
+}
+
+/// The colour scale of a map: a TPaletteAxis "palette" attached to the
+/// histogram, in the right margin beside the frame.
+void LayoutPalette(TPad *pad, TH1 *h)
+{
+   TPaletteAxis *palette = Attached<TPaletteAxis>(h, "palette");
+   if (!palette) {
+      palette = new TPaletteAxis();
+      palette->SetName("palette");
+      palette->SetBit(TObject::kMustCleanup);
+      h->GetListOfFunctions()->Add(palette);
+   }
+   palette->SetHistogram(h);
+   Double_t x1 = pad->GetX1(), x2 = pad->GetX2(), y1 = pad->GetY1(), y2 = pad->GetY2();
+   Double_t xr = 0.05 * (x2 - x1);
+   Double_t xup = pad->GetUxmax();
+   Double_t xmin = xup + 0.1 * xr, xmax = xup + xr;
+   if (xmax > x2) xmax = x2 - 0.01 * xr;
+   palette->SetX1NDC((xmin - x1) / (x2 - x1));
+   palette->SetX2NDC((xmax - x1) / (x2 - x1));
+   palette->SetY1NDC((pad->GetUymin() - y1) / (y2 - y1));
+   palette->SetY2NDC((pad->GetUymax() - y1) / (y2 - y1));
+}
+
+/// The value as the format string of the style shows it.
+TString FormatValue(const char *format, Double_t value)
+{
+   TString fmt = TString::Format("%%%s", format);
+   return TString::Format(fmt.Data(), value);
+}
+
+/// The first function attached to the histogram: the fit to report.
+TF1 *FittedFunction(TH1 *h)
+{
+   TIter next(h->GetListOfFunctions());
+   while (TObject *obj = next())
+      if (TF1 *f = dynamic_cast<TF1 *>(obj)) return f;
+   return 0;
+}
+
+/// The lines of the statistics box for the statistics digits "iourmen".
+void StatLines(TH1 *h, Int_t dostat, std::vector<TString> &lines)
+{
+   const char *fmt = gStyle->GetStatFormat();
+   if (dostat % 10) lines.push_back(h->GetName());
+   if (dostat / 10 % 10) lines.push_back(TString::Format("Entries = %.0f", h->GetEntries()));
+   Bool_t twoD = h->GetDimension() >= 2;
+   if (dostat / 100 % 10) {
+      lines.push_back(TString(twoD ? "Mean x = " : "Mean = ") + FormatValue(fmt, h->GetMean(1)));
+      if (twoD) lines.push_back(TString("Mean y = ") + FormatValue(fmt, h->GetMean(2)));
+   }
+   if (dostat / 1000 % 10) {
+      lines.push_back(TString(twoD ? "Std Dev x = " : "Std Dev = ") + FormatValue(fmt, h->GetStdDev(1)));
+      if (twoD) lines.push_back(TString("Std Dev y = ") + FormatValue(fmt, h->GetStdDev(2)));
+   }
+   if (!twoD && dostat / 10000 % 10)
+      lines.push_back(TString("Underflow = ") + FormatValue(fmt, h->GetBinContent(0)));
+   if (!twoD && dostat / 100000 % 10)
+      lines.push_back(TString("Overflow = ") + FormatValue(fmt, h->GetBinContent(h->GetNbinsX() + 1)));
+   if (dostat / 1000000 % 10) lines.push_back(TString("Integral = ") + FormatValue(fmt, h->Integral()));
+}
+
+/// The lines of the fit results for the fit digits "pcev".
+void FitLines(TF1 *f, Int_t dofit, std::vector<TString> &lines)
+{
+   const char *fmt = gStyle->GetFitFormat();
+   if (dofit / 10 % 10)
+      lines.push_back(TString::Format("#chi^{2} / ndf = %s / %d", FormatValue(fmt, f->GetChisquare()).Data(),
+                                      f->GetNDF()));
+   if (!(dofit % 10)) return;
+   for (Int_t i = 0; i < f->GetNpar(); ++i) {
+      TString line = TString::Format("%-8s = %s", f->GetParName(i), FormatValue(fmt, f->GetParameter(i)).Data());
+      if (dofit / 100 % 10) line += TString::Format(" #pm %s", FormatValue(fmt, f->GetParError(i)).Data());
+      lines.push_back(line);
+   }
+}
+
+/// The statistics box: a TPaveStats "stats" attached to the histogram, at
+/// the style's StatX/StatY corner, with statistics and fit results.
+void LayoutStats(TPad *pad, TH1 *h)
+{
+   Int_t dostat = gStyle->GetOptStat();
+   Int_t dofit = gStyle->GetOptFit();
+   TF1 *fit = FittedFunction(h);
+   if (!fit) dofit = 0;
+   if (dostat == 1) dostat = 1111;
+   if (dofit == 1) dofit = 111;
+   if (h->TestBit(TH1::kNoStats) || (dostat == 0 && dofit == 0)) {
+      DropAttached(h, "stats");
+      return;
+   }
+   std::vector<TString> lines;
+   StatLines(h, dostat, lines);
+   if (fit) FitLines(fit, dofit, lines);
+   Int_t nlines = (Int_t)lines.size();
+   Double_t statw = gStyle->GetStatW();
+   if (fit && dofit) statw = 1.8 * gStyle->GetStatW();
+   Double_t stath = nlines * gStyle->GetStatFontSize();
+   if (stath <= 0 || gStyle->GetStatFont() % 10 == 3) stath = 0.25 * nlines * gStyle->GetStatH();
+   TPaveStats *stats = Attached<TPaveStats>(h, "stats");
+   if (!stats) {
+      stats = new TPaveStats();
+      stats->SetName("stats");
+      stats->SetBorderSize(1);
+      stats->SetBit(TObject::kMustCleanup);
+      h->GetListOfFunctions()->Add(stats);
+   }
+   stats->SetParent(h);
+   stats->SetOptStat(dostat);
+   stats->SetOptFit(dofit);
+   stats->SetTextFont(gStyle->GetStatFont());
+   stats->SetX1NDC(gStyle->GetStatX() - statw);
+   stats->SetX2NDC(gStyle->GetStatX());
+   stats->SetY1NDC(gStyle->GetStatY() - stath);
+   stats->SetY2NDC(gStyle->GetStatY());
+   stats->Clear();
+   for (const TString &line : lines) stats->AddText(line);
+}
+
+/// Fills the cells of a map with the colours of their contour bands.
+void PaintCells(cairo_t *cr, TPad *pad, TH1 *h)
+{
+   Int_t ndiv = h->GetContour();
+   if (ndiv == 0)
+      h->SetContour(gStyle->GetNumberContours());
+   else if (!h->TestBit(TH1::kUserContour))
+      h->SetContour(ndiv);
+   const TAxis *xa = h->GetXaxis();
+   const TAxis *ya = h->GetYaxis();
+   Double_t hmin = 0;
+   Bool_t any = kFALSE;
+   for (Int_t j = ya->GetFirst(); j <= ya->GetLast(); ++j)
+      for (Int_t i = xa->GetFirst(); i <= xa->GetLast(); ++i) {
+         Double_t z = h->GetBinContent(i, j);
+         if (std::isfinite(z)) hmin = any ? std::min(hmin, z) : z, any = kTRUE;
+      }
+   Bool_t paintZero = any && hmin < 0;
+   cairo_save(cr);
+   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+   for (Int_t j = ya->GetFirst(); j <= ya->GetLast(); ++j) {
+      Double_t top = std::round(pad->YtoAbsPixelD(pad->YtoPad(ya->GetBinUpEdge(j))));
+      Double_t bottom = std::round(pad->YtoAbsPixelD(pad->YtoPad(ya->GetBinLowEdge(j))));
+      for (Int_t i = xa->GetFirst(); i <= xa->GetLast(); ++i) {
+         Double_t z = h->GetBinContent(i, j);
+         if (!std::isfinite(z) || (z == 0 && !paintZero)) continue;
+         Int_t color = CellColor(h, z);
+         if (color < 0) continue;
+         Double_t left = std::round(pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinLowEdge(i))));
+         Double_t right = std::round(pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinUpEdge(i))));
+         SetSourceColor(cr, color);
+         cairo_rectangle(cr, left, top, right - left, bottom - top);
+         cairo_fill(cr);
+      }
+   }
+   cairo_restore(cr);
+}
+
+/// Draws a 1-D histogram as a step line over its bins, closed down to the
+/// bottom of the frame at both ends.
+void PaintOutline(cairo_t *cr, TPad *pad, TH1 *h)
+{
+   const TAxis *xa = h->GetXaxis();
+   Double_t base = pad->YtoAbsPixelD(pad->GetUymin());
+   Double_t top = pad->YtoAbsPixelD(pad->GetUymax());
+   auto ypix = [&](Double_t c) {
+      Double_t y = pad->YtoAbsPixelD(pad->YtoPad(c));
+      return std::isfinite(y) ? std::min(std::max(y, top - 1e4), base + 1e4) : base;
+   };
+   cairo_save(cr);
+   Int_t first = xa->GetFirst(), last = xa->GetLast();
+   cairo_move_to(cr, pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinLowEdge(first))), base);
+   for (Int_t i = first; i <= last; ++i) {
+      Double_t y = ypix(h->GetBinContent(i));
+      cairo_line_to(cr, pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinLowEdge(i))), y);
+      cairo_line_to(cr, pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinUpEdge(i))), y);
+   }
+   cairo_line_to(cr, pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinUpEdge(last))), base);
+   if (h->GetFillStyle() != 0 && h->GetFillColor() >= 2) {
+      SetSourceColor(cr, h->GetFillColor());
+      cairo_fill_preserve(cr);
+   }
+   SetSourceColor(cr, h->GetLineColor());
+   cairo_set_line_width(cr, std::max<Width_t>(h->GetLineWidth(), 1));
+   cairo_stroke(cr);
+   cairo_restore(cr);
+}
+
+/// The frame border and the x and y axes.
+void PaintAxes(cairo_t *cr, TPad *pad, TH1 *h)
+{
+   Double_t x1, y1, x2, y2;
+   FramePixels(pad, x1, y1, x2, y2);
+   cairo_save(cr);
+   SetSourceColor(cr, 1);
+   cairo_set_line_width(cr, 1);
+   cairo_rectangle(cr, std::floor(x1) + 0.5, std::floor(y1) + 0.5, std::floor(x2) - std::floor(x1),
+                   std::floor(y2) - std::floor(y1));
+   cairo_stroke(cr);
+   cairo_restore(cr);
+   Double_t tick = std::min(x2 - x1, y2 - y1);
+   PaintAxis(cr, pad, kAxisBottom, x1, x2, std::floor(y2) + 0.5, pad->GetUxmin(), pad->GetUxmax(), *h->GetXaxis(),
+             h->GetXaxis()->GetTitle(), h->GetXaxis()->GetTickLength() * tick);
+   PaintAxis(cr, pad, kAxisLeft, y2, y1, std::floor(x1) + 0.5, pad->GetUymin(), pad->GetUymax(), *h->GetYaxis(),
+             h->GetYaxis()->GetTitle(), h->GetYaxis()->GetTickLength() * tick);
+}
+
+/// The range of values the colour scale spans.
+void PaletteRange(TH1 *h, Double_t &zmin, Double_t &zmax)
+{
+   Int_t n = h->GetContour();
+   zmin = n > 0 ? h->GetContourLevel(0) : h->GetMinimum();
+   zmax = h->GetMaximum();
+   if (n > 0) zmax = std::max(zmax, h->GetContourLevel(n - 1));
+   if (!(zmax > zmin)) zmax = zmin + 1;
+}
+} // namespace
+
+/// Axis ranges of the frame: bins first..last of the x (and y) axis; for a
+/// 1-D histogram the contents with a 5% margin (none below a zero base)
+/// unless a minimum or maximum is set.
+void FrameRange(TPad *pad, TH1 *h, Double_t &xmin, Double_t &xmax, Double_t &ymin, Double_t &ymax)
+{
+   const TAxis *xa = h->GetXaxis();
+   xmin = xa->GetBinLowEdge(xa->GetFirst());
+   xmax = xa->GetBinUpEdge(xa->GetLast());
+   if (h->GetDimension() >= 2) {
+      const TAxis *ya = h->GetYaxis();
+      ymin = ya->GetBinLowEdge(ya->GetFirst());
+      ymax = ya->GetBinUpEdge(ya->GetLast());
+   } else {
+      ContentRange(h, ymin, ymax);
+      Bool_t maxSet = h->GetMaximumStored() != -1111, minSet = h->GetMinimumStored() != -1111;
+      if (maxSet) ymax = h->GetMaximumStored();
+      if (minSet) ymin = h->GetMinimumStored();
+      if (!(ymax > ymin)) {
+         if (ymin == 0 && ymax == 0) {
+            ymax = 1;
+         } else {
+            Double_t d = std::max(std::fabs(ymin), std::fabs(ymax));
+            ymin -= 0.1 * d;
+            ymax += 0.1 * d;
+         }
+      }
+      Double_t dy = kHistTopMargin * (ymax - ymin);
+      if (!minSet) ymin = (ymin >= 0 && ymin - dy <= 0) ? 0 : ymin - dy;
+      if (!maxSet) ymax += dy;
+   }
+   if (!std::isfinite(xmin) || !std::isfinite(xmax) || !(xmax > xmin)) {
+      xmin = std::isfinite(xmin) ? xmin : 0;
+      xmax = xmin + 1;
+   }
+   if (!std::isfinite(ymin) || !std::isfinite(ymax) || !(ymax > ymin)) {
+      ymin = std::isfinite(ymin) ? ymin : 0;
+      ymax = ymin + 1;
+   }
+   if (pad->GetLogx()) {
+      xmin = xmin > 0 ? std::log10(xmin) : std::log10(std::max(xmax, 1e-300)) - 3;
+      xmax = std::log10(std::max(xmax, 1e-300));
+   }
+   if (pad->GetLogy()) {
+      ymin = ymin > 0 ? std::log10(ymin) : std::log10(std::max(ymax, 1e-300)) - 3;
+      ymax = std::log10(std::max(ymax, 1e-300));
+   }
+   if (!(xmax > xmin)) xmax = xmin + 1;
+   if (!(ymax > ymin)) ymax = ymin + 1;
+}
+
+/// Frame, title, palette and statistics box of a histogram a pad shows.
+void LayoutHistogram(TPad *pad, TH1 *h, const char *option)
+{
+   TString opt = Lower(option);
+   Double_t xmin, xmax, ymin, ymax;
+   FrameRange(pad, h, xmin, xmax, ymin, ymax);
+   ApplyFrame(pad, xmin, xmax, ymin, ymax);
+   LayoutTitle(pad, h);
+   if (HasPalette(h, opt))
+      LayoutPalette(pad, h);
+   else
+      DropAttached(h, "palette");
+   LayoutStats(pad, h);
+}
+
+/// Colour of a cell of value z: the palette entry of its contour band.
+Int_t CellColor(TH1 *h, Double_t z)
+{
+   Int_t n = h->GetContour();
+   Int_t ncolors = gStyle->GetNumberOfColors();
+   if (n <= 0 || ncolors <= 0 || !(z >= h->GetContourLevel(0))) return -1;
+   Int_t k = n - 1;
+   while (k > 0 && z < h->GetContourLevel(k)) --k;
+   Int_t index = (Int_t)((k + 0.99) * ncolors / n);
+   if (index > ncolors - 1) index = ncolors - 1;
+   return gStyle->GetColorPalette(index);
+}
+
+/// Paints a histogram: contents, attached functions, axes (unless "same"),
+/// then the attached boxes.
+void PaintHistogram(cairo_t *cr, TPad *pad, TH1 *h, const char *option)
+{
+   TString opt = Lower(option);
+   Bool_t same = opt.Contains("same");
+   Double_t x1, y1, x2, y2;
+   FramePixels(pad, x1, y1, x2, y2);
+   cairo_save(cr);
+   cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
+   cairo_clip(cr);
+   if (IsColorMap(h, opt))
+      PaintCells(cr, pad, h);
+   else
+      PaintOutline(cr, pad, h);
+   TIter next(h->GetListOfFunctions());
+   while (TObject *obj = next()) {
+      TF1 *f = dynamic_cast<TF1 *>(obj);
+      if (f && !f->TestBit(TF1::kNotDraw)) PaintFunction(cr, pad, f);
+   }
+   cairo_restore(cr);
+   if (!same) PaintAxes(cr, pad, h);
+   TIter boxes(h->GetListOfFunctions());
+   while (TObject *obj = boxes()) {
+      if (TPaletteAxis *palette = dynamic_cast<TPaletteAxis *>(obj)) {
+         if (HasPalette(h, opt)) PaintPalette(cr, pad, palette);
+      } else if (TPave *pave = dynamic_cast<TPave *>(obj)) {
+         if (!same) PaintPave(cr, pad, pave);
+      }
+   }
+}
+
+/// Draws a function as a smooth curve over its range within the frame.
+void PaintFunction(cairo_t *cr, TPad *pad, TF1 *f)
+{
+   Double_t xmin = std::max(f->GetXmin(), pad->PadtoX(pad->GetUxmin()));
+   Double_t xmax = std::min(f->GetXmax(), pad->PadtoX(pad->GetUxmax()));
+   if (!(xmax > xmin)) return;
+   Double_t x1, y1, x2, y2;
+   FramePixels(pad, x1, y1, x2, y2);
+   Int_t npoints = std::max(200, (Int_t)(pad->XtoAbsPixelD(pad->XtoPad(xmax)) - pad->XtoAbsPixelD(pad->XtoPad(xmin))));
+   cairo_save(cr);
+   cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
+   cairo_clip(cr);
+   SetSourceColor(cr, f->GetLineColor());
+   cairo_set_line_width(cr, std::max<Width_t>(f->GetLineWidth(), 1));
+   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+   Bool_t drawing = kFALSE;
+   for (Int_t k = 0; k <= npoints; ++k) {
+      Double_t x = xmin + k * (xmax - xmin) / npoints;
+      Double_t y = f->Eval(x);
+      Double_t py = pad->YtoAbsPixelD(pad->YtoPad(y));
+      if (!std::isfinite(py)) {
+         drawing = kFALSE;
+         continue;
+      }
+      py = std::min(std::max(py, y1 - 1e4), y2 + 1e4);
+      Double_t px = pad->XtoAbsPixelD(pad->XtoPad(x));
+      if (drawing)
+         cairo_line_to(cr, px, py);
+      else
+         cairo_move_to(cr, px, py);
+      drawing = kTRUE;
+   }
+   cairo_stroke(cr);
+   cairo_restore(cr);
+}
+
+/// The colour scale: one band per contour level in the palette's colour,
+/// framed, with the value axis and the z title on its right.
+void PaintPalette(cairo_t *cr, TPad *pad, TPaletteAxis *palette)
+{
+   TH1 *h = palette->GetHistogram();
+   if (!cr || !h) return;
+   Double_t left, top, right, bottom;
+   palette->GetPixelBox(left, top, right, bottom);
+   Double_t zmin, zmax;
+   PaletteRange(h, zmin, zmax);
+   Int_t n = h->GetContour();
+   Int_t ncolors = gStyle->GetNumberOfColors();
+   auto ypix = [&](Double_t z) { return bottom - (z - zmin) * (bottom - top) / (zmax - zmin); };
+   cairo_save(cr);
+   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+   for (Int_t k = 0; k < n && ncolors > 0; ++k) {
+      Double_t lo = std::max(h->GetContourLevel(k), zmin);
+      Double_t hi = std::min(k + 1 < n ? h->GetContourLevel(k + 1) : zmax, zmax);
+      if (!(hi > lo)) continue;
+      Int_t index = std::min((Int_t)((k + 0.99) * ncolors / n), ncolors - 1);
+      SetSourceColor(cr, gStyle->GetColorPalette(index));
+      Double_t yt = std::round(ypix(hi)), yb = std::round(ypix(lo));
+      cairo_rectangle(cr, std::round(left), yt, std::round(right) - std::round(left), yb - yt);
+      cairo_fill(cr);
+   }
+   cairo_restore(cr);
+   cairo_save(cr);
+   SetSourceColor(cr, 1);
+   cairo_set_line_width(cr, 1);
+   cairo_rectangle(cr, std::round(left) + 0.5, std::round(top) + 0.5, std::round(right) - std::round(left) - 1,
+                   std::round(bottom) - std::round(top) - 1);
+   cairo_stroke(cr);
+   cairo_restore(cr);
+   const TAxis *za = h->GetZaxis();
+   PaintAxis(cr, pad, kAxisRight, bottom, top, std::round(right) - 0.5, zmin, zmax, *za, za->GetTitle(),
+             0.3 * (right - left));
+}
+
+/// A pave: its fill, its border, and for text paves its lines ("key =
+/// value" lines of a statistics box key left, value right).
+void PaintPave(cairo_t *cr, TPad *pad, TPave *pave)
+{
+   if (!cr) return;
+   Double_t left, top, right, bottom;
+   pave->GetPixelBox(left, top, right, bottom);
+   cairo_save(cr);
+   if (pave->GetFillStyle() != 0) {
+      SetSourceColor(cr, pave->GetFillColor());
+      cairo_rectangle(cr, left, top, right - left, bottom - top);
+      cairo_fill(cr);
+   }
+   if (pave->GetBorderSize() > 0) {
+      SetSourceColor(cr, pave->GetLineColor());
+      cairo_set_line_width(cr, 1);
+      cairo_rectangle(cr, std::round(left) + 0.5, std::round(top) + 0.5, std::round(right - left) - 1,
+                      std::round(bottom - top) - 1);
+      cairo_stroke(cr);
+   }
+   cairo_restore(cr);
+   TPaveText *text = dynamic_cast<TPaveText *>(pave);
+   if (!text || text->GetSize() == 0) return;
+   Bool_t isStats = dynamic_cast<TPaveStats *>(pave) != 0;
+   Int_t nlines = text->GetSize();
+   Double_t lineH = (bottom - top) / nlines;
+   Double_t margin = 0.03 * (right - left) + 2;
+   Double_t sizePx = text->GetTextSize() > 0 && !isStats ? TextSizePx(pad, text->GetTextSize(), text->GetTextFont())
+                                                         : 0.8 * lineH;
+   Int_t font = text->GetTextFont();
+   for (Int_t i = 0; i < nlines; ++i) {
+      TString line = text->GetLine(i)->GetTitle();
+      Ssiz_t eq = isStats ? line.Index("=") : kNPOS;
+      Double_t need = eq == kNPOS ? TextWidth(line, sizePx, font)
+                                  : TextWidth(TString(line.Data(), eq), sizePx, font) +
+                                       TextWidth(line.Data() + eq + 1, sizePx, font) + 0.5 * sizePx;
+      if (need > right - left - 2 * margin) sizePx *= (right - left - 2 * margin) / need;
+   }
+   for (Int_t i = 0; i < nlines; ++i) {
+      TString line = text->GetLine(i)->GetTitle();
+      Double_t y = top + (i + 0.5) * lineH;
+      Ssiz_t eq = isStats ? line.Index("=") : kNPOS;
+      if (eq == kNPOS) {
+         DrawText(cr, 0.5 * (left + right), y, line, sizePx, font, text->GetTextColor(), 22);
+         continue;
+      }
+      TString key(line.Data(), eq);
+      TString value(line.Data() + eq + 1);
+      DrawText(cr, left + margin, y, key.Strip(TString::kBoth), sizePx, font, text->GetTextColor(), 12);
+      DrawText(cr, right - margin, y, value.Strip(TString::kBoth), sizePx, font, text->GetTextColor(), 32);
+   }
+}
+
+/// What the cursor selects over a histogram: an attached box or function
+/// under it, else the histogram itself inside the frame (a 1-D histogram
+/// only near its outline).
+TObject *PickInHistogram(TPad *pad, TH1 *h, const char *option, Int_t px, Int_t py)
+{
+   TList *functions = h->GetListOfFunctions();
+   for (Int_t i = functions ? functions->GetSize() - 1 : -1; i >= 0; --i) {
+      TObject *obj = functions->At(i);
+      if (TPave *pave = dynamic_cast<TPave *>(obj)) {
+         if (dynamic_cast<TPaletteAxis *>(pave) && !HasPalette(h, Lower(option))) continue;
+         if (pave->DistancetoPrimitive(px, py) == 0) return pave;
+      } else if (TF1 *f = dynamic_cast<TF1 *>(obj)) {
+         if (f->TestBit(TF1::kNotDraw)) continue;
+         if (PickPrimitive(pad, f, "", px, py)) return f;
+      }
+   }
+   Double_t x1, y1, x2, y2;
+   FramePixels(pad, x1, y1, x2, y2);
+   if (px < x1 || px > x2 || py < y1 || py > y2) return 0;
+   if (h->GetDimension() >= 2) return h;
+   Double_t x = pad->PadtoX(pad->AbsPixeltoX(px));
+   Int_t bin = h->GetXaxis()->FindFixBin(x);
+   if (bin < 1 || bin > h->GetNbinsX()) return 0;
+   Double_t y = pad->YtoAbsPixelD(pad->YtoPad(h->GetBinContent(bin)));
+   return std::isfinite(y) && std::fabs(py - y) < kPickDistance ? h : 0;
+}
+
+} // namespace gpad
+} // namespace rootlite
