@@ -7,6 +7,7 @@
 #include "TCollection.h"
 #include "TSeqCollection.h"
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -22,6 +23,8 @@ std::string CurvePath() { return DataPath("inspector_curves.root"); }
 std::string NoTreePath() { return DataPath("inspector_notree.root"); }
 std::string NotATreePath() { return DataPath("inspector_notatree.root"); }
 std::string MissingPath() { return DataPath("inspector_missing.root"); }
+std::string TextPath() { return DataPath("inspector_text.root"); }
+std::string TruncatedPath() { return DataPath("inspector_truncated.root"); }
 
 /// Curve of entry e: 5 bins on [0, 5], bin b holding 10 e + b.
 void RampCurve(Long64_t e, TH1D &curve)
@@ -48,6 +51,16 @@ int CountLine(const std::string &text, const std::string &line)
    return n;
 }
 
+/// Copies the first size bytes of the file at from into the file at to.
+void WriteTruncatedCopy(const std::string &from, const std::string &to, size_t size)
+{
+   std::ifstream in(from.c_str(), std::ios::binary);
+   std::string bytes(size, '\0');
+   in.read(&bytes[0], size);
+   bytes.resize(in.gcount());
+   std::ofstream(to.c_str(), std::ios::binary | std::ios::trunc) << bytes;
+}
+
 /// Number of open files registered with gROOT.
 Int_t OpenFiles()
 {
@@ -62,6 +75,8 @@ protected:
       WriteFileWithout(NoTreePath(), "");
       WriteFileWithout(NotATreePath(), "rctree");
       RemoveFile(MissingPath());
+      WriteText(TextPath(), "#S 7 not a data file\n");
+      WriteTruncatedCopy(CurvePath(), TruncatedPath(), 64);
    }
 
    void TearDown() override { gROOT->cd(); }
@@ -77,13 +92,20 @@ protected:
    }
 };
 
-TEST_F(InspectorTest, MissingFileWritesOpenErrorAndKeepsCalibration)
+struct UnreadableCase {
+   const char *fName;
+   std::string (*fPath)();
+};
+
+class InspectorUnreadableTest : public InspectorTest, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(InspectorUnreadableTest, WritesOpenErrorAndKeepsCalibration)
 {
    InspectorProbe::fAngleScaleFactor = 174.5;
    InspectorProbe::fDistanceScaleFactor = 3.5;
    InspectorProbe::fPixelAspectRatio = 2.0;
    Streams s;
-   auto t = Make(MissingPath(), &s);
+   auto t = Make(GetParam().fPath(), &s);
    EXPECT_EQ(CountLine(s.fErr, kOpenError), 1) << s.fErr;
    EXPECT_EQ(s.fOut, "");
    EXPECT_EQ(InspectorProbe::fFile, nullptr);
@@ -91,7 +113,24 @@ TEST_F(InspectorTest, MissingFileWritesOpenErrorAndKeepsCalibration)
    EXPECT_EQ(InspectorProbe::fAngleScaleFactor, 174.5);
    EXPECT_EQ(InspectorProbe::fDistanceScaleFactor, 3.5);
    EXPECT_EQ(InspectorProbe::fPixelAspectRatio, 2.0);
-   EXPECT_EQ(t->fRootfile, MissingPath().c_str());
+   EXPECT_EQ(t->fRootfile, GetParam().fPath().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, InspectorUnreadableTest,
+                         testing::Values(UnreadableCase{"Missing", MissingPath},
+                                         UnreadableCase{"NotADataFile", TextPath},
+                                         UnreadableCase{"EmptyPath", [] { return std::string(); }}),
+                         [](const testing::TestParamInfo<UnreadableCase> &info) { return info.param.fName; });
+
+// A file cut short after its header: whatever the reader manages, the
+// inspector reports it and holds no tree it cannot read.
+TEST_F(InspectorTest, TruncatedFileIsReportedWithoutCrash)
+{
+   Streams s;
+   auto t = Make(TruncatedPath(), &s);
+   const bool opened = InspectorProbe::fFile != nullptr;
+   EXPECT_EQ(CountLine(s.fErr, opened ? kTreeError : kOpenError), 1) << s.fErr;
+   EXPECT_EQ(InspectorProbe::fTree, nullptr);
 }
 
 struct NoTreeCase {
