@@ -214,7 +214,8 @@ Bool_t TFile::ReadKeys(unsigned long long offset, unsigned long long length)
       uint64_t seek = r.U64(), nbytes = r.U64();
       ok = r.Ok() && !name.empty() && !classname.empty() && seek >= kHeaderSize && seek <= offset &&
            nbytes <= offset - seek;
-      if (ok) AddKey(new TKey(name.c_str(), title.c_str(), classname.c_str(), (Long64_t)seek, (Long64_t)nbytes, this));
+      if (!ok) break;
+      AddKey(new TKey(name.c_str(), title.c_str(), classname.c_str(), (Long64_t)seek, (Long64_t)nbytes, this));
    }
    if (!ok || r.Left() != 0) {
       Error("ReadKeys", "file %s has a corrupted key directory (at key %u of %u)", GetName(), i, n);

@@ -1,0 +1,229 @@
+// Bad files: each gives null from TFile::Open (or a zombie) or a null Get,
+// with exactly one error line, and never a crash.
+#include "IoTestHelpers.h"
+
+#include <functional>
+
+using namespace iotest;
+
+namespace {
+
+// A damaged copy of a good file, made from its bytes.
+struct BadFile {
+   std::string fName;
+   std::function<bool(std::vector<unsigned char> &)> fDamage; // false: write no file at all
+   std::string fError; // expected error line; %s stands for the path
+};
+
+/// The good file every case starts from, and its bytes.
+const std::vector<unsigned char> &GoodBytes()
+{
+   static std::vector<unsigned char> bytes = [] {
+      WriteCurveFile(Path("good.root"), 3);
+      return ReadBytes(Path("good.root"));
+   }();
+   return bytes;
+}
+
+/// Cuts the file after n bytes.
+std::function<bool(std::vector<unsigned char> &)> TruncateAt(std::function<size_t(const std::vector<unsigned char> &)> n)
+{
+   return [n](std::vector<unsigned char> &b) {
+      b.resize(n(b));
+      return true;
+   };
+}
+
+size_t KeyDirAt(const std::vector<unsigned char> &b)
+{
+   return (size_t)Le(b, 24, 8);
+}
+
+std::string Truncated(size_t at)
+{
+   return "Error in <TFile::Init>: file %s is truncated at " + std::to_string(at) + " bytes: should be " +
+          std::to_string(GoodBytes().size());
+}
+
+const std::string kNotRoot = "Error in <TFile::Init>: %s not a ROOT file";
+const std::string kBadKeys = "Error in <TFile::ReadKeys>: file %s has a corrupted key directory (at key ";
+
+std::vector<BadFile> OpenCases()
+{
+   const size_t size = GoodBytes().size(), dir = KeyDirAt(GoodBytes());
+   const KeyInfo tree = Key(Keys(GoodBytes()), "rctree");
+   std::vector<BadFile> cases = {
+      {"nonexistent", [](std::vector<unsigned char> &) { return false; }, "Error in <TFile::TFile>: file %s does not exist"},
+      {"empty", TruncateAt([](auto &) { return 0; }), kNotRoot},
+      {"magic only in part", TruncateAt([](auto &) { return 5; }), kNotRoot},
+      {"wrong magic", [](auto &b) { b[1] = 'X'; return true; }, kNotRoot},
+      {"text file", [](auto &b) { b.assign({'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}); return true; }, kNotRoot},
+      {"header cut", TruncateAt([](auto &) { return 20; }),
+       "Error in <TFile::Init>: file %s is truncated at 20 bytes: should be at least 40"},
+      {"version", [](auto &b) { PutLe(b, 8, 4, 7); return true; },
+       "Error in <TFile::Init>: file %s has format version 7; this reader knows version 1"},
+      {"never closed", [](auto &b) { PutLe(b, 16, 8, 0); return true; },
+       "Error in <TFile::Init>: file %s was not closed properly: it has no key directory"},
+      {"key directory beyond the end", [size](auto &b) { PutLe(b, 24, 8, size + 100); return true; },
+       "Error in <TFile::Init>: file %s has a corrupted header (key directory at " + std::to_string(size + 100) + ", " +
+          std::to_string(size - KeyDirAt(GoodBytes())) + " bytes, end " + std::to_string(size) + ")"},
+      {"key offset beyond the end", [tree](auto &b) { PutLe(b, tree.fSeekAt, 8, 1ull << 40); return true; }, kBadKeys},
+      {"key length beyond the end", [tree](auto &b) { PutLe(b, tree.fNbytesAt, 8, 1ull << 33); return true; }, kBadKeys},
+      {"key count beyond what remains", [dir](auto &b) { PutLe(b, dir, 4, 0x7fffffff); return true; },
+       kBadKeys + "0 of 2147483647)"},
+      {"key name length beyond what remains", [dir](auto &b) { PutLe(b, dir + 4, 4, 0xfffffff0u); return true; },
+       kBadKeys + "0 of 2)"},
+   };
+   // Truncation at every structural boundary: inside the header, at the
+   // first record, inside each record, at and inside the key directory.
+   std::vector<size_t> cuts = {8, 40, dir, dir + 4, size - 1};
+   for (const KeyInfo &k : Keys(GoodBytes())) {
+      cuts.push_back(k.fSeek + 1);
+      cuts.push_back(k.fSeek + k.fNbytes / 2);
+      cuts.push_back(k.fSeek + k.fNbytes);
+   }
+   for (size_t at : cuts) {
+      std::string line = at < 40 ? "Error in <TFile::Init>: file %s is truncated at " + std::to_string(at) +
+                                      " bytes: should be at least 40"
+                                 : Truncated(at);
+      cases.push_back({"truncated at " + std::to_string(at), TruncateAt([at](auto &) { return at; }), line});
+   }
+   return cases;
+}
+
+/// The expected line with the path put in.
+std::string WithPath(std::string line, const std::string &path)
+{
+   size_t at = line.find("%s");
+   if (at != std::string::npos) line.replace(at, 2, path);
+   return line;
+}
+
+TEST(BadFiles, OpenGivesNullAndOneErrorLine)
+{
+   for (const BadFile &c : OpenCases()) {
+      SCOPED_TRACE(c.fName);
+      std::string path = Path("bad.root");
+      std::remove(path.c_str());
+      std::vector<unsigned char> bytes = GoodBytes();
+      if (c.fDamage(bytes)) WriteBytes(path, bytes);
+      TDirectory *before = gDirectory;
+      TFile *f = (TFile *)1;
+      std::vector<std::string> err = ErrorLines([&] { f = TFile::Open(path.c_str()); });
+      EXPECT_EQ(f, nullptr);
+      EXPECT_EQ(gDirectory, before) << "a failed open leaves the current directory";
+      ASSERT_EQ(err.size(), 1u);
+      std::string want = WithPath(c.fError, path);
+      if (want.back() == ' ')
+         EXPECT_EQ(err[0].substr(0, want.size()), want);
+      else
+         EXPECT_EQ(err[0], want);
+   }
+}
+
+TEST(BadFiles, ConstructorGivesZombie)
+{
+   std::string cases[] = {Path("no_such_file.root"), Dir()};
+   std::string lines[] = {"Error in <TFile::TFile>: file " + cases[0] + " does not exist",
+                          "Error in <TFile::TFile>: " + cases[1] + " is a directory, not a file"};
+   for (int i = 0; i < 2; ++i) {
+      TFile *f = 0;
+      std::vector<std::string> err = ErrorLines([&] { f = new TFile(cases[i].c_str(), "READ"); });
+      EXPECT_TRUE(f->IsZombie());
+      EXPECT_FALSE(f->IsOpen());
+      EXPECT_EQ(f->Get("rctree"), nullptr);
+      ASSERT_EQ(err.size(), 1u);
+      EXPECT_EQ(err[0], lines[i]);
+      EXPECT_EQ(gROOT->GetListOfFiles()->FindObject(f), nullptr);
+      delete f;
+   }
+}
+
+TEST(BadFiles, CorruptRecordsGiveNullFromGet)
+{
+   // The tree record ends with: block count, (no blocks), tail count, tail.
+   const KeyInfo tree = Key(Keys(GoodBytes()), "rctree");
+   const size_t tailCountAt = tree.fSeek + tree.fNbytes - 3 * 16 - 8;
+   const KeyInfo map = Key(Keys(GoodBytes()), "hmu");
+   const size_t cellsAt = map.fSeek + map.fNbytes - 1 - 30 * 8 - 8; // cell count before 4+2 x 3+2 cells and the flag
+   struct {
+      const char *fName, *fKey;
+      size_t fAt;
+      unsigned long long fValue;
+   } cases[] = {
+      {"tree tail count beyond what remains", "rctree", tailCountAt, 0xffffffffffull},
+      {"tree block count that does not match", "rctree", tailCountAt - 8, 5},
+      {"map cell count that lies", "hmu", cellsAt, 31},
+      {"map cell count beyond what remains", "hmu", cellsAt, 1ull << 60},
+   };
+   ASSERT_EQ(Le(GoodBytes(), tailCountAt, 8), 3u);
+   ASSERT_EQ(Le(GoodBytes(), cellsAt, 8), 30u);
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.fName);
+      std::vector<unsigned char> bytes = GoodBytes();
+      PutLe(bytes, c.fAt, 8, c.fValue);
+      std::string path = Path("badrecord.root");
+      WriteBytes(path, bytes);
+      TFile *f = TFile::Open(path.c_str());
+      ASSERT_NE(f, nullptr);
+      TObject *obj = (TObject *)1;
+      std::vector<std::string> err = ErrorLines([&] { obj = f->Get(c.fKey); });
+      EXPECT_EQ(obj, nullptr);
+      ASSERT_EQ(err.size(), 1u);
+      std::string cls = std::string(c.fKey) == "rctree" ? "TTree" : "TH2D";
+      EXPECT_EQ(err[0], "Error in <TKey::ReadObj>: object " + std::string(c.fKey) + " of class " + cls + " in file " +
+                           path + " is corrupted");
+      delete f;
+   }
+}
+
+TEST(BadFiles, CorruptEntryGivesMinusOneAndKeepsTheBuffer)
+{
+   std::vector<unsigned char> bytes = GoodBytes();
+   // Entry 1 of 3 is the second record after the header: damage its axis bin count.
+   const KeyInfo tree = Key(Keys(bytes), "rctree");
+   const size_t tail = tree.fSeek + tree.fNbytes - 3 * 16;
+   const size_t entry1 = (size_t)Le(bytes, tail + 16, 8);
+   const size_t nbinsAt = entry1 + 4 + 2 + 4 + 2 + 4 + std::string("pixel (2, 1)").size() + 1 + 4 + 4;
+   ASSERT_EQ(Le(bytes, nbinsAt, 4), 20u);
+   PutLe(bytes, nbinsAt, 4, 0x7fffffff);
+   std::string path = Path("badentry.root");
+   WriteBytes(path, bytes);
+
+   TFile *f = TFile::Open(path.c_str());
+   ASSERT_NE(f, nullptr);
+   TTree *t = f->Get<TTree>("rctree");
+   ASSERT_NE(t, nullptr);
+   TH1D *h = 0;
+   t->SetBranchAddress("rchist", &h);
+   ASSERT_GT(t->GetEntry(0), 0);
+   Int_t got = 0;
+   std::vector<std::string> err = ErrorLines([&] { got = t->GetEntry(1); });
+   EXPECT_EQ(got, -1);
+   ASSERT_EQ(err.size(), 1u);
+   EXPECT_EQ(err[0], "Error in <TTree::GetEntry>: entry 1 of tree rctree in file " + path + " is corrupted");
+   EXPECT_STREQ(h->GetTitle(), "pixel (1, 1)") << "the buffer keeps entry 0";
+   EXPECT_EQ(h->GetBinContent(3), 3);
+   EXPECT_GT(t->GetEntry(2), 0) << "later entries still read";
+   delete f;
+   delete h;
+}
+
+TEST(BadFiles, HistogramUnderTheTreeNameIsReturnedAsIs)
+{
+   std::string path = Path("notatree.root");
+   TFile *f = TFile::Open(path.c_str(), "RECREATE");
+   new TH1D("rctree", "a histogram", 3, 0, 3);
+   f->Write();
+   delete f;
+   f = TFile::Open(path.c_str());
+   ASSERT_NE(f, nullptr);
+   TObject *obj = f->Get("rctree");
+   ASSERT_NE(obj, nullptr);
+   EXPECT_STREQ(obj->ClassName(), "TH1D");
+   EXPECT_EQ(dynamic_cast<TTree *>(obj), nullptr);
+   EXPECT_EQ(f->Get<TTree>("rctree"), nullptr);
+   delete f;
+}
+
+} // namespace
