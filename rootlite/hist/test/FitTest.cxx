@@ -24,8 +24,8 @@ Double_t BasePlusGaus(Double_t *x, Double_t *p)
 
 const Double_t kTrue[] = {20.0, 300.0, 47.0, 8.0};
 
-/// A detached 100-bin curve on [0, 100] of the true shape, with Gaussian
-/// noise of sqrt(content) when seed is non-zero.
+/// A detached 100-bin curve on [0, 100] of the true shape; with a non-zero
+/// seed, Gaussian noise of sqrt(true content), which is also the bin error.
 std::unique_ptr<TH1D> MakeCurve(unsigned seed)
 {
    TH1::AddDirectory(kFALSE);
@@ -37,8 +37,8 @@ std::unique_ptr<TH1D> MakeCurve(unsigned seed)
    for (Int_t bin = 1; bin <= 100; ++bin) {
       Double_t x = h->GetXaxis()->GetBinCenter(bin);
       Double_t y = BasePlusGaus(&x, p);
-      if (seed) y += std::sqrt(y) * noise(rng);
-      h->SetBinContent(bin, y);
+      h->SetBinContent(bin, seed ? y + std::sqrt(y) * noise(rng) : y);
+      if (seed) h->SetBinError(bin, std::sqrt(y));
    }
    return h;
 }
@@ -88,10 +88,32 @@ TEST(Fit, ErrorsAreNotScaledByChi2)
    auto f = MakeShape();
    h->Fit(f.get(), "Q0");
    Double_t err = f->GetParError(2);
-   for (Int_t bin = 1; bin <= 100; ++bin) h->SetBinError(bin, 2 * std::sqrt(h->GetBinContent(bin)));
+   for (Int_t bin = 1; bin <= 100; ++bin) h->SetBinError(bin, 2 * h->GetBinError(bin));
    auto g = MakeShape();
    h->Fit(g.get(), "Q0");
-   EXPECT_NEAR(g->GetParError(2), 2 * err, 0.02 * err);
+   EXPECT_NEAR(g->GetParError(2), 2 * err, 1e-4 * err);
+   EXPECT_NEAR(g->GetParameter(2), f->GetParameter(2), 1e-6);
+}
+
+struct PointsCase {
+   const char *fOption;
+   Int_t fPoints;
+};
+
+TEST(Fit, EmptyBinsAreSkippedUnlessAsked)
+{
+   // Default errors are sqrt(content): the three empty bins carry none.
+   TH1::AddDirectory(kFALSE);
+   TH1D h("hgaps", "", 10, 0, 10);
+   TH1::AddDirectory(kTRUE);
+   const Double_t y[] = {4, 0, 9, 16, 0, 25, 16, 0, 9, 4};
+   for (Int_t bin = 1; bin <= 10; ++bin) h.SetBinContent(bin, y[bin - 1]);
+   const PointsCase cases[] = {{"Q0", 7}, {"Q0W", 7}, {"Q0WW", 10}};
+   for (const PointsCase &c : cases) {
+      TF1 line("fgap", "pol0", 0, 10, TF1::EAddToList::kNo);
+      h.Fit(&line, c.fOption);
+      EXPECT_EQ(line.GetNumberFitPoints(), c.fPoints) << c.fOption;
+   }
 }
 
 struct OptionCase {

@@ -1,0 +1,237 @@
+// The rocking-curve fitter: exact recovery, errors on noisy curves, sane
+// results on degenerate curves, and what it leaves on the histogram.
+#include "mendrak.h"
+
+#include "TF1.h"
+#include "TFitResult.h"
+#include "TH1.h"
+#include "TList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Shape {
+   Double_t fBase, fAmp, fMu, fSigma;
+   Double_t operator()(Double_t x) const
+   {
+      Double_t a = (x - fMu) / fSigma;
+      return fBase + fAmp * std::exp(-0.5 * a * a);
+   }
+};
+
+const char *kParNames[] = {"base", "amp", "mu", "sigma"};
+
+/// A detached curve of nbins on [0, xmax] following shape; with a non-zero
+/// seed, Gaussian noise of sqrt(true content), which is also the bin error
+/// (errors from the noisy contents would bias the baseline low).
+std::unique_ptr<TH1D> MakeCurve(Int_t nbins, Double_t xmax, const Shape &shape, unsigned seed = 0)
+{
+   TH1::AddDirectory(kFALSE);
+   std::unique_ptr<TH1D> h(new TH1D("rchist", "curve", nbins, 0, xmax));
+   TH1::AddDirectory(kTRUE);
+   std::mt19937 rng(seed);
+   std::normal_distribution<Double_t> noise(0, 1);
+   for (Int_t bin = 1; bin <= nbins; ++bin) {
+      Double_t y = shape(h->GetXaxis()->GetBinCenter(bin));
+      Double_t err = std::sqrt(std::fabs(y));
+      h->SetBinContent(bin, seed ? y + err * noise(rng) : y);
+      if (seed) h->SetBinError(bin, err);
+   }
+   return h;
+}
+
+/// A detached curve with the given contents in bins 1..N on [0, N].
+std::unique_ptr<TH1D> MakeCurve(const std::vector<Double_t> &y)
+{
+   TH1::AddDirectory(kFALSE);
+   std::unique_ptr<TH1D> h(new TH1D("rchist", "curve", Int_t(y.size()), 0, Double_t(y.size())));
+   TH1::AddDirectory(kTRUE);
+   for (size_t i = 0; i < y.size(); ++i) h->SetBinContent(Int_t(i) + 1, y[i]);
+   return h;
+}
+
+Double_t Par(const TH1D &h, Int_t i)
+{
+   return h.GetFunction("rcshape")->GetParameter(i);
+}
+
+TEST(Mendrak, NoiselessCurveIsRecoveredExactly)
+{
+   const Shape truth{20, 300, 47, 8};
+   auto h = MakeCurve(100, 100, truth);
+   mendrak fitter(0);
+   TFitResultPtr r = fitter.FitRC(h.get());
+   ASSERT_EQ(Int_t(r), 0);
+   const Double_t expected[] = {truth.fBase, truth.fAmp, truth.fMu, truth.fSigma};
+   for (Int_t i = 0; i < 4; ++i) EXPECT_NEAR(Par(*h, i), expected[i], 1e-6 * expected[i]) << kParNames[i];
+}
+
+TEST(Mendrak, NoisyCurveWithinThreeErrors)
+{
+   const Shape truth{50, 400, 61.3, 6.5};
+   const Double_t expected[] = {truth.fBase, truth.fAmp, truth.fMu, truth.fSigma};
+   for (unsigned seed : {1u, 2u, 3u}) {
+      auto h = MakeCurve(100, 100, truth, seed);
+      mendrak fitter(0);
+      ASSERT_EQ(Int_t(fitter.FitRC(h.get())), 0) << seed;
+      TF1 *f = h->GetFunction("rcshape");
+      for (Int_t i = 0; i < 4; ++i) {
+         EXPECT_GT(f->GetParError(i), 0) << kParNames[i];
+         EXPECT_LT(std::fabs(f->GetParameter(i) - expected[i]), 3 * f->GetParError(i))
+            << kParNames[i] << " seed " << seed;
+      }
+   }
+}
+
+TEST(Mendrak, MicroradianAxis)
+{
+   // 50 scan steps of 174.5 microradians each.
+   const Int_t nbins = 50;
+   const Shape truth{5, 1000, 4100, 600};
+   auto h = MakeCurve(nbins, nbins * 174.5, truth);
+   mendrak fitter(0);
+   ASSERT_EQ(Int_t(fitter.FitRC(h.get())), 0);
+   EXPECT_NEAR(Par(*h, 2), 4100, 1e-3);
+   EXPECT_NEAR(Par(*h, 3), 600, 1e-3);
+   EXPECT_NEAR(Par(*h, 1), 1000, 1e-3);
+   TF1 *f = h->GetFunction("rcshape");
+   EXPECT_DOUBLE_EQ(f->GetXmin(), 0.0);
+   EXPECT_DOUBLE_EQ(f->GetXmax(), nbins * 174.5);
+}
+
+TEST(Mendrak, LeavesRcshapeMarkedNotToBeDrawnAfterTheFitterIsGone)
+{
+   auto h = MakeCurve(100, 100, Shape{20, 300, 47, 8}, 7);
+   {
+      mendrak fitter(0);
+      TFitResultPtr r = fitter.FitRC(h.get());
+      ASSERT_NE(r.Get(), nullptr); // full result
+      EXPECT_EQ(r->NPar(), 4u);
+   }
+   TF1 *f = h->GetFunction("rcshape");
+   ASSERT_NE(f, nullptr);
+   for (Int_t i = 0; i < 4; ++i) EXPECT_STREQ(f->GetParName(i), kParNames[i]);
+   EXPECT_TRUE(f->TestBit(TF1::kNotDraw));
+   EXPECT_TRUE(std::isfinite(f->Eval(47)));
+   EXPECT_EQ(h->GetListOfFunctions()->GetSize(), 1);
+}
+
+TEST(Mendrak, RefitReplacesTheEarlierShape)
+{
+   auto h = MakeCurve(100, 100, Shape{20, 300, 47, 8}, 8);
+   mendrak fitter(0);
+   fitter.FitRC(h.get());
+   fitter.FitRC(h.get());
+   mendrak other(0);
+   other.FitRC(h.get());
+   EXPECT_EQ(h->GetListOfFunctions()->GetSize(), 1);
+}
+
+struct DegenerateCase {
+   const char *fWhat;
+   std::vector<Double_t> fY;
+   Bool_t fHasShape; // whether a function is left on the histogram
+};
+
+const Double_t kNaN = std::numeric_limits<Double_t>::quiet_NaN();
+
+const DegenerateCase kDegenerateCases[] = {
+   {"all zero", std::vector<Double_t>(20, 0.0), kFALSE},
+   {"one bin", {42}, kTRUE},
+   {"two bins", {3, 9}, kTRUE},
+   {"flat", std::vector<Double_t>(20, 7.0), kTRUE},
+   {"peak at the first bin", {100, 60, 30, 12, 5, 3, 2, 2, 2, 2}, kTRUE},
+   {"peak at the last bin", {2, 2, 2, 2, 3, 5, 12, 30, 60, 100}, kTRUE},
+   {"single spike", {0, 0, 0, 0, 50, 0, 0, 0, 0, 0}, kTRUE},
+   {"NaN contents", {1, 2, kNaN, 20, 40, 20, kNaN, 2, 1, 1}, kTRUE},
+   {"all NaN", std::vector<Double_t>(8, kNaN), kFALSE},
+   {"negative curve", {-5, -6, -20, -6, -5, -5}, kTRUE},
+};
+
+class DegenerateTest : public ::testing::TestWithParam<DegenerateCase> {};
+
+TEST_P(DegenerateTest, FiniteResultsOrNoFunction)
+{
+   const DegenerateCase &c = GetParam();
+   auto h = MakeCurve(c.fY);
+   mendrak fitter(0);
+   TFitResultPtr r = fitter.FitRC(h.get());
+   TF1 *f = h->GetFunction("rcshape");
+   EXPECT_EQ(f != nullptr, c.fHasShape) << c.fWhat;
+   if (!f) {
+      EXPECT_NE(Int_t(r), 0) << c.fWhat;
+      return;
+   }
+   for (Int_t i = 0; i < 4; ++i) {
+      EXPECT_TRUE(std::isfinite(f->GetParameter(i))) << c.fWhat << " " << kParNames[i];
+      EXPECT_TRUE(std::isfinite(f->GetParError(i))) << c.fWhat << " " << kParNames[i];
+   }
+   EXPECT_GT(f->GetParameter(3), 0) << c.fWhat;
+   for (Int_t bin = 1; bin <= h->GetNbinsX(); ++bin)
+      EXPECT_TRUE(std::isfinite(f->Eval(h->GetXaxis()->GetBinCenter(bin)))) << c.fWhat;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mendrak, DegenerateTest, ::testing::ValuesIn(kDegenerateCases));
+
+TEST(Mendrak, FlatCurveGivesItsLevel)
+{
+   auto h = MakeCurve(std::vector<Double_t>(20, 7.0));
+   mendrak fitter(0);
+   fitter.FitRC(h.get());
+   TF1 *f = h->GetFunction("rcshape");
+   ASSERT_NE(f, nullptr);
+   EXPECT_NEAR(f->Eval(3.5), 7.0, 1e-6);
+   EXPECT_NEAR(f->Eval(15.5), 7.0, 1e-6);
+}
+
+TEST(Mendrak, NaNBinsAreLeftOut)
+{
+   const Shape truth{10, 200, 30, 5};
+   auto h = MakeCurve(60, 60, truth);
+   h->SetBinContent(12, kNaN);
+   h->SetBinContent(31, kNaN);
+   mendrak fitter(0);
+   ASSERT_EQ(Int_t(fitter.FitRC(h.get())), 0);
+   EXPECT_NEAR(Par(*h, 2), 30, 1e-6);
+   EXPECT_NEAR(Par(*h, 3), 5, 1e-6);
+}
+
+TEST(Mendrak, ZeroWidthAxisIsReportedAndLeavesNoFunction)
+{
+   auto h = MakeCurve(50, 50, Shape{5, 100, 25, 4});
+   h->GetXaxis()->SetLimits(0, 0); // an angle scale of 0
+   mendrak fitter(0);
+   testing::internal::CaptureStderr();
+   TFitResultPtr r = fitter.FitRC(h.get());
+   EXPECT_EQ(testing::internal::GetCapturedStderr(),
+             "mendrak::FitRC error - the x axis of the curve has no extent\n");
+   EXPECT_EQ(Int_t(r), -1);
+   EXPECT_EQ(h->GetFunction("rcshape"), nullptr);
+}
+
+TEST(Mendrak, NullHistogramIsReported)
+{
+   mendrak fitter(0);
+   testing::internal::CaptureStderr();
+   TFitResultPtr r = fitter.FitRC(0);
+   EXPECT_EQ(testing::internal::GetCapturedStderr(), "mendrak::FitRC error - histogram is null\n");
+   EXPECT_EQ(Int_t(r), -1);
+}
+
+TEST(Mendrak, WritesNothingOnStdoutForAGoodFit)
+{
+   auto h = MakeCurve(100, 100, Shape{20, 300, 47, 8}, 4);
+   mendrak fitter(0);
+   testing::internal::CaptureStdout();
+   fitter.FitRC(h.get());
+   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+} // namespace
