@@ -97,7 +97,7 @@ char *TApplication::Argv(Int_t index) const
 {
    if (!fArgv) return nullptr;
    if (index < 0 || index >= fArgc) {
-      Error("TApplication::Argv", "index (%d) out of range [0, %d)", index, fArgc);
+      Error("Argv", "index (%d) out of range [0, %d)", index, fArgc);
       return nullptr;
    }
    return fArgv[index];

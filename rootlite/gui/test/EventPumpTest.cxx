@@ -139,7 +139,7 @@ TEST_F(PumpTest, EventsOfACanvasDeletedByAHookAreDropped)
    const std::vector<Served> expect = {{kMouseMotion, 10, 10, "cpa"}};
    EXPECT_EQ(gServed, expect);
    EXPECT_EQ(gROOT->GetListOfCanvases()->FindObject("cpb"), nullptr);
-   guitest::Sync();
+   guitest::Settle();
    EXPECT_EQ(guitest::FindWindow("pump b"), 0u);
 }
 

@@ -59,7 +59,7 @@ TEST(Application, OnlyOneInstance)
    testing::internal::CaptureStderr();
    TApplication second("second", nullptr, nullptr);
    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-             "Error in <TApplication>: only one instance of TApplication allowed\n");
+             "Error in <TApplication::TApplication>: only one instance of TApplication allowed\n");
    EXPECT_TRUE(second.IsZombie());
    EXPECT_EQ(gApplication, &first);
    testing::internal::CaptureStderr();
@@ -79,8 +79,7 @@ TEST(Application, RunReturnsWhenTheLastWindowIsClosed)
    REQUIRE_TEST_DISPLAY();
    TApplication app("guitest", nullptr, nullptr);
    new TCanvas("crun", "closed while running", 100, 100, 300, 228);
-   gSystem->ProcessEvents();
-   guitest::Sync();
+   guitest::Settle();
    Window window = guitest::FindWindow("closed while running");
    ASSERT_NE(window, 0u);
    guitest::SendDeleteRequest(window);
@@ -102,8 +101,7 @@ TEST(Application, TerminateFromAHookEndsRun)
    TApplication app("guitest", nullptr, nullptr);
    TCanvas canvas("cquit", "quit from a hook", 100, 100, 300, 228);
    canvas.AddExec("quit", "guitest::Quit()");
-   gSystem->ProcessEvents();
-   guitest::Sync();
+   guitest::Settle();
    Window window = guitest::FindWindow("quit from a hook");
    ASSERT_NE(window, 0u);
    guitest::MovePointer(window, 30, 30);

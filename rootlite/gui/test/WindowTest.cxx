@@ -35,8 +35,7 @@ TEST_P(WindowGeometry, ClientAreaIsTheDrawableAtTheCanvasPosition)
    REQUIRE_TEST_DISPLAY();
    const GeometryCase &c = GetParam();
    auto canvas = std::make_unique<TCanvas>(c.fName, c.fTitle, c.fTopX, c.fTopY, c.fWidth, c.fHeight);
-   gSystem->ProcessEvents();
-   guitest::Sync();
+   guitest::Settle();
    Window window = guitest::FindWindow(c.fTitle);
    ASSERT_NE(window, 0u);
    XWindowAttributes attr;
@@ -63,11 +62,10 @@ TEST(Window, DeletingTheCanvasDestroysItsWindow)
 {
    REQUIRE_TEST_DISPLAY();
    auto *canvas = new TCanvas("cgone", "window that goes", 50, 50, 300, 228);
-   gSystem->ProcessEvents();
-   guitest::Sync();
+   guitest::Settle();
    ASSERT_NE(guitest::FindWindow("window that goes"), 0u);
    delete canvas;
-   guitest::Sync();
+   guitest::Settle();
    EXPECT_EQ(guitest::FindWindow("window that goes"), 0u);
 }
 
@@ -81,8 +79,7 @@ TEST(Window, UpdatePresentsThePicture)
    hist.SetLineColor(2);
    hist.Draw();
    canvas.Update();
-   gSystem->ProcessEvents();
-   guitest::Sync();
+   guitest::Settle();
    Window window = guitest::FindWindow("picture");
    ASSERT_NE(window, 0u);
    EXPECT_EQ(guitest::PixelAt(window, 3, 3), 0xffffffUL) << "canvas background";
@@ -103,14 +100,12 @@ const CloseCase kCloseCases[] = {{"heap", true}, {"stack", false}};
 /// queued behind the request, and checks that window and canvas are gone.
 void RequestCloseAndCheck(const char *title)
 {
-   gSystem->ProcessEvents();
-   guitest::Sync();
+   guitest::Settle();
    Window window = guitest::FindWindow(title);
    ASSERT_NE(window, 0u);
    guitest::SendDeleteRequest(window);
    guitest::MovePointer(window, 40, 40);
-   gSystem->ProcessEvents();
-   guitest::Sync();
+   guitest::Settle();
    EXPECT_EQ(guitest::FindWindow(title), 0u);
    EXPECT_EQ(gROOT->GetListOfCanvases()->FindObject("cclose"), nullptr);
 }
@@ -140,8 +135,7 @@ TEST(Window, BatchModeMakesNoWindow)
    {
       TCanvas canvas("cbatch", "batch canvas", 10, 10, 300, 228);
       canvas.Update();
-      gSystem->ProcessEvents();
-      guitest::Sync();
+      guitest::Settle();
       EXPECT_EQ(guitest::FindWindow("batch canvas"), 0u);
       EXPECT_EQ(canvas.GetWw(), 296u);
       EXPECT_EQ(canvas.GetWh(), 200u);

@@ -5,6 +5,7 @@
 #include "TList.h"
 #include "TROOT.h"
 #include "TSeqCollection.h"
+#include "TSystem.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -15,8 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,13 +38,6 @@ TServer &Server()
    return server;
 }
 
-/// Whether a file exists.
-bool Exists(const std::string &path)
-{
-   struct stat st;
-   return stat(path.c_str(), &st) == 0;
-}
-
 /// Path of the Xvfb binary, or empty.
 std::string XvfbPath()
 {
@@ -52,42 +46,44 @@ std::string XvfbPath()
    return "";
 }
 
-/// A display number with neither a lock file nor a socket.
-int FreeDisplayNumber()
+/// Starts Xvfb on a display number it picks itself (no race with other
+/// servers) and writes to fd 3 of its own once it accepts connections.
+pid_t Spawn(const std::string &xvfb, int readyFd)
 {
-   for (int n = 71; n < 200; ++n) {
-      std::string num = std::to_string(n);
-      if (!Exists("/tmp/.X" + num + "-lock") && !Exists("/tmp/.X11-unix/X" + num)) return n;
-   }
-   return -1;
-}
-
-/// Starts Xvfb on :n with its output discarded.
-pid_t Spawn(const std::string &xvfb, int n)
-{
-   std::string name = ":" + std::to_string(n);
-   std::vector<const char *> args = {xvfb.c_str(), name.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-                                     nullptr};
+   std::vector<const char *> args = {xvfb.c_str(), "-displayfd", "3", "-screen", "0", "1600x1000x24",
+                                     "-nolisten", "tcp", nullptr};
    posix_spawn_file_actions_t actions;
    posix_spawn_file_actions_init(&actions);
    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+   posix_spawn_file_actions_adddup2(&actions, readyFd, 3);
    pid_t pid = 0;
    int rc = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr, const_cast<char **>(args.data()), environ);
    posix_spawn_file_actions_destroy(&actions);
    return rc == 0 ? pid : 0;
 }
 
-/// Connects to the new server, trying for a few seconds while it starts.
-Display *Connect(int n, pid_t pid)
+/// The display number the server reports when ready, or -1 (it died or took too long).
+int ReadDisplayNumber(int fd)
 {
-   std::string name = ":" + std::to_string(n);
-   for (int attempt = 0; attempt < 200; ++attempt) {
-      if (Display *display = XOpenDisplay(name.c_str())) return display;
-      if (waitpid(pid, nullptr, WNOHANG) == pid) return nullptr;
-      usleep(25000);
+   std::string text;
+   char buf[32];
+   pollfd pfd = {fd, POLLIN, 0};
+   while (text.find('\n') == std::string::npos && poll(&pfd, 1, 10000) > 0) {
+      ssize_t n = read(fd, buf, sizeof(buf));
+      if (n <= 0) break;
+      text.append(buf, n);
    }
-   return nullptr;
+   if (text.find('\n') == std::string::npos) return -1;
+   return std::atoi(text.c_str());
+}
+
+/// Stops the server we started.
+void Stop(TServer &s)
+{
+   kill(s.fPid, SIGTERM);
+   waitpid(s.fPid, nullptr, 0);
+   s.fPid = 0;
 }
 
 /// Starts the server once and points DISPLAY at it.
@@ -96,18 +92,22 @@ void Start()
    TServer &s = Server();
    s.fTried = true;
    std::string xvfb = XvfbPath();
-   int n = FreeDisplayNumber();
-   if (xvfb.empty() || n < 0) return;
-   s.fPid = Spawn(xvfb, n);
+   int ready[2];
+   if (xvfb.empty() || pipe(ready) != 0) return;
+   s.fPid = Spawn(xvfb, ready[1]);
+   close(ready[1]);
+   int number = s.fPid ? ReadDisplayNumber(ready[0]) : -1;
+   close(ready[0]);
    if (!s.fPid) return;
-   s.fDisplay = Connect(n, s.fPid);
+   std::string name = ":" + std::to_string(number);
+   s.fDisplay = number >= 0 ? XOpenDisplay(name.c_str()) : nullptr;
    if (!s.fDisplay) {
-      kill(s.fPid, SIGTERM);
-      waitpid(s.fPid, nullptr, 0);
-      s.fPid = 0;
+      Stop(s);
       return;
    }
-   setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
+   setenv("DISPLAY", name.c_str(), 1);
+   // gROOT chose batch mode at start-up, when DISPLAY was not yet set.
+   gROOT->SetBatch(kFALSE);
 }
 
 /// Stops the server after the last test, once every canvas (and so every
@@ -125,9 +125,7 @@ public:
          if (obj->IsOnHeap()) delete obj;
       XCloseDisplay(s.fDisplay);
       s.fDisplay = nullptr;
-      kill(s.fPid, SIGTERM);
-      waitpid(s.fPid, nullptr, 0);
-      s.fPid = 0;
+      Stop(s);
    }
 };
 
@@ -175,6 +173,13 @@ void WindowOrigin(Window window, int &x, int &y)
 void Sync()
 {
    XSync(TestDisplay(), False);
+}
+
+/// The pump's own round trip covers the library's connection.
+void Settle()
+{
+   gSystem->ProcessEvents();
+   Sync();
 }
 
 /// Reads one pixel back with XGetImage.

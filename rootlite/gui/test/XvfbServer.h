@@ -23,6 +23,10 @@ void WindowOrigin(Window window, int &x, int &y);
 // Waits until the server has processed every request of the tests' connection.
 void Sync();
 
+// Serves pending events and waits until the server has processed every
+// request of both connections, the library's and the tests'.
+void Settle();
+
 // Colour of one window pixel as 0xRRGGBB.
 unsigned long PixelAt(Window window, int x, int y);
 
