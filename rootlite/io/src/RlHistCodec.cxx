@@ -246,14 +246,14 @@ bool ParseHist(const unsigned char *p, uint64_t n, HistView &v)
    return r.Ok() && r.Left() == 0;
 }
 
-bool ApplyHist(const HistView &v, TH1 *h)
+/// Decodes into a histogram whose cell array and dimension are known.
+static bool ApplyTo(const HistView &v, TH1 *h, TArrayD *cells)
 {
-   TArrayD *cells = dynamic_cast<TArrayD *>(h);
-   if (!h || !cells || HistClassDim(h->ClassName()) != v.fDim) return false;
+   static thread_local std::string text;
    if (std::strlen(h->GetName()) != v.fNameLen || std::memcmp(h->GetName(), v.fName, v.fNameLen) != 0)
-      h->SetName(std::string(v.fName, v.fNameLen).c_str());
+      h->SetName(text.assign(v.fName, v.fNameLen).c_str());
    if (std::strlen(h->GetTitle()) != v.fTitleLen || std::memcmp(h->GetTitle(), v.fTitle, v.fTitleLen) != 0)
-      h->TNamed::SetTitle(std::string(v.fTitle, v.fTitleLen).c_str()); // stored titles are already split
+      h->TNamed::SetTitle(text.assign(v.fTitle, v.fTitleLen).c_str()); // stored titles are already split
    ApplyBinning(v, h);
    if ((uint64_t)cells->GetSize() != v.fNcells) return false;
    for (int i = 0; i < v.fDim; ++i) ApplyAxisTitle(AxisOf(h, i), v.fAxis[i]);
@@ -267,6 +267,30 @@ bool ApplyHist(const HistView &v, TH1 *h)
    h->PutStats(stats);
    h->SetEntries(v.fEntries);
    return true;
+}
+
+bool ApplyHist(const HistView &v, TH1 *h)
+{
+   HistTarget t;
+   return t.Resolve(h) && t.Apply(v);
+}
+
+bool HistTarget::Resolve(TObject *obj)
+{
+   if (!obj) return false;
+   const std::type_info &type = typeid(*obj);
+   if (obj == fObj && &type == fType) return fDim != 0;
+   fObj = obj;
+   fType = &type;
+   fHist = dynamic_cast<TH1 *>(obj);
+   fCells = dynamic_cast<TArrayD *>(obj);
+   fDim = fHist && fCells ? HistClassDim(obj->ClassName()) : 0;
+   return fDim != 0;
+}
+
+bool HistTarget::Apply(const HistView &v) const
+{
+   return fDim != 0 && fDim == v.fDim && ApplyTo(v, fHist, fCells);
 }
 
 } // namespace io

@@ -5,6 +5,11 @@
 
 #include "RlBuffer.h"
 
+#include <typeinfo>
+
+class TArrayD;
+class TObject;
+
 class TH1;
 
 namespace rootlite {
@@ -49,6 +54,22 @@ bool EncodeHist(const TH1 *h, WBuffer &b);
 bool ParseHist(const unsigned char *p, uint64_t n, HistView &v);
 /// Gives h the parsed record, reusing its arrays when the binning matches.
 bool ApplyHist(const HistView &v, TH1 *h);
+
+// A histogram resolved once for repeated decoding: the casts and the class
+// check are redone only when the object (or its dynamic type) changes.
+class HistTarget {
+   const TObject *fObj = 0;
+   const std::type_info *fType = 0;
+   TH1 *fHist = 0;
+   TArrayD *fCells = 0;
+   int fDim = 0;
+
+public:
+   /// Resolves obj; false when it is not a stored histogram class.
+   bool Resolve(TObject *obj);
+   /// Applies a parsed record of the resolved histogram's dimension.
+   bool Apply(const HistView &v) const;
+};
 
 } // namespace io
 } // namespace rootlite

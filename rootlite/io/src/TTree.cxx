@@ -36,6 +36,7 @@ struct TreeData {
    WBuffer fFill;
    std::vector<HistView> fViews;
    std::vector<char> fUse;            // branches read by the current GetEntry
+   std::vector<HistTarget> fTargets;  // the bound histogram of each branch
 
    bool InMemory() const { return !fStore; }
    bool CanFill() const { return InMemory() || (fStore->IsOpen() && fStore->IsWritable()); }
@@ -114,6 +115,14 @@ void TreeAutoAdd(TObject *obj, TDirectory *dir)
 }
 
 const bool gTreeAutoAddRegistered = (TDirectory::RegisterAutoAdd("TTree", &TreeAutoAdd), true);
+
+/// Asks for an entry's cache lines, and those of the bytes after it (the next
+/// entry when reading in order), so that their loads overlap the decoding.
+inline void Prefetch(const unsigned char *p, uint64_t n)
+{
+   const uint64_t span = n < 4096 ? 2 * n : 4096;
+   for (uint64_t at = 0; at < span; at += 64) __builtin_prefetch(p + at);
+}
 
 /// A readable name for a C++ type, for error lines.
 std::string TypeName(const std::type_info &type)
@@ -341,10 +350,14 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
    IndexEntry ie{0, 0};
    const unsigned char *p = fData->Locate(entry, ie) ? fData->Fetch(ie) : 0;
    Int_t nb = fBranches->GetEntriesFast();
-   fData->fViews.resize(nb);
-   fData->fUse.assign(nb, 0);
+   if ((Int_t)fData->fViews.size() != nb) {
+      fData->fViews.resize(nb);
+      fData->fUse.resize(nb);
+      fData->fTargets.resize(nb);
+   }
    std::vector<char> &use = fData->fUse;
    bool ok = p != 0;
+   if (ok) Prefetch(p, ie.fLength);
    RBuffer r(p, ok ? ie.fLength : 0);
    for (Int_t i = 0; ok && i < nb; ++i) {
       uint32_t len = r.U32();
@@ -366,8 +379,8 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
          if (!b->SetObject(h)) delete h;
          obj = b->GetObject();
       }
-      TH1 *h = dynamic_cast<TH1 *>(obj);
-      if (!h || !ApplyHist(fData->fViews[i], h)) {
+      HistTarget &target = fData->fTargets[i];
+      if (!target.Resolve(obj) || !target.Apply(fData->fViews[i])) {
          Error("GetEntry", "cannot read branch %s into an object of class %s", b->GetName(), obj ? obj->ClassName() : "none");
          return -1;
       }
