@@ -9,6 +9,7 @@
 #include "TCanvas.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "TList.h"
 #include "TROOT.h"
 #include "TSeqCollection.h"
 

@@ -143,6 +143,7 @@ TEST_F(DisplayTest, ClosedSingleCurveCanvasIsMadeAgain)
 TEST_F(DisplayTest, SliceDeletesThePreviousShownHistogram)
 {
    bool deleted = false;
+   delete InspectorProbe::fShow;
    InspectorProbe::fShow = new WatchedHist(&deleted);
    auto map = MakeMap("hmu", "hmu", 4, 3, 40, 30);
    ASSERT_EQ(0, DisplayInspector().SliceY(map.get(), 0));

@@ -49,13 +49,19 @@ TEST_F(PickerTest, SecondCallLeavesOneHookAndAFreshCurveCanvas)
    EXPECT_STREQ("rcurve", InspectorProbe::fShow->GetName());
 }
 
-TEST_F(PickerTest, ZeroAngleScaleShowsTheCurveInScanSteps)
+TEST_F(PickerTest, ZeroAngleScaleShowsCurvesInScanSteps)
 {
+   StartPicking();
    WriteScanLog("#S 13 ascan th 10.25 10.75 50 1\n");
+   InspectorProbe::fAngleScaleFactor = 0;
    const ScanFixture::Streams s = StartPicking();
    EXPECT_EQ("looked for but did not find line with pattern /#S 12/\n"
-             "Normalizing...done\nrcPointPicker initialized - move the cursor over the image\n",
+             "rcPointPicker initialized - move the cursor over the image\n",
              s.fOut);
+   EXPECT_STREQ("rcurve", InspectorProbe::fShow->GetName());
+   ExpectShownCurve(InspectorProbe::fShow, 1., "theta (scan steps)");
+   SendAtBin(kMouseMotion, Map(), 3, 1);
+   EXPECT_STREQ(CurveTitle(3, 1).c_str(), InspectorProbe::fShow->GetTitle());
    ExpectShownCurve(InspectorProbe::fShow, 1., "theta (scan steps)");
 }
 

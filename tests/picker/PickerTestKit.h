@@ -80,6 +80,7 @@ protected:
       fMaps = ScanFixture::MakeMaps(kNx, kNy, GoodPixel);
       ScanFixture::Capture([&] { fInspector.reset(new tovalin("S1", 12, CurveFile().c_str(), fScanLog.c_str())); });
       ASSERT_NE(nullptr, InspectorProbe::fTree);
+      gROOT->cd(); // opening the curve file made it current; the maps are in memory
    }
    void TearDown() override
    {

@@ -4,6 +4,7 @@
 
 #include "TF1.h"
 #include "TH1.h"
+#include "TList.h"
 #include "TROOT.h"
 
 #include <gtest/gtest.h>
