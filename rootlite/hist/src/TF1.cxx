@@ -1,6 +1,7 @@
 // TF1: parameters, evaluation, built-in formulas and the global list.
 #include "TF1.h"
 
+#include "RootliteInterpreter.h"
 #include "TError.h"
 #include "TList.h"
 #include "TMath.h"
@@ -48,6 +49,19 @@ TList *GlobalFunctions()
    if (!ROOT::Internal::RootIsAlive()) return 0;
    return static_cast<TList *>(gROOT->GetListOfFunctions());
 }
+
+/// Makes "TF1::InitStandardFunctions();" runnable through gROOT->ProcessLine,
+/// the way the framework's registry initialises the built-ins.
+struct CommandRegistration {
+   CommandRegistration()
+   {
+      rootlite::RegisterCommand("TF1::InitStandardFunctions", [](const std::vector<TString> &args) -> Long_t {
+         if (!args.empty()) return -1;
+         TF1::InitStandardFunctions();
+         return 0;
+      });
+   }
+} gCommandRegistration;
 } // namespace
 
 /// An empty function: no parameters, no expression, not registered.

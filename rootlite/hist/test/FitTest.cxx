@@ -312,3 +312,17 @@ TEST(TF1Basics, CallableAndMemberFunctionForms)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TF1Basics, BuiltinsAreMadeThroughTheInterpreterCommand)
+{
+   gROOT->ProcessLine("TF1::InitStandardFunctions();");
+   TF1 *pol1 = dynamic_cast<TF1 *>(gROOT->GetFunction("pol1"));
+   ASSERT_NE(pol1, nullptr);
+   pol1->SetParameters(1, 2);
+   EXPECT_EQ(pol1->Eval(3), 7.0);
+   EXPECT_EQ(pol1->GetNumber(), 301);
+}
+
+} // namespace

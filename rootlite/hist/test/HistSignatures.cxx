@@ -110,6 +110,17 @@ PIN(Double_t (TH1::*)(Int_t) const, &TH1::GetMean);
 PIN(Double_t (TH1::*)(Int_t) const, &TH1::GetRMS);
 PIN(Int_t (TH1::*)() const, &TH1::GetMaximumBin);
 PIN(Double_t (TH1::*)(Option_t *) const, &TH1::Integral);
+PIN(Double_t (TH1::*)(Int_t, Int_t, Option_t *) const, &TH1::Integral);
+PIN(Double_t (TH1::*)(Int_t) const, &TH1::GetStdDev);
+PIN(void (TH1::*)(Double_t *) const, &TH1::GetStats);
+PIN(void (TH1::*)(Double_t *), &TH1::PutStats);
+PIN(Int_t (TH1::*)() const, &TH1::GetNcells);
+PIN(Int_t (TH1::*)() const, &TH1::GetSumw2N);
+PIN(TArrayD *(TH1::*)(), &TH1::GetSumw2);
+PIN(const TArrayD *(TH1::*)() const, &TH1::GetSumw2);
+PIN(Double_t (TH1::*)() const, &TH1::GetMaximumStored);
+PIN(Double_t (TH1::*)() const, &TH1::GetMinimumStored);
+PIN(void (TH1::*)(Int_t), &TH1::SetBinsLength);
 static_assert(TH1::kNoStats == BIT(9) && TH1::kUserContour == BIT(10), "TH1 status bits");
 
 // TH2
@@ -154,6 +165,8 @@ PIN(const char *(TF1::*)(Int_t) const, &TF1::GetParName);
 PIN(Double_t (TF1::*)() const, &TF1::GetChisquare);
 PIN(Int_t (TF1::*)() const, &TF1::GetNDF);
 PIN(Double_t (TF1::*)() const, &TF1::GetProb);
+PIN(Int_t (TF1::*)() const, &TF1::GetNumber);
+PIN(void (*)(), &TF1::InitStandardFunctions);
 static_assert(TF1::kNotDraw == BIT(9) && TF1::kNotGlobal == BIT(10), "TF1 status bits");
 static_assert(std::is_constructible<TF1, const char *, Double_t (*)(Double_t *, Double_t *), Double_t, Double_t,
                                     Int_t>::value,
