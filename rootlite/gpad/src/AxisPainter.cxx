@@ -117,11 +117,9 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
 
    Double_t labelPx = TextSizePx(pad, att.GetLabelSize(), att.GetLabelFont());
    Double_t offsetPx = TextSizePx(pad, att.GetLabelOffset(), 42);
-   Double_t widest = 0;
    for (Double_t w : ticks) {
       std::string label = FormatLabel(w * scale, step * scale);
       Double_t p = toPixel(w);
-      widest = std::max(widest, TextWidth(label.c_str(), labelPx, att.GetLabelFont()));
       if (side == kAxisBottom)
          DrawText(cr, p, at + offsetPx, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 23);
       else if (side == kAxisLeft)
@@ -140,17 +138,17 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
    if (!title || !*title) return;
    Double_t titlePx = TextSizePx(pad, att.GetTitleSize(), att.GetTitleFont());
    Double_t toffset = att.GetTitleOffset() > 0 ? att.GetTitleOffset() : 1;
+   Double_t pl, pt, pw, ph;
+   pad->GetPixelBox(pl, pt, pw, ph);
+   Double_t inset = 0.6 * titlePx; // keeps the title inside the pad
    if (side == kAxisBottom) {
-      Double_t y = at + 1.6 * toffset * titlePx;
+      Double_t y = std::min(at + 1.6 * toffset * titlePx, pt + ph - inset);
       DrawText(cr, b, y, title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32);
-   } else {
-      Double_t dist = 2.3 * toffset * titlePx;
-      if (side == kAxisLeft)
-         DrawText(cr, at - dist, std::min(a, b), title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32, 90);
-      else
-         DrawText(cr, at + std::max(dist, widest + offsetPx + 2 + 0.8 * titlePx), std::min(a, b), title, titlePx,
-                  att.GetTitleFont(), att.GetTitleColor(), 32, 90);
+      return;
    }
+   Double_t dist = 2.3 * toffset * titlePx;
+   Double_t x = side == kAxisLeft ? std::max(at - dist, pl + inset) : std::min(at + dist, pl + pw - inset);
+   DrawText(cr, x, std::min(a, b), title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32, 90);
 }
 
 } // namespace gpad

@@ -168,7 +168,7 @@ void LayoutPalette(TPad *pad, TH1 *h)
 TString FormatValue(const char *format, Double_t value)
 {
    TString fmt = TString::Format("%%%s", format);
-   return TString::Format(fmt.Data(), value);
+   return TString::Format(fmt.Data(), value).Strip(TString::kBoth);
 }
 
 /// The first function attached to the histogram: the fit to report.

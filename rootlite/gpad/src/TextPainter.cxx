@@ -1,5 +1,5 @@
 // Text with the framework's markup ("#mu", "^{...}", "_{...}", ...) drawn
-// with cairo's text API in DejaVu fonts.
+// with cairo's text API.
 #include "GPainter.h"
 
 #include "TPad.h"
@@ -161,13 +161,14 @@ std::vector<Run> Layout(const char *text)
    return runs;
 }
 
-/// Selects the DejaVu face matching a framework font number.
+/// Selects the face matching a framework font number: Helvetica, Times and
+/// Courier metrics (URW clones; fontconfig falls back to DejaVu).
 void SelectFont(cairo_t *cr, Int_t font)
 {
    Int_t family = font / 10;
-   const char *face = "DejaVu Sans";
-   if (family == 1 || family == 2 || family == 3 || family == 13) face = "DejaVu Serif";
-   if (family >= 8 && family <= 11) face = "DejaVu Sans Mono";
+   const char *face = "Nimbus Sans";
+   if (family == 1 || family == 2 || family == 3 || family == 13) face = "Nimbus Roman";
+   if (family >= 8 && family <= 11) face = "Nimbus Mono PS";
    Bool_t italic = family == 1 || family == 3 || family == 5 || family == 7 || family == 9 || family == 11;
    Bool_t bold = family == 2 || family == 3 || family == 6 || family == 7 || family == 10 || family == 11;
    cairo_select_font_face(cr, face, italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,

@@ -1,0 +1,206 @@
+// Pictures: a "colz" map and a fitted curve rendered to PNG, PDF and SVG,
+// read back and checked where no golden image is needed.
+#include "GpadTestHelpers.h"
+
+#include "TF1.h"
+#include "TList.h"
+#include "TPaletteAxis.h"
+#include "TPaveStats.h"
+#include "TText.h"
+
+#include <cmath>
+#include <fstream>
+
+using namespace gpadtest;
+
+namespace {
+
+/// True when two colours differ by at most one step per channel.
+bool Near(const Rgb &a, const Rgb &b)
+{
+   return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+}
+
+/// Size of a file in bytes (0 when it is missing).
+long FileSize(const std::string &name)
+{
+   std::ifstream in(name, std::ios::binary | std::ios::ate);
+   return in ? long(in.tellg()) : 0;
+}
+
+class Paint : public PadTest {
+protected:
+   TCanvas *fCanvas = 0;
+   TH2D *fMap = 0;
+   // A normalized-map-like 100 x 50 map: values 0 .. 200 with empty cells.
+   void DrawMap()
+   {
+      fCanvas = MakeImageCanvas("c2", 940, 500, 50 / 940., 90 / 940., 0.1, 0.1);
+      fMap = new TH2D("hmu", "hmu, S1 scan 12", 100, 0, 0.35, 50, 0, 0.175);
+      fMap->SetDirectory(0);
+      for (Int_t i = 1; i <= 100; ++i)
+         for (Int_t j = 1; j <= 50; ++j) fMap->SetBinContent(i, j, 2.0 * i);
+      fMap->SetBinContent(10, 10, 0);
+      fMap->SetContour(100);
+      fMap->GetZaxis()->SetTitle("#mu^{}rad");
+      fMap->Draw("colz");
+      fCanvas->Update();
+   }
+   void TearDown() override
+   {
+      PadTest::TearDown();
+      delete fMap;
+   }
+   // Centre pixel of cell (i, j).
+   Rgb CellPixel(cairo_surface_t *s, Int_t i, Int_t j)
+   {
+      return PixelAt(s, fCanvas->XtoAbsPixel(fMap->GetXaxis()->GetBinCenter(i)),
+                     fCanvas->YtoAbsPixel(fMap->GetYaxis()->GetBinCenter(j)));
+   }
+};
+
+TEST_F(Paint, ColzPngHasCanvasSizeAndBandColours)
+{
+   DrawMap();
+   const std::string png = ScratchFile("colz.png");
+   fCanvas->SaveAs(png.c_str());
+   cairo_surface_t *s = cairo_image_surface_create_from_png(png.c_str());
+   ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+   EXPECT_EQ(cairo_image_surface_get_width(s), Int_t(fCanvas->GetWw()));
+   EXPECT_EQ(cairo_image_surface_get_height(s), Int_t(fCanvas->GetWh()));
+   ASSERT_EQ(fMap->GetContour(), 100);
+   // Levels 2k from the empty cell's 0 to 200: cell i (value 2i) is in band
+   // i (the top value in the last), which takes palette entry int((i + 0.99) / 2).
+   struct Case {
+      Int_t i;
+      Int_t band;
+   };
+   const Case cases[] = {{1, 1}, {2, 2}, {26, 26}, {51, 51}, {99, 99}, {100, 99}};
+   for (const Case &k : cases) {
+      Int_t expected = gStyle->GetColorPalette(Int_t((k.band + 0.99) * 50 / 100));
+      EXPECT_TRUE(Near(CellPixel(s, k.i, 25), ColorRgb(expected)))
+         << "cell " << k.i << ": " << CellPixel(s, k.i, 25) << " vs " << ColorRgb(expected);
+   }
+   EXPECT_EQ(CellPixel(s, 10, 10), (Rgb{255, 255, 255})) << "empty cells stay unpainted";
+   EXPECT_EQ(PixelAt(s, 2, 2), (Rgb{255, 255, 255})) << "white pad";
+   cairo_surface_destroy(s);
+}
+
+TEST_F(Paint, PaletteStripShowsThePaletteBottomToTop)
+{
+   DrawMap();
+   TPaletteAxis *palette = dynamic_cast<TPaletteAxis *>(fMap->GetListOfFunctions()->FindObject("palette"));
+   ASSERT_TRUE(palette);
+   EXPECT_GT(palette->GetX1NDC(), 1 - 90 / 940.);
+   EXPECT_LT(palette->GetX2NDC(), 1.0);
+   EXPECT_NEAR(palette->GetY1NDC(), 0.1, 1e-7);
+   EXPECT_NEAR(palette->GetY2NDC(), 0.9, 1e-7);
+   cairo_surface_t *s = fCanvas->GetImageSurface();
+   Int_t x = fCanvas->UtoAbsPixel(0.5 * (palette->GetX1NDC() + palette->GetX2NDC()));
+   Int_t bottom = fCanvas->VtoAbsPixel(palette->GetY1NDC()) - 3;
+   Int_t top = fCanvas->VtoAbsPixel(palette->GetY2NDC()) + 3;
+   Int_t ncolors = gStyle->GetNumberOfColors();
+   EXPECT_TRUE(Near(PixelAt(s, x, bottom), ColorRgb(gStyle->GetColorPalette(0)))) << PixelAt(s, x, bottom);
+   EXPECT_TRUE(Near(PixelAt(s, x, top), ColorRgb(gStyle->GetColorPalette(ncolors - 1)))) << PixelAt(s, x, top);
+   EXPECT_EQ(palette->GetValueColor(1.0), gStyle->GetColorPalette(0));
+   EXPECT_EQ(palette->GetValueColor(200.0), gStyle->GetColorPalette(ncolors - 1));
+   EXPECT_EQ(palette->GetValueColor(-1.0), -1) << "below the lowest level";
+}
+
+TEST_F(Paint, MapWithoutLevelsGetsTheStyleCount)
+{
+   gStyle->SetNumberContours(37);
+   fCanvas = new TCanvas("c2", "t", 50, 10, 600, 500);
+   fMap = MakeMap("m", 10, 10, 1, 1);
+   ASSERT_EQ(fMap->GetContour(), 0);
+   fMap->Draw("colz");
+   EXPECT_EQ(fMap->GetContour(), 0) << "drawing alone paints nothing";
+   fCanvas->Update();
+   EXPECT_EQ(fMap->GetContour(), 37);
+   gStyle->SetNumberContours(20);
+   fCanvas->Modified();
+   fCanvas->Update();
+   EXPECT_EQ(fMap->GetContour(), 37) << "levels once set are kept";
+}
+
+TEST_F(Paint, FittedCurveShowsFunctionAndFitBox)
+{
+   gStyle->SetStatX(0.95f);
+   gStyle->SetStatY(0.93f);
+   gStyle->SetStatW(0.18f);
+   gStyle->SetStatH(0.15f);
+   fCanvas = new TCanvas("c1", "single-pixel rocking curve", 700, 10, 600, 500);
+   fCanvas->SetTopMargin(0.12f);
+   fCanvas->SetLeftMargin(0.15f);
+   TH1D *h = MakeCurve("hshow", 100, 17450);
+   h->GetXaxis()->SetTitle("theta (#mu^{}rad)");
+   TF1 *f = new TF1("rcshape", [](Double_t *x, Double_t *p) { return p[0] + p[1] * std::exp(-0.5 * std::pow((x[0] - p[2]) / p[3], 2)); },
+                    0, 17450, 4);
+   f->SetParameters(100, 1000, 8725, 1745);
+   f->SetParName(0, "base");
+   h->Fit(f, "Q0");
+   TF1 *stored = h->GetFunction("rcshape");
+   ASSERT_TRUE(stored);
+   stored->ResetBit(TF1::kNotDraw);
+   h->Draw("");
+   fCanvas->Update();
+   TPaveStats *stats = dynamic_cast<TPaveStats *>(h->GetListOfFunctions()->FindObject("stats"));
+   ASSERT_TRUE(stats);
+   ASSERT_EQ(stats->GetSize(), 5);
+   EXPECT_EQ(TString(stats->GetLine(0)->GetTitle()),
+             TString::Format("#chi^{2} / ndf = %s / %d", TString::Format("%5.4g", stored->GetChisquare()).Strip(TString::kBoth).Data(),
+                             stored->GetNDF()));
+   EXPECT_EQ(TString(stats->GetLine(1)->GetTitle()),
+             TString::Format("base     = %s #pm %s", TString::Format("%5.4g", stored->GetParameter(0)).Strip(TString::kBoth).Data(),
+                             TString::Format("%5.4g", stored->GetParError(0)).Strip(TString::kBoth).Data()));
+   EXPECT_NEAR(stats->GetX2NDC(), 0.95, 1e-6);
+   EXPECT_NEAR(stats->GetY2NDC(), 0.93, 1e-6);
+   EXPECT_NEAR(stats->GetX1NDC(), 0.95 - 1.8 * 0.18, 1e-6);
+   // The curve's colour is on the picture at its peak.
+   cairo_surface_t *s = fCanvas->GetImageSurface();
+   Int_t px = fCanvas->XtoAbsPixel(8725), py = fCanvas->YtoAbsPixel(stored->Eval(8725));
+   Bool_t found = kFALSE;
+   for (Int_t dy = -2; dy <= 2 && !found; ++dy) found = Near(PixelAt(s, px, py + dy), ColorRgb(stored->GetLineColor()));
+   EXPECT_TRUE(found);
+   const std::string png = ScratchFile("curve.png");
+   fCanvas->SaveAs(png.c_str());
+   delete h;
+   delete f;
+}
+
+TEST_F(Paint, VectorFormatsAreWritten)
+{
+   DrawMap();
+   for (const char *ext : {"pdf", "svg", "ps", "eps"}) {
+      const std::string name = ScratchFile((std::string("map.") + ext).c_str());
+      std::remove(name.c_str());
+      testing::internal::CaptureStderr();
+      fCanvas->Print(name.c_str());
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                std::string("Info in <TCanvas::Print>: ") + ext + " file " + name + " has been created\n");
+      EXPECT_GT(FileSize(name), 1000) << ext;
+   }
+}
+
+TEST_F(Paint, BadOutputIsReportedAndNothingWritten)
+{
+   DrawMap();
+   struct Case {
+      const char *name;
+      const char *error;
+   };
+   const std::string gif = ScratchFile("map.gif");
+   const Case cases[] = {
+      {gif.c_str(), "format \"gif\" is not supported (png, pdf, svg, ps, eps)"},
+      {"/nonexistent-dir/map.png", "error while writing to output stream"},
+   };
+   for (const Case &k : cases) {
+      testing::internal::CaptureStderr();
+      fCanvas->SaveAs(k.name);
+      std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(err, std::string("Error in <TCanvas::Print>: cannot write ") + k.name + ": " + k.error + "\n");
+      EXPECT_EQ(FileSize(k.name), 0);
+   }
+}
+
+} // namespace
