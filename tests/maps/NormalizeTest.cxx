@@ -227,6 +227,24 @@ TEST_F(NormalizeTest, NullMapIsFoundByName)
    ExpectConvertedGrid();
 }
 
+// Two rows, reference row 1: with empty curves in row 2, "rcurve" is the sum
+// of row 1's own contents, since it is sampled at its own bin centres.
+TEST_F(NormalizeTest, ReferenceRowAddsItsOwnContents)
+{
+   const std::string path = DataPath("maps_reference.root");
+   WriteCurveFile(path, 4, [](Long64_t e, TH1D &curve) {
+      SetCurve(curve, 10, 0, 10, [e](Int_t b) { return e < 2 ? 100.0 * e + b * b + 0.125 : 0.0; });
+   });
+   DeleteMaps(fMaps);
+   fMaps = MakeMaps(2, 2, [](Int_t, Int_t) { return PixelValues{2, 3, 4, 0.5, 4, 1, 10, 5}; });
+   auto t = MakeInspector(path);
+   Streams s;
+   ASSERT_EQ(NormalizeByName(*t, s), 0);
+   EXPECT_EQ(s.fErr, "");
+   for (Int_t b = 1; b <= 10; ++b)
+      EXPECT_NEAR(InspectorProbe::fShow->GetBinContent(b), 2 * (b * b + 0.125) + 100, 1e-12) << "bin " << b;
+}
+
 // Maps under other names, and decoys of the wrong kind under the usual ones:
 // a call with all eight maps must not look anything up.
 TEST_F(NormalizeTest, AllEightPassedMakesNoLookup)
