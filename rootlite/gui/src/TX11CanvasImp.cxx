@@ -65,10 +65,10 @@ TX11CanvasImp *TX11CanvasImp::FindByWindow(Window window)
    return it == Windows().end() ? nullptr : it->second;
 }
 
-/// Number of canvas windows still open.
+/// Number of canvas windows still open (none once the server is gone).
 Int_t TX11CanvasImp::GetNumberOfWindows()
 {
-   return (Int_t)Windows().size();
+   return TX11Connection::IsLost() ? 0 : (Int_t)Windows().size();
 }
 
 /// Registry of open windows; the event pump looks every event up here.
@@ -94,10 +94,16 @@ TX11CanvasImp::~TX11CanvasImp()
    Close();
 }
 
+/// Whether the window exists and the server can still be reached.
+Bool_t TX11CanvasImp::IsUsable() const
+{
+   return fWindow && !TX11Connection::IsLost();
+}
+
 /// Maps the window on the screen.
 void TX11CanvasImp::Show()
 {
-   if (!fWindow || fMapped) return;
+   if (!IsUsable() || fMapped) return;
    XMapWindow(fDisplay, fWindow);
    XFlush(fDisplay);
    fMapped = kTRUE;
@@ -106,7 +112,7 @@ void TX11CanvasImp::Show()
 /// Paints the canvas's offscreen picture into the window, over white where it is transparent.
 void TX11CanvasImp::Present()
 {
-   if (!fWindow) return;
+   if (!IsUsable()) return;
    cairo_surface_t *image = fCanvas->GetImageSurface();
    if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return;
    if (cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return;
@@ -139,8 +145,10 @@ void TX11CanvasImp::Close()
    Windows().erase(fWindow);
    cairo_surface_destroy(fSurface);
    fSurface = nullptr;
-   XDestroyWindow(fDisplay, fWindow);
-   XFlush(fDisplay);
+   if (!TX11Connection::IsLost()) {
+      XDestroyWindow(fDisplay, fWindow);
+      XFlush(fDisplay);
+   }
    fWindow = 0;
    fMapped = kFALSE;
 }
@@ -148,7 +156,7 @@ void TX11CanvasImp::Close()
 /// Sets the window's title, both the classic and the UTF-8 property.
 void TX11CanvasImp::SetWindowTitle(const char *title)
 {
-   if (!fWindow) return;
+   if (!IsUsable()) return;
    const char *text = title ? title : "";
    XStoreName(fDisplay, fWindow, text);
    Atom netName = XInternAtom(fDisplay, "_NET_WM_NAME", False);

@@ -29,6 +29,7 @@ private:
    TX11CanvasImp(TCanvas *canvas, Display *display, Window window, UInt_t width, UInt_t height);
    TX11CanvasImp(const TX11CanvasImp &) = delete;
    TX11CanvasImp &operator=(const TX11CanvasImp &) = delete;
+   Bool_t IsUsable() const;
    void FitTo(UInt_t width, UInt_t height);
    static std::map<Window, TX11CanvasImp *> &Windows();
 

@@ -12,6 +12,7 @@ namespace {
 struct TConnectionState {
    Display *fDisplay = nullptr;
    Bool_t fRefused = kFALSE;
+   Bool_t fLost = kFALSE;
    Atom fProtocols = None;
    Atom fDeleteWindow = None;
 };
@@ -28,6 +29,7 @@ TConnectionState &State()
 Display *TX11Connection::Open()
 {
    TConnectionState &s = State();
+   if (s.fLost) return nullptr;
    if (s.fDisplay || s.fRefused) return s.fDisplay;
    const char *name = std::getenv("DISPLAY");
    if (!name || !*name) {
@@ -40,16 +42,26 @@ Display *TX11Connection::Open()
       return nullptr;
    }
    XSetErrorHandler(&TX11Connection::HandleError);
+   XSetIOErrorHandler(&TX11Connection::HandleIOError);
+#ifdef ROOTLITE_HAVE_IO_ERROR_EXIT_HANDLER
+   XSetIOErrorExitHandler(display, &TX11Connection::HandleLostConnection, nullptr);
+#endif
    s.fDisplay = display;
    s.fProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
    s.fDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
    return display;
 }
 
-/// Returns the display if it is already open, without opening it.
+/// Returns the display if it is open and alive, without opening it.
 Display *TX11Connection::GetDisplay()
 {
-   return State().fDisplay;
+   return State().fLost ? nullptr : State().fDisplay;
+}
+
+/// Whether the connection to the server broke; nothing is sent on it then.
+Bool_t TX11Connection::IsLost()
+{
+   return State().fLost;
 }
 
 /// The WM_PROTOCOLS atom (None before the display is open).
@@ -67,7 +79,7 @@ Atom TX11Connection::GetDeleteWindowAtom()
 /// Blocks up to milliSec until the server has something for us; kTRUE when it has.
 Bool_t TX11Connection::WaitForEvents(Int_t milliSec)
 {
-   Display *display = State().fDisplay;
+   Display *display = GetDisplay();
    if (!display) return kFALSE;
    if (XEventsQueued(display, QueuedAfterFlush) > 0) return kTRUE;
    pollfd fd = {ConnectionNumber(display), POLLIN, 0};
@@ -92,4 +104,18 @@ Int_t TX11Connection::HandleError(Display *display, XErrorEvent *error)
    XGetErrorText(display, error->error_code, text, sizeof(text));
    Error("TX11Connection", "X error: %s (request %d)", text, (int)error->request_code);
    return 0;
+}
+
+/// Reports the broken connection in one line. Old Xlib exits after this.
+Int_t TX11Connection::HandleIOError(Display *display)
+{
+   Error("TX11Connection", "connection to the X server lost: canvases are drawn offscreen only");
+   return 0;
+}
+
+/// Called by Xlib instead of exiting: the process goes on without windows.
+void TX11Connection::HandleLostConnection(Display *display, void *)
+{
+   State().fLost = kTRUE;
+   gROOT->SetBatch(kTRUE);
 }

@@ -1,6 +1,6 @@
 // TX11Connection: the gui library's one connection to the X server, opened on
 // first use. When there is no display it switches the framework to batch mode
-// once, so canvases stay offscreen.
+// once, so canvases stay offscreen; a lost connection leaves them offscreen too.
 #ifndef ROOTLITE_TX11Connection
 #define ROOTLITE_TX11Connection
 
@@ -12,6 +12,7 @@ class TX11Connection {
 public:
    static Display *Open();
    static Display *GetDisplay();
+   static Bool_t IsLost();
    static Atom GetProtocolsAtom();
    static Atom GetDeleteWindowAtom();
    static Bool_t WaitForEvents(Int_t milliSec);
@@ -19,6 +20,8 @@ public:
 private:
    static void Refuse(const char *reason, Bool_t warn);
    static Int_t HandleError(Display *display, XErrorEvent *error);
+   static Int_t HandleIOError(Display *display);
+   static void HandleLostConnection(Display *display, void *);
 };
 
 #endif

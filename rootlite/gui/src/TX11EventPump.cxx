@@ -29,7 +29,7 @@ Bool_t TX11EventPump::ProcessEvents()
    // A round trip first, so that a run of motion events is queued whole and
    // coalesced as one.
    XSync(display, False);
-   while (XEventsQueued(display, QueuedAlready) > 0) {
+   while (!TX11Connection::IsLost() && XEventsQueued(display, QueuedAlready) > 0) {
       XEvent event;
       XNextEvent(display, &event);
       Dispatch(display, event);

@@ -164,4 +164,29 @@ TEST(Window, NoDisplaySwitchesToBatchWithOneLine)
                "^Info in <TCanvas>: DISPLAY is not set: canvases are drawn offscreen only \\(batch mode\\)\n$");
 }
 
+/// Loses the server while a window is open: the process goes on, the
+/// canvas draws offscreen, and closing it is safe.
+void LoseTheServer()
+{
+   if (!guitest::TestDisplay()) std::exit(2);
+   TCanvas *canvas = new TCanvas("clost", "server goes away", 10, 10, 300, 228);
+   guitest::Settle();
+   guitest::StopServer();
+   gSystem->ProcessEvents();
+   canvas->Update();
+   gSystem->ProcessEvents();
+   TCanvas second("clost2", "after the loss", 10, 10, 300, 228);
+   second.Update();
+   delete canvas;
+   std::exit(gROOT->IsBatch() && second.GetCanvasImp() == nullptr ? 0 : 1);
+}
+
+TEST(Window, LosingTheServerKeepsTheProcessAlive)
+{
+   REQUIRE_TEST_DISPLAY();
+   GTEST_FLAG_SET(death_test_style, "threadsafe");
+   EXPECT_EXIT(LoseTheServer(), ::testing::ExitedWithCode(0),
+               "^Error in <TX11Connection>: connection to the X server lost: canvases are drawn offscreen only\n$");
+}
+
 } // namespace

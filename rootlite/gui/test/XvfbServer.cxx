@@ -142,6 +142,15 @@ Display *TestDisplay()
    return Server().fDisplay;
 }
 
+/// Stops the server under the library's feet.
+void StopServer()
+{
+   TServer &s = Server();
+   if (s.fDisplay) XCloseDisplay(s.fDisplay);
+   s.fDisplay = nullptr;
+   if (s.fPid) Stop(s);
+}
+
 /// Searches the root window's children for one whose name is the title.
 Window FindWindow(const char *title)
 {

@@ -14,6 +14,10 @@ namespace guitest {
 // The tests' connection to the private server; null when Xvfb is not there.
 Display *TestDisplay();
 
+// Closes the tests' connection and stops the server, leaving the library's
+// connection broken.
+void StopServer();
+
 // The top-level window titled so, or 0.
 Window FindWindow(const char *title);
 
