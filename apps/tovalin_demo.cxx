@@ -12,6 +12,7 @@
 #include "TH1.h"
 #include "TH2.h"
 #include "TROOT.h"
+#include "TSeqCollection.h"
 #include "TString.h"
 #include "TSystem.h"
 
