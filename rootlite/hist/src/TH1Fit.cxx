@@ -383,11 +383,15 @@ Int_t TH1::FitImpl(TF1 *f1, Option_t *option, Option_t *goption, Double_t xxmin,
             if (old->IsOnHeap()) delete old;
          }
       }
-      TF1 *fnew = new TF1(*f1);
-      fnew->SetParent(this);
-      fnew->SetBit(TF1::kNotGlobal);
-      if (opt.fNoDraw) fnew->SetBit(TF1::kNotDraw);
-      fFunctions->Add(fnew);
+      // A function already in the list is refitted in place, not duplicated.
+      TF1 *stored = fFunctions->FindObject(static_cast<TObject *>(f1)) && !opt.fPlus ? f1 : 0;
+      if (!stored) {
+         stored = new TF1(*f1);
+         stored->SetBit(TF1::kNotGlobal);
+         fFunctions->Add(stored);
+      }
+      stored->SetParent(this);
+      stored->SetBit(TF1::kNotDraw, opt.fNoDraw);
    }
    if (!opt.fNoStore && !opt.fNoDraw) {
       if (!gPad || !gPad->GetListOfPrimitives()->FindObject(static_cast<TObject *>(this))) Draw(goption);

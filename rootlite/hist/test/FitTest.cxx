@@ -326,3 +326,22 @@ TEST(TF1Basics, BuiltinsAreMadeThroughTheInterpreterCommand)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Fit, RefittingTheStoredFunctionReusesIt)
+{
+   auto h = MakeCurve(21);
+   auto f = MakeShape("fstored");
+   h->Fit(f.get(), "Q0");
+   TF1 *stored = h->GetFunction("fstored");
+   ASSERT_NE(stored, nullptr);
+   stored->SetParameters(15, 250, 45, 10);
+   ASSERT_EQ(Int_t(h->Fit(stored, "Q0")), 0);
+   EXPECT_EQ(h->GetListOfFunctions()->GetSize(), 1);
+   EXPECT_EQ(h->GetFunction("fstored"), stored);
+   EXPECT_NEAR(stored->GetParameter(2), f->GetParameter(2), 1e-4);
+   EXPECT_TRUE(stored->TestBit(TF1::kNotDraw));
+}
+
+} // namespace
