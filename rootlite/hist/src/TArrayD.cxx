@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+/// An empty array.
 TArrayD::TArrayD() : fArray(0) {}
 
 /// An array of n zeros.

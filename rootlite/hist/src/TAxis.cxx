@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+/// One bin on [0, 1].
 TAxis::TAxis() : fNbins(1), fXmin(0), fXmax(1), fFirst(0), fLast(0), fParent(0) {}
 
 /// nbins equal bins over [xmin, xmax].
@@ -31,6 +32,7 @@ TAxis &TAxis::operator=(const TAxis &rhs)
    return *this;
 }
 
+/// Nothing to release beyond the members.
 TAxis::~TAxis() {}
 
 /// Copies this axis into axis, keeping axis's owner.

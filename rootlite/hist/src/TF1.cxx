@@ -44,6 +44,7 @@ Double_t BuiltinExpo(Double_t *x, Double_t *p)
 const char *kGausNames[] = {"Constant", "Mean", "Sigma"};
 const char *kExpoNames[] = {"Constant", "Slope"};
 
+/// gROOT's list of functions, or null once the registry is gone.
 TList *GlobalFunctions()
 {
    if (!ROOT::Internal::RootIsAlive()) return 0;

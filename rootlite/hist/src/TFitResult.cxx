@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+/// An empty result carrying only a status.
 TFitResult::TFitResult(int status) : TNamed("TFitResult", "TFitResult"), fStatus(status) {}
 
 /// Takes values, errors and names from the fitted function f.
@@ -26,6 +27,7 @@ TFitResult::TFitResult(const TF1 &f, int status, double chi2, unsigned int ndf, 
    fCovStatus = cov.empty() ? 0 : 3;
 }
 
+/// Nothing to release beyond the members.
 TFitResult::~TFitResult() {}
 
 /// Chi-square probability for the degrees of freedom.

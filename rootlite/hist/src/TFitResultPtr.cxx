@@ -18,6 +18,7 @@ TFitResultPtr &TFitResultPtr::operator=(const TFitResultPtr &rhs)
    return *this;
 }
 
+/// Drops this share of the result.
 TFitResultPtr::~TFitResultPtr() {}
 
 namespace {

@@ -922,6 +922,7 @@ TH1D &TH1D::operator=(const TH1D &h1)
    return *this;
 }
 
+/// TH1's destructor does the unregistering.
 TH1D::~TH1D() {}
 
 /// See TH1::Copy; cells are doubles here too.

@@ -84,6 +84,7 @@ TH2::TH2(const char *name, const char *title, Int_t nbinsx, const Float_t *xbins
    fNcells = (fXaxis.GetNbins() + 2) * (fYaxis.GetNbins() + 2);
 }
 
+/// TH1's destructor does the unregistering.
 TH2::~TH2() {}
 
 /// TH1::Copy plus the y sums.
@@ -356,6 +357,7 @@ TH2D &TH2D::operator=(const TH2D &h1)
    return *this;
 }
 
+/// TH1's destructor does the unregistering.
 TH2D::~TH2D() {}
 
 /// See TH2::Copy.
