@@ -281,7 +281,8 @@ TEST_F(InspectorTest, FailedConstructionAfterSuccessReleasesEarlierFile)
 TEST_F(InspectorTest, ShownHistogramInTheFileSurvivesTheDestructor)
 {
    auto t = Make(CurvePath());
-   ASSERT_EQ(gDirectory, static_cast<TDirectory *>(InspectorProbe::fFile));
+   TDirectory *current = gDirectory;
+   ASSERT_EQ(current, static_cast<TDirectory *>(InspectorProbe::fFile));
    delete InspectorProbe::fShow;
    InspectorProbe::fShow = static_cast<TH1D *>(InspectorProbe::fHist->Clone("hshow"));
    ASSERT_EQ(InspectorProbe::fShow->GetDirectory(), static_cast<TDirectory *>(InspectorProbe::fFile));
