@@ -66,7 +66,11 @@ void OptimizeTicks(Double_t wmin, Double_t wmax, Int_t ndiv, std::vector<Double_
 std::string FormatLabel(Double_t value, Double_t step)
 {
    Int_t decimals = 0;
-   if (step > 0) decimals = std::max(0, (Int_t)std::ceil(-std::log10(step) - 1e-9));
+   while (step > 0 && decimals < 15) {
+      Double_t scaled = step * std::pow(10.0, decimals);
+      if (std::fabs(scaled - std::round(scaled)) < 1e-6 * scaled) break;
+      ++decimals;
+   }
    char buf[64];
    std::snprintf(buf, sizeof(buf), "%.*f", decimals, value);
    std::string s = buf;
