@@ -137,6 +137,9 @@ TEST_F(DetachedHistograms, ResetStatsFixesTheStaleEntryCountOfAClone)
    clone->ResetStats();
    EXPECT_DOUBLE_EQ(clone->GetEntries(), 25.0); // under/overflow left out
    EXPECT_DOUBLE_EQ(clone->GetMean(), (10 * 0.5 - 30 * 1.5 + 40 * 2.5 + 5 * 3.5) / 25);
+   clone->SetBinContent(3, -40); // contents now sum to -55
+   clone->ResetStats();
+   EXPECT_DOUBLE_EQ(clone->GetEntries(), 55.0);
 }
 
 TEST_F(DetachedHistograms, ResetStatsOfAnAllZeroCurveGivesNoEntries)
