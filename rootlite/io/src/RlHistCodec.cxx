@@ -41,18 +41,18 @@ bool ParseAxis(RBuffer &r, AxisView &a)
    a.fXmin = r.F64();
    a.fXmax = r.F64();
    uint8_t variable = r.U8();
-   if (!r.Ok() || a.fNbins <= 0 || variable > 1) return false;
+   // Limits must be finite: bin lookups divide by their distance.
+   if (!r.Ok() || a.fNbins <= 0 || variable > 1 || !std::isfinite(a.fXmin) || !std::isfinite(a.fXmax)) return false;
    a.fEdges = 0;
    if (variable) {
       if (!r.Fits((uint64_t)a.fNbins + 1, 8)) return false;
       a.fEdges = r.Take(((uint64_t)a.fNbins + 1) * 8);
       if (!r.Ok()) return false;
-      // Edges must rise (NaN fails too), so bin searches stay well defined.
-      double prev, cur;
-      RBuffer::CopyF64(&prev, a.fEdges, 1);
-      for (int32_t i = 1; i <= a.fNbins; ++i) {
+      // Edges must be finite and rise, so bin searches stay well defined.
+      double prev = -HUGE_VAL, cur;
+      for (int32_t i = 0; i <= a.fNbins; ++i) {
          RBuffer::CopyF64(&cur, a.fEdges + 8 * (uint64_t)i, 1);
-         if (!(cur >= prev)) return false;
+         if (!(cur >= prev) || !std::isfinite(cur)) return false;
          prev = cur;
       }
    }
