@@ -28,6 +28,11 @@ const GeometryCase kGeometryCases[] = {
    {"cgeo3", "no menu bar", -120, 200, 300, 228, 120},
 };
 
+void PrintTo(const GeometryCase &c, std::ostream *os)
+{
+   *os << c.fName;
+}
+
 class WindowGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(WindowGeometry, ClientAreaIsTheDrawableAtTheCanvasPosition)
@@ -69,7 +74,7 @@ TEST(Window, DeletingTheCanvasDestroysItsWindow)
    EXPECT_EQ(guitest::FindWindow("window that goes"), 0u);
 }
 
-TEST(Window, UpdatePresentsThePicture)
+TEST(Window, UpdateAndExposurePresentThePicture)
 {
    REQUIRE_TEST_DISPLAY();
    TCanvas canvas("cpic", "picture", 200, 150, 600, 500);
@@ -87,6 +92,9 @@ TEST(Window, UpdatePresentsThePicture)
    int px = canvas.XtoAbsPixel(7.5);
    int py = canvas.YtoAbsPixel(4.0);
    EXPECT_EQ(guitest::PixelAt(window, px, py), 0x0000ffUL) << "fill colour at " << px << "," << py;
+   guitest::ObscureAndReveal(window);
+   guitest::Settle();
+   EXPECT_EQ(guitest::PixelAt(window, px, py), 0x0000ffUL) << "repainted after exposure";
 }
 
 struct CloseCase {
@@ -95,6 +103,11 @@ struct CloseCase {
 };
 
 const CloseCase kCloseCases[] = {{"heap", true}, {"stack", false}};
+
+void PrintTo(const CloseCase &c, std::ostream *os)
+{
+   *os << c.fName;
+}
 
 /// Closes the window titled so as a window manager would, with pointer motion
 /// queued behind the request, and checks that window and canvas are gone.

@@ -201,6 +201,25 @@ unsigned long PixelAt(Window window, int x, int y)
    return pixel;
 }
 
+/// Maps a black window over the given one, then destroys it.
+void ObscureAndReveal(Window window)
+{
+   Display *d = TestDisplay();
+   int x = 0, y = 0;
+   WindowOrigin(window, x, y);
+   XWindowAttributes attr;
+   XGetWindowAttributes(d, window, &attr);
+   XSetWindowAttributes set;
+   set.override_redirect = True;
+   set.background_pixel = BlackPixel(d, DefaultScreen(d));
+   Window cover = XCreateWindow(d, DefaultRootWindow(d), x, y, attr.width, attr.height, 0, CopyFromParent,
+                                InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &set);
+   XMapRaised(d, cover);
+   Sync();
+   XDestroyWindow(d, cover);
+   Sync();
+}
+
 /// A WM_PROTOCOLS / WM_DELETE_WINDOW client message, as a window manager sends it.
 void SendDeleteRequest(Window window)
 {

@@ -34,6 +34,10 @@ void Settle();
 // Colour of one window pixel as 0xRRGGBB.
 unsigned long PixelAt(Window window, int x, int y);
 
+// Covers a window with another one and takes that away again, so that the
+// server asks the window to repaint what was hidden.
+void ObscureAndReveal(Window window);
+
 // Sends the window manager's close request for a window.
 void SendDeleteRequest(Window window);
 
