@@ -123,7 +123,6 @@ public:
    }
    virtual Double_t GetXmin() const { return fXmin; }
    virtual Double_t GetXmax() const { return fXmax; }
-   Bool_t IsFixed(Int_t ipar) const;
 
    void Paint(Option_t *option = "") override;
    void Print(Option_t *option = "") const override;

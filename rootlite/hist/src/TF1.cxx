@@ -1,6 +1,7 @@
 // TF1: parameters, evaluation, built-in formulas and the global list.
 #include "TF1.h"
 
+#include "FixedParameter.h"
 #include "RootliteInterpreter.h"
 #include "TError.h"
 #include "TList.h"
@@ -330,13 +331,6 @@ void TF1::ReleaseParameter(Int_t ipar)
    fParMin[ipar] = fParMax[ipar] = 0;
 }
 
-/// Whether a fit keeps parameter ipar fixed.
-Bool_t TF1::IsFixed(Int_t ipar) const
-{
-   if (!CheckPar(ipar)) return kFALSE;
-   return fParMin[ipar] * fParMax[ipar] != 0 && fParMin[ipar] >= fParMax[ipar];
-}
-
 /// Largest or smallest value on [xmin, xmax] from a scan of fNpx points.
 Double_t TF1::ScanExtremum(Double_t xmin, Double_t xmax, Bool_t findMax) const
 {
@@ -380,7 +374,7 @@ Int_t TF1::GetNumberFreeParameters() const
 {
    Int_t nfree = 0;
    for (Int_t i = 0; i < fNpar; ++i)
-      if (!IsFixed(i)) ++nfree;
+      if (!rootlite::IsFixedParameter(*this, i)) ++nfree;
    return nfree;
 }
 

@@ -22,7 +22,7 @@ TFitResult::TFitResult(const TF1 &f, int status, double chi2, unsigned int ndf, 
       fParams.push_back(f.GetParameter(i));
       fErrors.push_back(f.GetParError(i));
       fParNames.push_back(f.GetParName(i));
-      if (!f.IsFixed(i)) ++fNFree;
+      if (!(i < Int_t(fixed.size()) && fixed[i])) ++fNFree;
    }
    fCovStatus = cov.empty() ? 0 : 3;
 }

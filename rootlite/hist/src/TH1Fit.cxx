@@ -4,6 +4,8 @@
 // unscaled, as with an error definition of 1.
 #include "TH1.h"
 
+#include "FixedParameter.h"
+
 #include "TError.h"
 #include "TF1.h"
 #include "TFitResult.h"
@@ -180,7 +182,7 @@ std::vector<FreePar> FreeParameters(const TF1 &f)
 {
    std::vector<FreePar> free;
    for (Int_t i = 0; i < f.GetNpar(); ++i) {
-      if (f.IsFixed(i)) continue;
+      if (rootlite::IsFixedParameter(f, i)) continue;
       Double_t lo, hi;
       f.GetParLimits(i, lo, hi);
       free.push_back({i, lo < hi, lo, hi});
@@ -280,7 +282,7 @@ void PrintSummary(const TF1 &f, const Minimum &m, unsigned int calls, Int_t ndf)
    std::printf("                     EDM=%g  NDF=%d\n", m.fEdm, ndf);
    std::printf("  EXT PARAMETER\n  NO.   NAME      VALUE            ERROR\n");
    for (Int_t i = 0; i < f.GetNpar(); ++i) {
-      if (f.IsFixed(i))
+      if (rootlite::IsFixedParameter(f, i))
          std::printf("  %3d  %-9s %13.5e     fixed\n", i + 1, f.GetParName(i), f.GetParameter(i));
       else
          std::printf("  %3d  %-9s %13.5e   %12.5e\n", i + 1, f.GetParName(i), f.GetParameter(i), m.fErrors[i]);
@@ -399,7 +401,7 @@ Int_t TH1::FitImpl(TF1 *f1, Option_t *option, Option_t *goption, Double_t xxmin,
    }
    if (opt.fResult) {
       std::vector<bool> fixed(f1->GetNpar());
-      for (Int_t i = 0; i < f1->GetNpar(); ++i) fixed[i] = f1->IsFixed(i);
+      for (Int_t i = 0; i < f1->GetNpar(); ++i) fixed[i] = rootlite::IsFixedParameter(*f1, i);
       TFitResult *r = new TFitResult(*f1, m.fStatus, m.fChi2, ndf > 0 ? ndf : 0, pb.fCalls, m.fEdm, m.fCovariance,
                                      fixed, kMinimizerName);
       r->SetName(TString::Format("TFitResult-%s-%s", GetName(), f1->GetName()));
