@@ -82,12 +82,77 @@ std::string FormatLabel(Double_t value, Double_t step)
    return s;
 }
 
+/// The axis title, right- (top-) adjusted beyond the labels, kept inside the pad.
+void PaintAxisTitle(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_t b, Double_t at,
+                    const TAttAxis &att, const char *title)
+{
+   if (!title || !*title) return;
+   Double_t titlePx = TextSizePx(pad, att.GetTitleSize(), att.GetTitleFont());
+   Double_t toffset = att.GetTitleOffset() > 0 ? att.GetTitleOffset() : 1;
+   Double_t pl, pt, pw, ph;
+   pad->GetPixelBox(pl, pt, pw, ph);
+   Double_t inset = 0.6 * titlePx; // keeps the title inside the pad
+   if (side == kAxisBottom) {
+      Double_t y = std::min(at + 1.6 * toffset * titlePx, pt + ph - inset);
+      DrawText(cr, b, y, title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32);
+      return;
+   }
+   Double_t dist = 2.3 * toffset * titlePx;
+   Double_t x = side == kAxisLeft ? std::max(at - dist, pl + inset) : std::min(at + dist, pl + pw - inset);
+   DrawText(cr, x, std::min(a, b), title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32, 90);
+}
+
+/// Paints a logarithmic axis over pad coordinates wmin..wmax (log10 of the
+/// values): primary ticks and labels "10^{k}" at decades, secondary ticks
+/// at 2..9 times them.
+void PaintLogAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_t b, Double_t at, Double_t wmin,
+                  Double_t wmax, const TAttAxis &att, Double_t tickLength)
+{
+   if (!cr || !(wmax > wmin) || wmax - wmin > 300) return;
+   auto toPixel = [&](Double_t w) { return a + (w - wmin) * (b - a) / (wmax - wmin); };
+   Double_t dir = side == kAxisLeft ? 1 : -1;
+   cairo_save(cr);
+   SetSourceColor(cr, att.GetAxisColor());
+   cairo_set_line_width(cr, 1);
+   Double_t labelPx = TextSizePx(pad, att.GetLabelSize(), att.GetLabelFont());
+   Double_t offsetPx = TextSizePx(pad, att.GetLabelOffset(), 42);
+   for (Int_t k = (Int_t)std::floor(wmin); k <= (Int_t)std::ceil(wmax); ++k) {
+      for (Int_t m = 1; m <= 9; ++m) {
+         Double_t w = k + std::log10((Double_t)m);
+         if (w < wmin - 1e-9 || w > wmax + 1e-9) continue;
+         Double_t p = std::floor(toPixel(w)) + 0.5, len = m == 1 ? tickLength : tickLength / 2;
+         if (side == kAxisBottom) {
+            cairo_move_to(cr, p, at);
+            cairo_line_to(cr, p, at + dir * len);
+         } else {
+            cairo_move_to(cr, at, p);
+            cairo_line_to(cr, at + dir * len, p);
+         }
+         cairo_stroke(cr);
+         if (m != 1) continue;
+         std::string label = k == 0 ? "1" : (k == 1 ? "10" : "10^{" + std::to_string(k) + "}");
+         if (side == kAxisBottom)
+            DrawText(cr, p, at + offsetPx, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 23);
+         else if (side == kAxisLeft)
+            DrawText(cr, at - offsetPx - 2, p, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 32);
+         else
+            DrawText(cr, at + offsetPx + 2, p, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 12);
+      }
+   }
+   cairo_restore(cr);
+}
+
 /// Paints one axis: the primary and secondary ticks on the inner side, the
 /// labels outside, the title right- (top-) adjusted beyond them.
 void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_t b, Double_t at, Double_t wmin,
-               Double_t wmax, const TAttAxis &att, const char *title, Double_t tickLength)
+               Double_t wmax, const TAttAxis &att, const char *title, Double_t tickLength, Bool_t logScale)
 {
    if (!cr || !(wmax > wmin)) return;
+   if (logScale) {
+      PaintLogAxis(cr, pad, side, a, b, at, wmin, wmax, att, tickLength);
+      PaintAxisTitle(cr, pad, side, a, b, at, att, title);
+      return;
+   }
    std::vector<Double_t> ticks;
    Double_t step;
    Int_t nsub;
@@ -139,20 +204,7 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
          DrawText(cr, at, b - 0.3 * labelPx, factor.c_str(), labelPx, att.GetLabelFont(), 1, side == kAxisLeft ? 21 : 11);
    }
 
-   if (!title || !*title) return;
-   Double_t titlePx = TextSizePx(pad, att.GetTitleSize(), att.GetTitleFont());
-   Double_t toffset = att.GetTitleOffset() > 0 ? att.GetTitleOffset() : 1;
-   Double_t pl, pt, pw, ph;
-   pad->GetPixelBox(pl, pt, pw, ph);
-   Double_t inset = 0.6 * titlePx; // keeps the title inside the pad
-   if (side == kAxisBottom) {
-      Double_t y = std::min(at + 1.6 * toffset * titlePx, pt + ph - inset);
-      DrawText(cr, b, y, title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32);
-      return;
-   }
-   Double_t dist = 2.3 * toffset * titlePx;
-   Double_t x = side == kAxisLeft ? std::max(at - dist, pl + inset) : std::min(at + dist, pl + pw - inset);
-   DrawText(cr, x, std::min(a, b), title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32, 90);
+   PaintAxisTitle(cr, pad, side, a, b, at, att, title);
 }
 
 } // namespace gpad

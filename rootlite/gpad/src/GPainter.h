@@ -63,7 +63,7 @@ enum EAxisSide { kAxisBottom, kAxisLeft, kAxisRight };
 // Paints an axis along pixel positions a..b (x for bottom, y for the sides)
 // at pixel position at, for values wmin..wmax.
 void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_t b, Double_t at, Double_t wmin,
-               Double_t wmax, const TAttAxis &att, const char *title, Double_t tickLength);
+               Double_t wmax, const TAttAxis &att, const char *title, Double_t tickLength, Bool_t logScale = kFALSE);
 
 // --- histograms ---------------------------------------------------------
 void FrameRange(TPad *pad, TH1 *h, Double_t &xmin, Double_t &xmax, Double_t &ymin, Double_t &ymax);

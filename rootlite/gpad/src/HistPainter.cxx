@@ -341,9 +341,9 @@ void PaintAxes(cairo_t *cr, TPad *pad, TH1 *h)
    cairo_restore(cr);
    Double_t tick = std::min(x2 - x1, y2 - y1);
    PaintAxis(cr, pad, kAxisBottom, x1, x2, std::floor(y2) + 0.5, pad->GetUxmin(), pad->GetUxmax(), *h->GetXaxis(),
-             h->GetXaxis()->GetTitle(), h->GetXaxis()->GetTickLength() * tick);
+             h->GetXaxis()->GetTitle(), h->GetXaxis()->GetTickLength() * tick, pad->GetLogx());
    PaintAxis(cr, pad, kAxisLeft, y2, y1, std::floor(x1) + 0.5, pad->GetUymin(), pad->GetUymax(), *h->GetYaxis(),
-             h->GetYaxis()->GetTitle(), h->GetYaxis()->GetTickLength() * tick);
+             h->GetYaxis()->GetTitle(), h->GetYaxis()->GetTickLength() * tick, pad->GetLogy());
 }
 
 /// The range of values the colour scale spans.

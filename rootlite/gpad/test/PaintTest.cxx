@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 using namespace gpadtest;
 
@@ -202,5 +204,82 @@ TEST_F(Paint, BadOutputIsReportedAndNothingWritten)
       EXPECT_EQ(FileSize(k.name), 0);
    }
 }
+
+} // namespace
+
+namespace {
+
+struct DegenerateCase {
+   const char *name;
+   std::function<TH1 *()> make;
+   const char *option;
+   Int_t logy;
+};
+
+class DegeneratePaint : public PadTest, public ::testing::WithParamInterface<DegenerateCase> {};
+
+TEST_P(DegeneratePaint, PaintsAndSavesWithoutFault)
+{
+   const DegenerateCase &k = GetParam();
+   TCanvas *c = new TCanvas("c1", "c1", 10, 10, 300, 250);
+   c->SetLogy(k.logy);
+   TH1 *h = k.make();
+   h->SetDirectory(0);
+   h->Draw(k.option);
+   c->Update();
+   c->HandleInput(kMouseMotion, 150, 100);
+   const std::string png = ScratchFile((std::string("degenerate_") + k.name + ".png").c_str());
+   testing::internal::CaptureStderr();
+   c->SaveAs(png.c_str());
+   testing::internal::GetCapturedStderr();
+   cairo_surface_t *s = cairo_image_surface_create_from_png(png.c_str());
+   EXPECT_EQ(cairo_image_surface_get_width(s), 296);
+   EXPECT_EQ(cairo_image_surface_get_height(s), 222);
+   cairo_surface_destroy(s);
+   Double_t x1, y1, x2, y2;
+   c->GetRange(x1, y1, x2, y2);
+   EXPECT_TRUE(std::isfinite(x1) && std::isfinite(x2) && x1 < x2);
+   EXPECT_TRUE(std::isfinite(y1) && std::isfinite(y2) && y1 < y2);
+   delete h;
+}
+
+const DegenerateCase kDegenerate[] = {
+   {"EmptyMap", [] { return new TH2D("m", "empty", 4, 0, 1, 4, 0, 1); }, "colz", 0},
+   {"FlatMap",
+    [] {
+       TH2D *h = new TH2D("m", "flat", 4, 0, 1, 4, 0, 1);
+       for (Int_t i = 1; i <= 4; ++i)
+          for (Int_t j = 1; j <= 4; ++j) h->SetBinContent(i, j, 7);
+       return h;
+    },
+    "colz", 0},
+   {"NaNCells",
+    [] {
+       TH2D *h = new TH2D("m", "nan", 4, 0, 1, 4, 0, 1);
+       h->SetBinContent(1, 1, std::nan(""));
+       h->SetBinContent(2, 2, 1e300);
+       return h;
+    },
+    "colz", 0},
+   {"OneBinCurve", [] { return new TH1D("h", "one", 1, 0, 1); }, "", 0},
+   {"InfiniteBin",
+    [] {
+       TH1D *h = new TH1D("h", "inf", 5, 0, 1);
+       h->SetBinContent(3, std::numeric_limits<Double_t>::infinity());
+       return h;
+    },
+    "", 0},
+   {"NegativeOnLogPad",
+    [] {
+       TH1D *h = new TH1D("h", "log", 5, 0, 1);
+       for (Int_t i = 1; i <= 5; ++i) h->SetBinContent(i, i - 3);
+       return h;
+    },
+    "", 1},
+   {"NoTitleNoAxes", [] { return new TH1D("h", "", 3, 0, 0); }, "", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DegeneratePaint, ::testing::ValuesIn(kDegenerate),
+                         [](const ::testing::TestParamInfo<DegenerateCase> &info) { return info.param.name; });
 
 } // namespace
