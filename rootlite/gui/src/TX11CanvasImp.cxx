@@ -2,6 +2,7 @@
 #include "TX11CanvasImp.h"
 
 #include "TCanvas.h"
+#include "TError.h"
 #include "TROOT.h"
 #include "TX11Connection.h"
 
@@ -17,6 +18,8 @@ namespace {
 // The drawable size the canvas uses when it has none yet: the batch rule.
 const UInt_t kFrameWidth = 4;
 const UInt_t kFrameHeight = 28;
+// The largest window side the X protocol allows.
+const UInt_t kMaxWindowSide = 32767;
 
 /// Drawable size of a window ww x wh whose canvas does not tell it yet.
 UInt_t DrawableSize(UInt_t canvasSize, UInt_t windowSize, UInt_t frame)
@@ -36,6 +39,11 @@ TCanvasImp *TX11CanvasImp::Create(TCanvas *canvas, const char *title, Int_t wtop
    if (!display) return nullptr;
    UInt_t width = DrawableSize(canvas->GetWw(), ww, kFrameWidth);
    UInt_t height = DrawableSize(canvas->GetWh(), wh, kFrameHeight);
+   if (width > kMaxWindowSide || height > kMaxWindowSide) {
+      Error("TCanvas", "a window of %u x %u pixels is too large: canvas %s is drawn offscreen only", width, height,
+            canvas->GetName());
+      return nullptr;
+   }
    Int_t x = std::abs(wtopx);
    Int_t screen = DefaultScreen(display);
    XSetWindowAttributes attr;
@@ -71,11 +79,12 @@ Int_t TX11CanvasImp::GetNumberOfWindows()
    return TX11Connection::IsLost() ? 0 : (Int_t)Windows().size();
 }
 
-/// Registry of open windows; the event pump looks every event up here.
+/// Registry of open windows; the event pump looks every event up here. It is
+/// never destroyed, so canvases deleted during exit can still leave it.
 std::map<Window, TX11CanvasImp *> &TX11CanvasImp::Windows()
 {
-   static std::map<Window, TX11CanvasImp *> windows;
-   return windows;
+   static auto *windows = new std::map<Window, TX11CanvasImp *>;
+   return *windows;
 }
 
 /// Takes over a created window and registers it.

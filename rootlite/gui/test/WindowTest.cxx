@@ -156,6 +156,18 @@ TEST(Window, BatchModeMakesNoWindow)
    gROOT->SetBatch(kFALSE);
 }
 
+TEST(Window, TooLargeForTheServerStaysOffscreenWithOneLine)
+{
+   REQUIRE_TEST_DISPLAY();
+   testing::internal::CaptureStderr();
+   TCanvas canvas("chuge", "too large", 10, 10, 40004, 228);
+   canvas.Update();
+   guitest::Settle();
+   EXPECT_EQ(testing::internal::GetCapturedStderr(),
+             "Error in <TCanvas>: a window of 40000 x 200 pixels is too large: canvas chuge is drawn offscreen only\n");
+   EXPECT_EQ(guitest::FindWindow("too large"), 0u);
+}
+
 /// Without a display two canvases stay offscreen, batch mode is switched on and one line is written.
 void TwoCanvasesWithoutDisplay()
 {
