@@ -18,10 +18,11 @@ namespace {
 const Double_t kMaxPixel = 32000;
 
 /// Every pad alive right now; exec hooks may delete pads while events run.
+/// Never freed, so that pads destroyed at exit can still leave it.
 std::set<const TVirtualPad *> &LivePads()
 {
-   static std::set<const TVirtualPad *> pads;
-   return pads;
+   static std::set<const TVirtualPad *> *pads = new std::set<const TVirtualPad *>;
+   return *pads;
 }
 
 /// Clamps a pixel position to the range the framework allows and rounds it.
