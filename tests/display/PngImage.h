@@ -6,15 +6,13 @@
 #include "TROOT.h"
 
 #include <cairo/cairo.h>
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-// A PNG file read back through cairo, which the painter links already; its
-// functions are looked up at run time so that the test needs no link flag.
+// A PNG file read back through cairo.
 class PngImage {
    std::vector<uint32_t> fPixels;
    int fWidth = 0, fHeight = 0;
@@ -22,28 +20,18 @@ class PngImage {
 public:
    explicit PngImage(const std::string &path)
    {
-      void *lib = dlopen("libcairo.so.2", RTLD_NOW);
-      if (!lib) return;
-      auto load = reinterpret_cast<decltype(&cairo_image_surface_create_from_png)>(
-         dlsym(lib, "cairo_image_surface_create_from_png"));
-      auto status = reinterpret_cast<decltype(&cairo_surface_status)>(dlsym(lib, "cairo_surface_status"));
-      auto flush = reinterpret_cast<decltype(&cairo_surface_flush)>(dlsym(lib, "cairo_surface_flush"));
-      auto data = reinterpret_cast<decltype(&cairo_image_surface_get_data)>(dlsym(lib, "cairo_image_surface_get_data"));
-      auto width = reinterpret_cast<decltype(&cairo_image_surface_get_width)>(dlsym(lib, "cairo_image_surface_get_width"));
-      auto height = reinterpret_cast<decltype(&cairo_image_surface_get_height)>(dlsym(lib, "cairo_image_surface_get_height"));
-      auto stride = reinterpret_cast<decltype(&cairo_image_surface_get_stride)>(dlsym(lib, "cairo_image_surface_get_stride"));
-      auto destroy = reinterpret_cast<decltype(&cairo_surface_destroy)>(dlsym(lib, "cairo_surface_destroy"));
-      cairo_surface_t *surface = load(path.c_str());
-      if (status(surface) == CAIRO_STATUS_SUCCESS) {
-         flush(surface);
-         fWidth = width(surface);
-         fHeight = height(surface);
-         const unsigned char *bytes = data(surface);
+      cairo_surface_t *surface = cairo_image_surface_create_from_png(path.c_str());
+      if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+         cairo_surface_flush(surface);
+         fWidth = cairo_image_surface_get_width(surface);
+         fHeight = cairo_image_surface_get_height(surface);
+         const int stride = cairo_image_surface_get_stride(surface);
+         const unsigned char *bytes = cairo_image_surface_get_data(surface);
          for (int y = 0; y < fHeight; ++y)
             for (int x = 0; x < fWidth; ++x)
-               fPixels.push_back(*reinterpret_cast<const uint32_t *>(bytes + y * stride(surface) + 4 * x));
+               fPixels.push_back(*reinterpret_cast<const uint32_t *>(bytes + y * stride + 4 * x));
       }
-      destroy(surface);
+      cairo_surface_destroy(surface);
    }
    int Width() const { return fWidth; }
    int Height() const { return fHeight; }
