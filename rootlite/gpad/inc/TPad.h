@@ -138,6 +138,9 @@ public:
    virtual TPad *Pick(Int_t px, Int_t py, TObject *&selected);
    // rootlite: whether a pad pointer still refers to a live pad.
    static Bool_t IsAlive(const TVirtualPad *pad);
+   // rootlite: a number telling pads apart that lived at the same address
+   // (0 once the pad is deleted).
+   static ULong64_t GetSerial(const TVirtualPad *pad);
    // rootlite: the histogram that sets the frame of this pad, if any.
    TH1 *GetFrameHistogram() const;
    Bool_t IsSubpadModified() const;

@@ -327,6 +327,7 @@ TObject *TCanvas::GetSelected() const
 void TCanvas::HandleInput(EEventType event, Int_t px, Int_t py)
 {
    TVirtualPad *padsave = gPad;
+   const ULong64_t padsaveSerial = GetSerial(padsave), serial = GetSerial(this);
    fEvent = event;
    fEventX = px;
    fEventY = py;
@@ -335,14 +336,17 @@ void TCanvas::HandleInput(EEventType event, Int_t px, Int_t py)
    TPad *pad = PickForEvent(event, px, py);
    TObject *selected = GetSelected();
    if (pad && selected) {
+      const ULong64_t padSerial = GetSerial(pad);
       gPad = pad;
       selected->ExecuteEvent(event, px, py);
-      if (IsAlive(this) && IsAlive(pad) && RunsExecs(event) && TestBit(kAutoExec)) pad->AutoExec();
+      if (GetSerial(this) == serial && GetSerial(pad) == padSerial && RunsExecs(event) && TestBit(kAutoExec))
+         pad->AutoExec();
    }
-   if (!IsAlive(this)) {
-      if (padsave && IsAlive(padsave)) padsave->cd();
+   const Bool_t padsaveAlive = padsave && GetSerial(padsave) == padsaveSerial;
+   if (GetSerial(this) != serial) {
+      if (padsaveAlive) padsave->cd();
       return;
    }
    if (event == kButton1Up && selected) Update();
-   if (padsave && IsAlive(padsave) && event != kButton2Down) padsave->cd();
+   if (padsaveAlive && event != kButton2Down) padsave->cd();
 }

@@ -11,18 +11,26 @@
 #include "TStyle.h"
 
 #include <cmath>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace {
 const Double_t kMaxPixel = 32000;
 
-/// Every pad alive right now; exec hooks may delete pads while events run.
-/// Never freed, so that pads destroyed at exit can still leave it.
-std::set<const TVirtualPad *> &LivePads()
+/// Every pad alive right now with its serial number (a new pad at the
+/// address of a deleted one gets another); exec hooks may delete pads while
+/// events run. Never freed, so that pads destroyed at exit can still leave it.
+std::map<const TVirtualPad *, ULong64_t> &LivePads()
 {
-   static std::set<const TVirtualPad *> *pads = new std::set<const TVirtualPad *>;
+   static std::map<const TVirtualPad *, ULong64_t> *pads = new std::map<const TVirtualPad *, ULong64_t>;
    return *pads;
+}
+
+/// Enters a new pad in the registry of live pads.
+void RegisterPad(const TVirtualPad *pad)
+{
+   static ULong64_t serial = 0;
+   LivePads()[pad] = ++serial;
 }
 
 /// Clamps a pixel position to the range the framework allows and rounds it.
@@ -37,7 +45,7 @@ Int_t ToPixel(Double_t val)
 /// Pad used as the base of a canvas; the canvas fills in the rest.
 TPad::TPad()
 {
-   LivePads().insert(this);
+   RegisterPad(this);
    fPrimitives = new TList;
    fExecs = new TList;
    InitFromStyle();
@@ -48,7 +56,7 @@ TPad::TPad(const char *name, const char *title, Double_t xlow, Double_t ylow, Do
            Color_t color, Short_t, Short_t)
    : fName(name), fTitle(title)
 {
-   LivePads().insert(this);
+   RegisterPad(this);
    fPrimitives = new TList;
    fExecs = new TList;
    InitFromStyle();
@@ -115,6 +123,13 @@ void TPad::SetAbsPosition()
 Bool_t TPad::IsAlive(const TVirtualPad *pad)
 {
    return pad && LivePads().count(pad) != 0;
+}
+
+/// The serial number of a live pad, 0 for a deleted one.
+ULong64_t TPad::GetSerial(const TVirtualPad *pad)
+{
+   auto it = LivePads().find(pad);
+   return it == LivePads().end() ? 0 : it->second;
 }
 
 /// Makes this pad (or its sub-pad number n) the current pad.
@@ -188,8 +203,9 @@ void TPad::AutoExec()
    std::vector<TObject *> execs;
    TIter next(fExecs);
    while (TObject *obj = next()) execs.push_back(obj);
+   const ULong64_t serial = GetSerial(this);
    for (TObject *obj : execs) {
-      if (!IsAlive(this)) return;
+      if (GetSerial(this) != serial) return;
       if (!fExecs->FindObject(obj)) continue;
       static_cast<TExec *>(obj)->Exec();
    }
