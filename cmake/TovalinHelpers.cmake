@@ -8,6 +8,10 @@ function(tovalin_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TOVALIN_TEST_DATA=${CMAKE_CURRENT_BINARY_DIR}/${name}_data;${T_ENV}"
     TIMEOUT 300)
+  if(TOVALIN_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
