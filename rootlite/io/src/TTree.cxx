@@ -347,6 +347,10 @@ Int_t TTree::GetEntry(Long64_t entry, Int_t)
 Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
 {
    if (entry < 0 || entry >= fData->fEntries) return 0;
+   if (!fData->InMemory() && !fData->fStore->IsOpen()) {
+      Error("GetEntry", "tree %s cannot be read: file %s is closed", GetName(), fData->FileName());
+      return -1;
+   }
    IndexEntry ie{0, 0};
    const unsigned char *p = fData->Locate(entry, ie) ? fData->Fetch(ie) : 0;
    Int_t nb = fBranches->GetEntriesFast();

@@ -146,22 +146,30 @@ TEST(BadFiles, CorruptRecordsGiveNullFromGet)
    const size_t tailCountAt = tree.fSeek + tree.fNbytes - 3 * 16 - 8;
    const KeyInfo map = Key(Keys(GoodBytes()), "hmu");
    const size_t cellsAt = map.fSeek + map.fNbytes - 1 - 30 * 8 - 8; // cell count before 4+2 x 3+2 cells and the flag
+   const size_t xminAt = map.fSeek + 2 + (4 + 3) + (4 + 8) + 1 + 4 + 4 + 4; // after name, title, dim, axis title
+   const size_t classAt = Key(Keys(GoodBytes()), "hmu").fSeekAt - 8 - 4 - 4; // "TH2D", then the title
    struct {
       const char *fName, *fKey;
       size_t fAt;
+      int fWidth;
       unsigned long long fValue;
    } cases[] = {
-      {"tree tail count beyond what remains", "rctree", tailCountAt, 0xffffffffffull},
-      {"tree block count that does not match", "rctree", tailCountAt - 8, 5},
-      {"map cell count that lies", "hmu", cellsAt, 31},
-      {"map cell count beyond what remains", "hmu", cellsAt, 1ull << 60},
+      {"tree tail count beyond what remains", "rctree", tailCountAt, 8, 0xffffffffffull},
+      {"tree block count that does not match", "rctree", tailCountAt - 8, 8, 5},
+      {"map cell count that lies", "hmu", cellsAt, 8, 31},
+      {"map cell count beyond what remains", "hmu", cellsAt, 8, 1ull << 60},
+      {"map axis limit NaN", "hmu", xminAt, 8, 0x7ff8000000000000ull},
+      {"map axis limit infinite", "hmu", xminAt + 8, 8, 0x7ff0000000000000ull},
+      {"unknown class", "hmu", classAt + 2, 1, '3'},
    };
+   ASSERT_EQ(Le(GoodBytes(), xminAt, 8), 0u);
+   ASSERT_EQ(Le(GoodBytes(), classAt, 4), 0x44324854u) << "TH2D";
    ASSERT_EQ(Le(GoodBytes(), tailCountAt, 8), 3u);
    ASSERT_EQ(Le(GoodBytes(), cellsAt, 8), 30u);
    for (const auto &c : cases) {
       SCOPED_TRACE(c.fName);
       std::vector<unsigned char> bytes = GoodBytes();
-      PutLe(bytes, c.fAt, 8, c.fValue);
+      PutLe(bytes, c.fAt, c.fWidth, c.fValue);
       std::string path = Path("badrecord.root");
       WriteBytes(path, bytes);
       TFile *f = TFile::Open(path.c_str());
@@ -171,8 +179,11 @@ TEST(BadFiles, CorruptRecordsGiveNullFromGet)
       EXPECT_EQ(obj, nullptr);
       ASSERT_EQ(err.size(), 1u);
       std::string cls = std::string(c.fKey) == "rctree" ? "TTree" : "TH2D";
-      EXPECT_EQ(err[0], "Error in <TKey::ReadObj>: object " + std::string(c.fKey) + " of class " + cls + " in file " +
-                           path + " is corrupted");
+      if (c.fWidth == 1)
+         EXPECT_EQ(err[0], "Error in <TKey::ReadObj>: Unknown class TH3D");
+      else
+         EXPECT_EQ(err[0], "Error in <TKey::ReadObj>: object " + std::string(c.fKey) + " of class " + cls +
+                              " in file " + path + " is corrupted");
       delete f;
    }
 }
@@ -207,6 +218,70 @@ TEST(BadFiles, CorruptEntryGivesMinusOneAndKeepsTheBuffer)
    EXPECT_GT(t->GetEntry(2), 0) << "later entries still read";
    delete f;
    delete h;
+}
+
+// A call on the wrong object or in the wrong state, and its one error line.
+struct Misuse {
+   const char *fName;
+   std::function<void(const std::string &path)> fCall;
+   std::string fError; // %s stands for the path
+};
+
+TEST(BadFiles, MisuseGivesOneErrorLineAndChangesNothing)
+{
+   WriteCurveFile(Path("misuse.root"), 2);
+   const Misuse cases[] = {
+      {"open without a name", [](const std::string &) { EXPECT_EQ(TFile::Open(0), nullptr); },
+       "Error in <TFile::TFile>: file name is not specified"},
+      {"write into a file opened for reading",
+       [](const std::string &p) {
+          TFile *f = TFile::Open(p.c_str());
+          std::unique_ptr<TH1D> h(new TH1D("w", "", 2, 0, 2));
+          h->SetDirectory(0);
+          EXPECT_EQ(f->WriteTObject(h.get()), 0);
+          delete f;
+       },
+       "Error in <TFile::WriteTObject>: Directory %s is not writable"},
+      {"write a null object",
+       [](const std::string &) {
+          TFile *f = TFile::Open(Path("null.root").c_str(), "RECREATE");
+          EXPECT_EQ(f->WriteTObject(0), 0);
+          delete f;
+       },
+       "Error in <TFile::WriteTObject>: no object to write into " + Path("null.root")},
+      {"fill a tree read from a file opened for reading",
+       [](const std::string &p) {
+          TFile *f = TFile::Open(p.c_str());
+          TTree *t = f->Get<TTree>("rctree");
+          TH1D *h = 0;
+          t->SetBranchAddress("rchist", &h);
+          EXPECT_EQ(t->Fill(), -1);
+          EXPECT_EQ(t->GetEntries(), 2);
+          delete f;
+          delete h;
+       },
+       "Error in <TTree::Fill>: tree rctree cannot be filled: file %s is not open for writing"},
+      {"read a tree whose file was closed",
+       [](const std::string &p) {
+          TFile *f = TFile::Open(p.c_str());
+          TTree *t = f->Get<TTree>("rctree");
+          t->SetDirectory(0);
+          TH1D *h = new TH1D();
+          t->SetBranchAddress("rchist", &h);
+          delete f;
+          EXPECT_EQ(t->GetEntry(0), -1);
+          EXPECT_EQ(h->GetEntries(), 0);
+          delete t;
+          delete h;
+       },
+       "Error in <TTree::GetEntry>: tree rctree cannot be read: file %s is closed"},
+   };
+   for (const Misuse &c : cases) {
+      SCOPED_TRACE(c.fName);
+      std::vector<std::string> err = ErrorLines([&] { c.fCall(Path("misuse.root")); });
+      ASSERT_EQ(err.size(), 1u);
+      EXPECT_EQ(err[0], WithPath(c.fError, Path("misuse.root")));
+   }
 }
 
 TEST(BadFiles, HistogramUnderTheTreeNameIsReturnedAsIs)
