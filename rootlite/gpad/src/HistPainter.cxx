@@ -32,11 +32,13 @@ TString Lower(const char *option)
    return opt;
 }
 
+/// Whether the histogram is painted as a map of coloured cells.
 Bool_t IsColorMap(TH1 *h, const TString &opt)
 {
    return h->GetDimension() >= 2;
 }
 
+/// Whether a map's option asks for the colour scale ("z").
 Bool_t HasPalette(TH1 *h, const TString &opt)
 {
    return h->GetDimension() >= 2 && opt.Contains("z");

@@ -100,16 +100,19 @@ cairo_surface_t *VectorSurface(const TString &format, const char *filename, Doub
 }
 } // namespace
 
+/// The cairo context of the pad being painted (null outside painting).
 cairo_t *CurrentContext()
 {
    return gContext;
 }
 
+/// Makes pad current, remembering the pad that was.
 PadGuard::PadGuard(TPad *pad) : fSaved(gPad)
 {
    gPad = pad;
 }
 
+/// Makes the remembered pad current again, if it still exists.
 PadGuard::~PadGuard()
 {
    TVirtualPad *saved = static_cast<TVirtualPad *>(fSaved);

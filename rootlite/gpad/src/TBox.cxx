@@ -8,6 +8,7 @@
 
 TBox::~TBox() {}
 
+/// A copy of the box.
 TObject *TBox::Clone(const char *) const
 {
    return new TBox(*this);

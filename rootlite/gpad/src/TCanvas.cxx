@@ -212,11 +212,13 @@ void TCanvas::SetTitle(const char *title)
    if (fCanvasImp) fCanvasImp->SetWindowTitle(fTitle);
 }
 
+/// Screen x of the window's top-left corner.
 Int_t TCanvas::GetWindowTopX()
 {
    return fWindowTopX;
 }
 
+/// Screen y of the window's top-left corner.
 Int_t TCanvas::GetWindowTopY()
 {
    return fWindowTopY;
@@ -250,6 +252,7 @@ void TCanvas::SetCanvasSize(UInt_t ww, UInt_t wh)
    MakeSurface();
 }
 
+/// Records a new screen position of the window.
 void TCanvas::SetWindowPosition(Int_t x, Int_t y)
 {
    fWindowTopX = x;
@@ -262,6 +265,7 @@ Bool_t TCanvas::IsBatch() const
    return fCanvasImp == 0;
 }
 
+/// Installs the maker of canvas windows (the window library does).
 void TCanvas::SetImpFactory(ImpFactory factory)
 {
    fgImpFactory = factory;

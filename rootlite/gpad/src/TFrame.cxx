@@ -13,6 +13,7 @@ TFrame::TFrame()
    SetLineColor(1);
 }
 
+/// A frame with corners (x1, y1) and (x2, y2) in world coordinates.
 TFrame::TFrame(Double_t x1, Double_t y1, Double_t x2, Double_t y2) : TWbox(x1, y1, x2, y2)
 {
    SetFillColor(0);
@@ -22,6 +23,7 @@ TFrame::TFrame(Double_t x1, Double_t y1, Double_t x2, Double_t y2) : TWbox(x1, y
 
 TFrame::~TFrame() {}
 
+/// A copy of the frame.
 TObject *TFrame::Clone(const char *) const
 {
    return new TFrame(*this);

@@ -224,41 +224,49 @@ TObject *TPad::GetPrimitive(const char *name) const
    return 0;
 }
 
+/// The object of the canvas's last pick.
 TObject *TPad::GetSelected() const
 {
    return fCanvas && fCanvas != this ? fCanvas->GetSelected() : 0;
 }
 
+/// The pad of the canvas's last pick.
 TVirtualPad *TPad::GetSelectedPad() const
 {
    return fCanvas && fCanvas != this ? fCanvas->GetSelectedPad() : 0;
 }
 
+/// The code of the canvas's current event.
 Int_t TPad::GetEvent() const
 {
    return fCanvas && fCanvas != this ? fCanvas->GetEvent() : 0;
 }
 
+/// Pixel x of the canvas's current event.
 Int_t TPad::GetEventX() const
 {
    return fCanvas && fCanvas != this ? fCanvas->GetEventX() : 0;
 }
 
+/// Pixel y of the canvas's current event.
 Int_t TPad::GetEventY() const
 {
    return fCanvas && fCanvas != this ? fCanvas->GetEventY() : 0;
 }
 
+/// The canvas holding the pad, as a pad.
 TVirtualPad *TPad::GetVirtCanvas() const
 {
    return (TVirtualPad *)fCanvas;
 }
 
+/// Drawable width of the canvas holding the pad.
 UInt_t TPad::GetWw() const
 {
    return fCanvas && fCanvas != this ? fCanvas->GetWw() : 0;
 }
 
+/// Drawable height of the canvas holding the pad.
 UInt_t TPad::GetWh() const
 {
    return fCanvas && fCanvas != this ? fCanvas->GetWh() : 0;
@@ -293,11 +301,13 @@ Double_t TPad::YtoAbsPixelD(Double_t y) const
    return top + height - (y - fY1) * height / (fY2 - fY1);
 }
 
+/// Pixel column of pad x, rounded and clamped as the framework does.
 Int_t TPad::XtoAbsPixel(Double_t x) const
 {
    return ToPixel(XtoAbsPixelD(x));
 }
 
+/// Pixel row of pad y, rounded and clamped as the framework does.
 Int_t TPad::YtoAbsPixel(Double_t y) const
 {
    return ToPixel(YtoAbsPixelD(y));
@@ -344,6 +354,7 @@ Double_t TPad::PadtoX(Double_t x) const
    return x;
 }
 
+/// User y of pad y (10 to the power y on a log axis).
 Double_t TPad::PadtoY(Double_t y) const
 {
    if (fLogy && y < 50) return std::pow(10.0, y);
@@ -357,6 +368,7 @@ Double_t TPad::XtoPad(Double_t x) const
    return x > 0 ? std::log10(x) : fX1 - 1e3 * (fX2 - fX1);
 }
 
+/// Pad y of user y (log10 on a log axis).
 Double_t TPad::YtoPad(Double_t y) const
 {
    if (!fLogy) return y;
@@ -390,6 +402,7 @@ void TPad::RangeAxis(Double_t xmin, Double_t ymin, Double_t xmax, Double_t ymax)
    fUymax = ymax;
 }
 
+/// The world range of the pad, the frame worked out first if pending.
 void TPad::GetRange(Double_t &x1, Double_t &y1, Double_t &x2, Double_t &y2)
 {
    Layout();
@@ -399,24 +412,28 @@ void TPad::GetRange(Double_t &x1, Double_t &y1, Double_t &x2, Double_t &y2)
    y2 = fY2;
 }
 
+/// Left edge of the frame.
 Double_t TPad::GetUxmin() const
 {
    Layout();
    return fUxmin;
 }
 
+/// Right edge of the frame.
 Double_t TPad::GetUxmax() const
 {
    Layout();
    return fUxmax;
 }
 
+/// Bottom edge of the frame.
 Double_t TPad::GetUymin() const
 {
    Layout();
    return fUymin;
 }
 
+/// Top edge of the frame.
 Double_t TPad::GetUymax() const
 {
    Layout();
@@ -551,11 +568,13 @@ void TPad::Paint(Option_t *)
    rootlite::gpad::PaintPadContents(this);
 }
 
+/// Writes the pad to a picture file named filename.
 void TPad::Print(const char *filename) const
 {
    rootlite::gpad::SavePad(this, filename, "");
 }
 
+/// Writes the pad to a picture file in the format the option names.
 void TPad::Print(const char *filename, Option_t *option)
 {
    rootlite::gpad::SavePad(this, filename, option);
@@ -602,6 +621,7 @@ TPad *TPad::Pick(Int_t px, Int_t py, TObject *&selected)
    return this;
 }
 
+/// The margin setters mark the pad modified, so the frame moves.
 #define ROOTLITE_PAD_MARGIN_SETTER(Setter)                                                                        \
    void TPad::Setter(Float_t margin)                                                                             \
    {                                                                                                             \
@@ -621,18 +641,21 @@ void TPad::SetMargin(Float_t left, Float_t right, Float_t bottom, Float_t top)
    Modified();
 }
 
+/// Log scale on x; the pad is repainted.
 void TPad::SetLogx(Int_t value)
 {
    fLogx = value;
    Modified();
 }
 
+/// Log scale on y; the pad is repainted.
 void TPad::SetLogy(Int_t value)
 {
    fLogy = value;
    Modified();
 }
 
+/// Log scale on z; the pad is repainted.
 void TPad::SetLogz(Int_t value)
 {
    fLogz = value;

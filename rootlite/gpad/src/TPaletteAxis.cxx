@@ -20,6 +20,7 @@ TPaletteAxis::TPaletteAxis(Double_t x1, Double_t y1, Double_t x2, Double_t y2, T
 
 TPaletteAxis::~TPaletteAxis() {}
 
+/// A copy of the colour scale.
 TObject *TPaletteAxis::Clone(const char *newname) const
 {
    TPaletteAxis *copy = new TPaletteAxis(*this);
@@ -39,6 +40,7 @@ Int_t TPaletteAxis::GetBinColor(Int_t i, Int_t j)
    return fH ? rootlite::gpad::CellColor(fH, fH->GetBinContent(i, j)) : -1;
 }
 
+/// Paints the colour scale on the pad being painted.
 void TPaletteAxis::Paint(Option_t *)
 {
    rootlite::gpad::PaintPalette(rootlite::gpad::CurrentContext(), dynamic_cast<TPad *>((TVirtualPad *)gPad), this);

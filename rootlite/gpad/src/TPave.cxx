@@ -39,6 +39,7 @@ TPave::TPave(Double_t x1, Double_t y1, Double_t x2, Double_t y2, Int_t bordersiz
 
 TPave::~TPave() {}
 
+/// A copy of the pave.
 TObject *TPave::Clone(const char *newname) const
 {
    TPave *copy = new TPave(*this);
@@ -68,6 +69,7 @@ Int_t TPave::DistancetoPrimitive(Int_t px, Int_t py)
    return (px >= left && px <= right && py >= top && py <= bottom) ? 0 : 9999;
 }
 
+/// Paints the pave on the pad being painted.
 void TPave::Paint(Option_t *)
 {
    rootlite::gpad::PaintPave(rootlite::gpad::CurrentContext(), dynamic_cast<TPad *>((TVirtualPad *)gPad), this);

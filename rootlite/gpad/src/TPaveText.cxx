@@ -31,12 +31,14 @@ TPaveText::TPaveText(const TPaveText &pave) : TPave(pave), TAttText(pave), fLine
    while (TObject *obj = next()) fLines->Add(obj->Clone());
 }
 
+/// Deletes the lines.
 TPaveText::~TPaveText()
 {
    fLines->Delete();
    delete fLines;
 }
 
+/// A copy of the pave and its lines.
 TObject *TPaveText::Clone(const char *newname) const
 {
    TPaveText *copy = new TPaveText(*this);
@@ -64,11 +66,13 @@ TText *TPaveText::GetLine(Int_t number) const
    return static_cast<TText *>(fLines->At(number));
 }
 
+/// The number of lines.
 Int_t TPaveText::GetSize() const
 {
    return fLines->GetSize();
 }
 
+/// Paints the pave on the pad being painted.
 void TPaveText::Paint(Option_t *)
 {
    rootlite::gpad::PaintPave(rootlite::gpad::CurrentContext(), dynamic_cast<TPad *>((TVirtualPad *)gPad), this);

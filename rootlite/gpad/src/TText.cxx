@@ -2,6 +2,7 @@
 
 TText::~TText() {}
 
+/// A copy of the text.
 TObject *TText::Clone(const char *newname) const
 {
    TText *copy = new TText(*this);

@@ -2,6 +2,7 @@
 
 TWbox::~TWbox() {}
 
+/// A copy of the box.
 TObject *TWbox::Clone(const char *) const
 {
    return new TWbox(*this);

@@ -213,6 +213,7 @@ Double_t TextSizePx(const TPad *pad, Double_t size, Int_t font)
    return size * std::min(width, height);
 }
 
+/// Width in pixels of a text with markup at size sizePx.
 Double_t TextWidth(const char *text, Double_t sizePx, Int_t font)
 {
    cairo_t *cr = MeasureContext();
