@@ -107,8 +107,14 @@ TSeqCollection *TROOT::GetListOfCleanups() const { return fCleanups; }
 TSeqCollection *TROOT::GetListOfColors() const { return fColors; }
 TCollection *TROOT::GetListOfFunctions() const { return fFunctions; }
 
+/// A function by name; the built-in ones ("gaus", "pol1", ...) are made on
+/// first demand, as the framework does through its interpreter.
 TObject *TROOT::GetFunction(const char *name) const
 {
+   if (!name || !*name) return 0;
+   if (TObject *f = fFunctions->FindObject(name)) return f;
+   Long_t ignored = 0;
+   if (!rootlite::RunCommand("TF1::InitStandardFunctions();", ignored)) return 0;
    return fFunctions->FindObject(name);
 }
 
