@@ -168,10 +168,14 @@ TEST(Window, TooLargeForTheServerStaysOffscreenWithOneLine)
    EXPECT_EQ(guitest::FindWindow("too large"), 0u);
 }
 
-/// Without a display two canvases stay offscreen, batch mode is switched on and one line is written.
-void TwoCanvasesWithoutDisplay()
+/// Without a display two canvases stay offscreen, batch mode is switched on
+/// and one line is written, for the first canvas only.
+void TwoCanvasesWithoutDisplay(const char *display)
 {
-   unsetenv("DISPLAY");
+   if (display)
+      setenv("DISPLAY", display, 1);
+   else
+      unsetenv("DISPLAY");
    gROOT->SetBatch(kFALSE);
    TCanvas first("cnd1", "no display", 10, 10, 300, 228);
    bool batch = gROOT->IsBatch();
@@ -185,8 +189,11 @@ void TwoCanvasesWithoutDisplay()
 TEST(Window, NoDisplaySwitchesToBatchWithOneLine)
 {
    GTEST_FLAG_SET(death_test_style, "threadsafe");
-   EXPECT_EXIT(TwoCanvasesWithoutDisplay(), ::testing::ExitedWithCode(0),
+   EXPECT_EXIT(TwoCanvasesWithoutDisplay(nullptr), ::testing::ExitedWithCode(0),
                "^Info in <TCanvas>: DISPLAY is not set: canvases are drawn offscreen only \\(batch mode\\)\n$");
+   EXPECT_EXIT(TwoCanvasesWithoutDisplay(":4095"), ::testing::ExitedWithCode(0),
+               "^Warning in <TCanvas>: cannot open display \":4095\": canvases are drawn offscreen only "
+               "\\(batch mode\\)\n$");
 }
 
 /// Loses the server while a window is open: the process goes on, the
