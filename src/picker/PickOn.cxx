@@ -67,8 +67,10 @@ void AttachHook(TCanvas *canvas)
 
 } // namespace
 
-/// Always returns 0; a null map, a "c2" of another kind or no curve to show
-/// get one error line and leave picking, maps and canvases as they were.
+/// Always returns 0. A null map or a "c2" of another kind gets one error line
+/// and changes nothing. Without a whole-crystal curve to show (none found by
+/// name, or normalization left none) picking still starts, after one error
+/// line, with the curve shown before, if any.
 Int_t tovalin::PickOn(TH2D *rcimage)
 {
    if (!TovalinDisplay::CheckImage("PickOn", rcimage)) return 0;
@@ -84,20 +86,16 @@ Int_t tovalin::PickOn(TH2D *rcimage)
    TH1D *rcurve = dynamic_cast<TH1D *>(gDirectory->Get("rcurve"));
    if (TovalinMaps::IsInPixelUnits(rcimage)) {
       Normalize(hbase, hamp, hmu, hsigma, hmean, hrms, hmax, hpeak);
-      if (!fShow) {
-         TovalinReport::ReportError("PickOn", "no rocking curve to show");
-         return 0;
-      }
+      if (!fShow) TovalinReport::ReportError("PickOn", "no rocking curve to show");
    } else if (rcurve) {
       fShow = rcurve;
    } else {
       TovalinReport::ReportError("PickOn", "rcurve histogram not found");
-      return 0;
    }
    Draw(rcimage);
    AttachHook(fCanvas2);
    fCanvas1 = TovalinPicker::OpenCurveCanvas();
-   TovalinPicker::ShowCurve(fShow, fAngleScaleFactor, fCanvas1);
+   if (fShow) TovalinPicker::ShowCurve(fShow, fAngleScaleFactor, fCanvas1);
    std::cout << "rcPointPicker initialized - move the cursor over the image" << std::endl;
    return 0;
 }

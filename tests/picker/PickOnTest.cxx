@@ -84,18 +84,22 @@ TEST_F(PickerTest, ImageCanvasNameTakenByAnotherObjectIsRefused)
    EXPECT_DOUBLE_EQ(kNx, Map()->GetXaxis()->GetXmax());
 }
 
-TEST_F(PickerTest, NormalizedMapWithoutWholeCrystalCurveIsRefused)
+TEST_F(PickerTest, NormalizedMapWithoutWholeCrystalCurveStillPicks)
 {
    StartPicking();
    SendAtBin(kMouseMotion, Map(), 2, 2); // the pick deletes "rcurve"
    TH1D *shown = InspectorProbe::fShow;
    TCanvas *c1 = InspectorProbe::fCanvas1;
    const ScanFixture::Streams s = StartPicking();
-   EXPECT_EQ("tovalin::PickOn error - rcurve histogram not found\n", s.fErr);
-   EXPECT_EQ("", s.fOut);
-   EXPECT_EQ(shown, InspectorProbe::fShow);
-   EXPECT_EQ(c1, gROOT->GetListOfCanvases()->FindObject("c1"));
+   EXPECT_EQ("tovalin::PickOn error - rcurve histogram not found\n"
+             "Warning in <TCanvas::Constructor>: Deleting canvas with same name: c1\n",
+             s.fErr);
+   EXPECT_EQ("rcPointPicker initialized - move the cursor over the image\n", s.fOut);
+   EXPECT_EQ(shown, InspectorProbe::fShow) << "the curve shown before stays shown";
+   EXPECT_NE(c1, InspectorProbe::fCanvas1) << "a new single-curve canvas";
    EXPECT_STREQ(CurveTitle(2, 2).c_str(), shown->GetTitle());
+   SendAtBin(kMouseMotion, Map(), 3, 1);
+   EXPECT_STREQ(CurveTitle(3, 1).c_str(), InspectorProbe::fShow->GetTitle()) << "picking goes on";
 }
 
 } // namespace
