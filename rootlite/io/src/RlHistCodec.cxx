@@ -175,11 +175,29 @@ TH1 *NewHist(const char *classname)
    }
 }
 
+/// True when the limits and edges of an axis are finite, as readers require.
+static bool FiniteAxis(const TAxis *a)
+{
+   if (!std::isfinite(a->GetXmin()) || !std::isfinite(a->GetXmax())) return false;
+   const TArrayD *e = a->GetXbins();
+   for (Int_t i = 0; i < e->GetSize(); ++i)
+      if (!std::isfinite(e->GetArray()[i])) return false;
+   return true;
+}
+
+const char *WhyNotStorable(const TH1 *h)
+{
+   if (!h || !HistClassDim(h->ClassName()) || !dynamic_cast<const TArrayD *>(h)) return "its class cannot be stored";
+   if (!FiniteAxis(h->GetXaxis()) || (HistClassDim(h->ClassName()) == 2 && !FiniteAxis(h->GetYaxis())))
+      return "its axis limits are not finite";
+   return 0;
+}
+
 bool EncodeHist(const TH1 *h, WBuffer &b)
 {
-   int dim = h ? HistClassDim(h->ClassName()) : 0;
+   if (WhyNotStorable(h)) return false;
+   int dim = HistClassDim(h->ClassName());
    const TArrayD *cells = dynamic_cast<const TArrayD *>(h);
-   if (!dim || !cells) return false;
    TH1 *mh = const_cast<TH1 *>(h); // GetContour is not const in ROOT
    b.U16(kHistVersion);
    b.Str(h->GetName());

@@ -48,7 +48,9 @@ struct HistView {
 int HistClassDim(const char *classname);
 /// A new, directory-less histogram of a stored class, or null.
 TH1 *NewHist(const char *classname);
-/// Appends the record of h (a TH1D or TH2D); false for other classes.
+/// Why h cannot be stored (not a TH1D or TH2D, non-finite axis), or null.
+const char *WhyNotStorable(const TH1 *h);
+/// Appends the record of h; false (nothing appended) when it cannot be stored.
 bool EncodeHist(const TH1 *h, WBuffer &b);
 /// Parses and checks a record of n bytes; false when it is malformed.
 bool ParseHist(const unsigned char *p, uint64_t n, HistView &v);

@@ -366,14 +366,13 @@ Int_t TFile::WriteTObject(const TObject *obj, const char *name, Option_t *, Int_
       return 0;
    }
    WBuffer b;
-   bool ok;
-   if (const TTree *t = dynamic_cast<const TTree *>(obj))
-      ok = const_cast<TTree *>(t)->EncodeRecord(this, b);
-   else
-      ok = EncodeHist(dynamic_cast<const TH1 *>(obj), b);
-   if (!ok) {
-      Error("WriteTObject", "object %s of class %s cannot be stored", keyname, obj->ClassName());
+   if (const TTree *t = dynamic_cast<const TTree *>(obj)) {
+      if (!const_cast<TTree *>(t)->EncodeRecord(this, b)) return 0;
+   } else if (const char *why = WhyNotStorable(dynamic_cast<const TH1 *>(obj))) {
+      Error("WriteTObject", "object %s of class %s cannot be stored: %s", keyname, obj->ClassName(), why);
       return 0;
+   } else {
+      EncodeHist(static_cast<const TH1 *>(obj), b);
    }
    return WriteRecord(keyname, obj->ClassName(), obj->GetTitle(), b);
 }

@@ -323,10 +323,15 @@ Int_t TTree::Fill()
       const TH1 *h = dynamic_cast<const TH1 *>(br->GetObject());
       size_t at = b.Size();
       b.U32(0);
-      if (!h || std::strcmp(h->ClassName(), br->GetClassName()) != 0 || !EncodeHist(h, b)) {
+      if (!h || std::strcmp(h->ClassName(), br->GetClassName()) != 0) {
          Error("Fill", "branch %s of tree %s holds no object of class %s", br->GetName(), GetName(), br->GetClassName());
          return -1;
       }
+      if (const char *why = WhyNotStorable(h)) {
+         Error("Fill", "branch %s of tree %s cannot store %s: %s", br->GetName(), GetName(), h->GetName(), why);
+         return -1;
+      }
+      EncodeHist(h, b);
       b.Patch32(at, (uint32_t)(b.Size() - at - 4));
    }
    if (!fData->Add(b.fData.data(), b.Size())) {
@@ -443,6 +448,7 @@ Bool_t TTree::EncodeRecord(TFile *file, WBuffer &b)
       }
    }
    EncodeIndex(b, fData->fEntries, chunks, tail);
+   if (out.Failed()) Error("Write", "error writing tree %s into file %s: %s", GetName(), file->GetName(), out.GetError().c_str());
    return !out.Failed();
 }
 

@@ -2,6 +2,7 @@
 // with exactly one error line, and never a crash.
 #include "IoTestHelpers.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace iotest;
@@ -249,6 +250,16 @@ TEST(BadFiles, MisuseGivesOneErrorLineAndChangesNothing)
           delete f;
        },
        "Error in <TFile::WriteTObject>: no object to write into " + Path("null.root")},
+      {"write a histogram whose axis is not finite",
+       [](const std::string &) {
+          TFile *f = TFile::Open(Path("inf.root").c_str(), "RECREATE");
+          TH1D *h = new TH1D("inf", "", 2, 0, 2);
+          h->GetXaxis()->SetLimits(0, HUGE_VAL);
+          EXPECT_EQ(f->WriteTObject(h), 0);
+          EXPECT_EQ(f->GetListOfKeys()->GetEntries(), 0);
+          delete f;
+       },
+       "Error in <TFile::WriteTObject>: object inf of class TH1D cannot be stored: its axis limits are not finite"},
       {"fill a tree read from a file opened for reading",
        [](const std::string &p) {
           TFile *f = TFile::Open(p.c_str());

@@ -7,6 +7,7 @@
 #include "TH1.h"
 #include "TH2.h"
 #include "TROOT.h"
+#include "TList.h"
 #include "TSeqCollection.h"
 #include "TTree.h"
 
