@@ -68,6 +68,10 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
 // --- histograms ---------------------------------------------------------
 void FrameRange(TPad *pad, TH1 *h, Double_t &xmin, Double_t &xmax, Double_t &ymin, Double_t &ymax);
 void LayoutHistogram(TPad *pad, TH1 *h, const char *option);
+
+// Sets the pad range so that the frame spans these axis ranges inside the
+// margins, and places the pad's TFrame there.
+void ApplyFrame(TPad *pad, Double_t xmin, Double_t xmax, Double_t ymin, Double_t ymax);
 void PaintHistogram(cairo_t *cr, TPad *pad, TH1 *h, const char *option);
 void PaintFunction(cairo_t *cr, TPad *pad, TF1 *f);
 void PaintPalette(cairo_t *cr, TPad *pad, TPaletteAxis *palette);

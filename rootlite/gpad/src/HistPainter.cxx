@@ -85,22 +85,6 @@ void FramePixels(const TPad *pad, Double_t &x1, Double_t &y1, Double_t &x2, Doub
    y2 = pad->YtoAbsPixelD(pad->GetUymin());
 }
 
-/// Sets the pad range so that the frame spans the given axis ranges inside
-/// the margins, and places the TFrame there.
-void ApplyFrame(TPad *pad, Double_t xmin, Double_t xmax, Double_t ymin, Double_t ymax)
-{
-   Double_t lm = pad->GetLeftMargin(), rm = pad->GetRightMargin();
-   Double_t bm = pad->GetBottomMargin(), tm = pad->GetTopMargin();
-   Double_t fw = std::max(1 - lm - rm, 0.01), fh = std::max(1 - bm - tm, 0.01);
-   Double_t dx = (xmax - xmin) / fw, dy = (ymax - ymin) / fh;
-   pad->Range(xmin - lm * dx, ymin - bm * dy, xmax + rm * dx, ymax + tm * dy);
-   pad->RangeAxis(xmin, ymin, xmax, ymax);
-   TFrame *frame = pad->GetFrame();
-   frame->SetX1(xmin);
-   frame->SetX2(xmax);
-   frame->SetY1(ymin);
-   frame->SetY2(ymax);
-}
 
 /// The title box of the pad: a TPaveText "title" centred at the top.
 void LayoutTitle(TPad *pad, TH1 *h)
@@ -358,6 +342,23 @@ void PaletteRange(TH1 *h, Double_t &zmin, Double_t &zmax)
    if (!(zmax > zmin)) zmax = zmin + 1;
 }
 } // namespace
+
+/// Sets the pad range so that the frame spans the given axis ranges inside
+/// the margins, and places the TFrame there.
+void ApplyFrame(TPad *pad, Double_t xmin, Double_t xmax, Double_t ymin, Double_t ymax)
+{
+   Double_t lm = pad->GetLeftMargin(), rm = pad->GetRightMargin();
+   Double_t bm = pad->GetBottomMargin(), tm = pad->GetTopMargin();
+   Double_t fw = std::max(1 - lm - rm, 0.01), fh = std::max(1 - bm - tm, 0.01);
+   Double_t dx = (xmax - xmin) / fw, dy = (ymax - ymin) / fh;
+   pad->Range(xmin - lm * dx, ymin - bm * dy, xmax + rm * dx, ymax + tm * dy);
+   pad->RangeAxis(xmin, ymin, xmax, ymax);
+   TFrame *frame = pad->GetFrame();
+   frame->SetX1(xmin);
+   frame->SetX2(xmax);
+   frame->SetY1(ymin);
+   frame->SetY2(ymax);
+}
 
 /// Axis ranges of the frame: bins first..last of the x (and y) axis; for a
 /// 1-D histogram the contents with a 5% margin (none below a zero base)

@@ -161,17 +161,7 @@ void LayoutPad(TPad *pad)
       Double_t dy = 0.05 * (ymax - ymin);
       ymin -= dy;
       ymax += dy;
-      Double_t lm = pad->GetLeftMargin(), rm = pad->GetRightMargin();
-      Double_t bm = pad->GetBottomMargin(), tm = pad->GetTopMargin();
-      Double_t fw = std::max(1 - lm - rm, 0.01), fh = std::max(1 - bm - tm, 0.01);
-      Double_t dx = (xmax - xmin) / fw, dyy = (ymax - ymin) / fh;
-      pad->Range(xmin - lm * dx, ymin - bm * dyy, xmax + rm * dx, ymax + tm * dyy);
-      pad->RangeAxis(xmin, ymin, xmax, ymax);
-      TFrame *frame = pad->GetFrame();
-      frame->SetX1(xmin);
-      frame->SetX2(xmax);
-      frame->SetY1(ymin);
-      frame->SetY2(ymax);
+      ApplyFrame(pad, xmin, xmax, ymin, ymax);
       return;
    }
 }
