@@ -97,6 +97,7 @@ void BM_GetEntryInOrder(benchmark::State &state)
       return;
    }
    Long64_t size = t.fFile->GetSize();
+   t.ReadAll(); // the first pass maps the pages; both reads are timed warm
    for (auto _ : state) benchmark::DoNotOptimize(t.ReadAll());
    state.SetBytesProcessed(size * state.iterations());
    state.counters["entries/s"] = benchmark::Counter((double)t.fTree->GetEntries() * state.iterations(), benchmark::Counter::kIsRate);
@@ -111,6 +112,7 @@ void BM_GetEntryAgainstPlainRead(benchmark::State &state)
       return;
    }
    std::vector<char> buf(1 << 20);
+   t.ReadAll();
    double plain = 0, tree = 0;
    for (auto _ : state) {
       auto t0 = std::chrono::steady_clock::now();
@@ -152,7 +154,7 @@ void BM_GetEntryRandom(benchmark::State &state)
 
 BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetEntryInOrder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetEntryAgainstPlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GetEntryAgainstPlainRead)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GetEntryRandom)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -116,12 +116,16 @@ void ApplyBinning(const HistView &v, TH1 *h)
       if (!v.fAxis[i].fEdges) AxisOf(h, i)->Set(v.fAxis[i].fNbins, v.fAxis[i].fXmin, v.fAxis[i].fXmax);
 }
 
-/// Sets a title only when it differs, to spare the string copy.
-void ApplyAxisTitle(TAxis *ax, const AxisView &a)
+/// True when the C string cur holds exactly the n bytes at p.
+inline bool SameText(const char *cur, const char *p, uint32_t n)
 {
-   const char *cur = ax->GetTitle();
-   if (std::strlen(cur) != a.fTitleLen || std::memcmp(cur, a.fTitle, a.fTitleLen) != 0)
-      ax->SetTitle(std::string(a.fTitle, a.fTitleLen).c_str());
+   return std::strlen(cur) == n && std::memcmp(cur, p, n) == 0;
+}
+
+/// Sets a title only when it differs, to spare the string copy.
+void ApplyAxisTitle(TAxis *ax, const AxisView &a, std::string &text)
+{
+   if (!SameText(ax->GetTitle(), a.fTitle, a.fTitleLen)) ax->SetTitle(text.assign(a.fTitle, a.fTitleLen).c_str());
    if (ax->GetTitleOffset() != a.fTitleOffset) ax->SetTitleOffset(a.fTitleOffset);
 }
 
@@ -204,7 +208,12 @@ bool EncodeHist(const TH1 *h, WBuffer &b)
    b.Str(h->GetTitle());
    b.U8((uint8_t)dim);
    EncodeAxis(h->GetXaxis(), b);
-   if (dim == 2) EncodeAxis(h->GetYaxis(), b);
+   if (dim == 2) {
+      EncodeAxis(h->GetYaxis(), b);
+   } else {
+      b.Str(h->GetYaxis()->GetTitle());
+      b.F32(h->GetYaxis()->GetTitleOffset());
+   }
    b.F64(h->GetEntries());
    b.F64(h->GetMaximumStored());
    b.F64(h->GetMinimumStored());
@@ -238,6 +247,10 @@ bool ParseHist(const unsigned char *p, uint64_t n, HistView &v)
       if (!ParseAxis(r, v.fAxis[i])) return false;
       expect *= (uint64_t)v.fAxis[i].fNbins + 2;
    }
+   if (v.fDim == 1) {
+      v.fYTitle.fTitle = r.Str(v.fYTitle.fTitleLen);
+      v.fYTitle.fTitleOffset = r.F32();
+   }
    v.fEntries = r.F64();
    v.fMaximum = r.F64();
    v.fMinimum = r.F64();
@@ -265,16 +278,15 @@ bool ParseHist(const unsigned char *p, uint64_t n, HistView &v)
 }
 
 /// Decodes into a histogram whose cell array and dimension are known.
-static bool ApplyTo(const HistView &v, TH1 *h, TArrayD *cells)
+static bool ApplyTo(const HistView &v, TH1 *h, TArrayD *cells, std::string &text)
 {
-   static thread_local std::string text;
-   if (std::strlen(h->GetName()) != v.fNameLen || std::memcmp(h->GetName(), v.fName, v.fNameLen) != 0)
-      h->SetName(text.assign(v.fName, v.fNameLen).c_str());
-   if (std::strlen(h->GetTitle()) != v.fTitleLen || std::memcmp(h->GetTitle(), v.fTitle, v.fTitleLen) != 0)
+   if (!SameText(h->GetName(), v.fName, v.fNameLen)) h->SetName(text.assign(v.fName, v.fNameLen).c_str());
+   if (!SameText(h->GetTitle(), v.fTitle, v.fTitleLen))
       h->TNamed::SetTitle(text.assign(v.fTitle, v.fTitleLen).c_str()); // stored titles are already split
    ApplyBinning(v, h);
    if ((uint64_t)cells->GetSize() != v.fNcells) return false;
-   for (int i = 0; i < v.fDim; ++i) ApplyAxisTitle(AxisOf(h, i), v.fAxis[i]);
+   for (int i = 0; i < v.fDim; ++i) ApplyAxisTitle(AxisOf(h, i), v.fAxis[i], text);
+   if (v.fDim == 1) ApplyAxisTitle(h->GetYaxis(), v.fYTitle, text);
    RBuffer::CopyF64(cells->GetArray(), v.fCells, v.fNcells);
    ApplySumw2(v, h);
    ApplyContour(v, h);
@@ -308,7 +320,7 @@ bool HistTarget::Resolve(TObject *obj)
 
 bool HistTarget::Apply(const HistView &v) const
 {
-   return fDim != 0 && fDim == v.fDim && ApplyTo(v, fHist, fCells);
+   return fDim != 0 && fDim == v.fDim && ApplyTo(v, fHist, fCells, fText);
 }
 
 } // namespace io

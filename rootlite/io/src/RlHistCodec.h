@@ -5,6 +5,7 @@
 
 #include "RlBuffer.h"
 
+#include <string>
 #include <typeinfo>
 
 class TArrayD;
@@ -31,6 +32,7 @@ struct HistView {
    uint32_t fTitleLen = 0;
    int fDim = 1;
    AxisView fAxis[2];
+   AxisView fYTitle; // title and offset of a 1-D histogram's y axis
    double fEntries = 0;
    double fMaximum = -1111, fMinimum = -1111;
    uint32_t fNstats = 0;
@@ -65,6 +67,7 @@ class HistTarget {
    TH1 *fHist = 0;
    TArrayD *fCells = 0;
    int fDim = 0;
+   mutable std::string fText; // scratch for names and titles
 
 public:
    /// Resolves obj; false when it is not a stored histogram class.

@@ -116,11 +116,11 @@ void TreeAutoAdd(TObject *obj, TDirectory *dir)
 
 const bool gTreeAutoAddRegistered = (TDirectory::RegisterAutoAdd("TTree", &TreeAutoAdd), true);
 
-/// Asks for an entry's cache lines, and those of the bytes after it (the next
-/// entry when reading in order), so that their loads overlap the decoding.
-inline void Prefetch(const unsigned char *p, uint64_t n)
+/// Asks for the cache lines of the bytes after an entry (the next entry when
+/// reading in order), so that their loads overlap this entry's decoding.
+inline void PrefetchNext(const unsigned char *p, uint64_t n)
 {
-   const uint64_t span = n < 4096 ? 2 * n : 4096;
+   const uint64_t span = n < 4096 ? 2 * n : 8192;
    for (uint64_t at = 0; at < span; at += 64) __builtin_prefetch(p + at);
 }
 
@@ -319,7 +319,7 @@ Int_t TTree::Fill()
    WBuffer &b = fData->fFill;
    b.fData.clear();
    for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i) {
-      TBranch *br = static_cast<TBranch *>(fBranches->At(i));
+      TBranch *br = static_cast<TBranch *>(fBranches->UncheckedAt(i));
       const TH1 *h = dynamic_cast<const TH1 *>(br->GetObject());
       size_t at = b.Size();
       b.U32(0);
@@ -366,12 +366,12 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
    }
    std::vector<char> &use = fData->fUse;
    bool ok = p != 0;
-   if (ok) Prefetch(p, ie.fLength);
+   if (ok) PrefetchNext(p, ie.fLength);
    RBuffer r(p, ok ? ie.fLength : 0);
    for (Int_t i = 0; ok && i < nb; ++i) {
       uint32_t len = r.U32();
       const unsigned char *q = r.Take(len);
-      TBranch *b = static_cast<TBranch *>(fBranches->At(i));
+      TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
       use[i] = only ? b == only : b->IsBound() && b->GetStatus();
       ok = r.Ok() && (!use[i] || ParseHist(q, len, fData->fViews[i]));
    }
@@ -381,7 +381,7 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
    }
    for (Int_t i = 0; i < nb; ++i) {
       if (!use[i]) continue;
-      TBranch *b = static_cast<TBranch *>(fBranches->At(i));
+      TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
       TObject *obj = b->GetObject();
       if (!obj) {
          TH1 *h = NewHist(b->GetClassName());
