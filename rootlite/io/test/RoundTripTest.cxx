@@ -80,6 +80,8 @@ void ExpectSameHist(TH1 *orig, TH1 *h)
    EXPECT_STREQ(h->GetTitle(), orig->GetTitle());
    ExpectSameAxis(orig->GetXaxis(), h->GetXaxis());
    if (orig->GetDimension() == 2) ExpectSameAxis(orig->GetYaxis(), h->GetYaxis());
+   EXPECT_STREQ(h->GetYaxis()->GetTitle(), orig->GetYaxis()->GetTitle());
+   EXPECT_EQ(h->GetYaxis()->GetTitleOffset(), orig->GetYaxis()->GetTitleOffset());
    ASSERT_EQ(h->GetNcells(), orig->GetNcells());
    for (Int_t c = 0; c < h->GetNcells(); ++c) {
       EXPECT_EQ(h->GetBinContent(c), orig->GetBinContent(c)) << "cell " << c;
@@ -342,6 +344,44 @@ TEST(FileDirectory, TreeBeingFilledStreamsIntoItsFile)
    EXPECT_GT(t->GetEntry(2999), 0) << "entries read back from a file still being written";
    EXPECT_EQ(h->GetBinContent(1), 1);
    t->Write();
+   delete f;
+   delete h;
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileDirectory, TreeGrowsInAnUpdatedFileAcrossAnIndexBlock)
+{
+   std::string path = Path("grow.root");
+   WriteCurveFile(path, 4000, 3);
+   TFile *f = TFile::Open(path.c_str(), "UPDATE");
+   ASSERT_NE(f, nullptr);
+   TTree *t = f->Get<TTree>("rctree");
+   ASSERT_NE(t, nullptr);
+   TH1D *h = 0;
+   t->SetBranchAddress("rchist", &h);
+   ASSERT_GT(t->GetEntry(3999), 0) << "entries read back through positioned reads";
+   for (Int_t e = 4000; e < 4200; ++e) {
+      delete h;
+      h = MakeCurve(e, 3);
+      ASSERT_GT(t->Fill(), 0);
+   }
+   EXPECT_GT(t->Write(), 0);
+   delete f;
+   delete h;
+
+   f = TFile::Open(path.c_str());
+   t = f->Get<TTree>("rctree");
+   ASSERT_NE(t, nullptr);
+   ASSERT_EQ(t->GetEntries(), 4200);
+   h = 0;
+   t->SetBranchAddress("rchist", &h);
+   for (Int_t e = 0; e < 4200; ++e) {
+      ASSERT_GT(t->GetEntry(e), 0);
+      ASSERT_EQ(h->GetBinContent(2), e * 1000.0 + 2) << "entry " << e;
+   }
    delete f;
    delete h;
 }
