@@ -12,6 +12,7 @@
 #include "TMath.h"
 #include "TTree.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>

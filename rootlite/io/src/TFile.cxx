@@ -70,23 +70,26 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
       if (!exists && statErrno == ENOENT) {
          Error("TFile", "file %s does not exist", fname);
       } else if (!exists) {
-         SysError("TFile", "file %s can not be opened (%s)", fname, std::strerror(statErrno));
+         ::SysError("TFile::TFile", "file %s can not be opened (%s)", fname, std::strerror(statErrno));
       } else if (S_ISDIR(st.st_mode)) {
          Error("TFile", "%s is a directory, not a file", fname);
       } else {
          int fd = ::open(fname, (mode == kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC);
          if (fd < 0)
-            SysError("TFile", "file %s can not be opened for %s (%s)", fname, mode == kRead ? "reading" : "update",
+            ::SysError("TFile::TFile", "file %s can not be opened for %s (%s)", fname, mode == kRead ? "reading" : "update",
                      std::strerror(errno));
          else
             ok = OpenForReading(fd, mode == kUpdate);
       }
-   } else {
+   } else if (exists && S_ISDIR(st.st_mode)) {
+      Error("TFile", "%s is a directory, not a file", fname);
+   } else if (mode == kRecreate && exists && ::unlink(fname) != 0) {
       // A new inode, as ROOT unlinks first: readers of the old file keep it.
-      if (mode == kRecreate && exists && !S_ISDIR(st.st_mode)) ::unlink(fname);
+      ::SysError("TFile::TFile", "could not delete %s (%s)", fname, std::strerror(errno));
+   } else {
       int fd = ::open(fname, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       if (fd < 0)
-         SysError("TFile", "file %s can not be opened for writing (%s)", fname, std::strerror(errno));
+         ::SysError("TFile::TFile", "file %s can not be opened for writing (%s)", fname, std::strerror(errno));
       else
          ok = OpenForWriting(fd);
    }
@@ -125,7 +128,7 @@ Bool_t TFile::OpenForReading(int fd, Bool_t update)
 {
    struct stat st;
    if (::fstat(fd, &st) != 0) {
-      SysError("TFile", "file %s can not be opened (%s)", GetName(), std::strerror(errno));
+      ::SysError("TFile::TFile", "file %s can not be opened (%s)", GetName(), std::strerror(errno));
       ::close(fd);
       return kFALSE;
    }

@@ -234,6 +234,12 @@ TEST(BadFiles, MisuseGivesOneErrorLineAndChangesNothing)
    const Misuse cases[] = {
       {"open without a name", [](const std::string &) { EXPECT_EQ(TFile::Open(0), nullptr); },
        "Error in <TFile::TFile>: file name is not specified"},
+      {"recreate a directory", [](const std::string &) { EXPECT_EQ(TFile::Open(Dir().c_str(), "RECREATE"), nullptr); },
+       "Error in <TFile::TFile>: " + Dir() + " is a directory, not a file"},
+      {"create in a missing folder",
+       [](const std::string &) { EXPECT_EQ(TFile::Open((Dir() + "/no/such/x.root").c_str(), "NEW"), nullptr); },
+       "SysError in <TFile::TFile>: file " + Dir() + "/no/such/x.root can not be opened for writing (No such file or "
+                                                     "directory)"},
       {"write into a file opened for reading",
        [](const std::string &p) {
           TFile *f = TFile::Open(p.c_str());
