@@ -250,12 +250,12 @@ Int_t TTree::BindBranch(const char *bname, void *addr, TBranch::GetObject_t get,
       Error("SetBranchAddress", "unknown branch -> %s", bname ? bname : "");
       return kMissingBranch;
    }
-   if (!addr) {
+   if (get && !addr) {
       b->ResetAddress();
       return kMatch;
    }
    bool ok = false;
-   if (accepts) {
+   if (get && accepts) {
       std::unique_ptr<TH1> sample(NewHist(b->GetClassName()));
       ok = sample && accepts(sample.get());
    }

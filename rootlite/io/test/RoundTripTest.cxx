@@ -243,6 +243,12 @@ TEST_F(TreeReading, BindingForms)
    EXPECT_EQ(err[0], "Error in <TTree::SetBranchAddress>: The pointer type given (TH2D) does not correspond to the "
                      "class needed (TH1D) by the branch: rchist");
 
+   Double_t number = 0;
+   err = ErrorLines([&] { EXPECT_EQ(fTree->SetBranchAddress("rchist", &number), TTree::kMismatch); });
+   ASSERT_EQ(err.size(), 1u);
+   EXPECT_EQ(err[0], "Error in <TTree::SetBranchAddress>: The pointer type given (double) does not correspond to the "
+                     "class needed (TH1D) by the branch: rchist");
+
    EXPECT_EQ(fTree->SetBranchAddress("rchist", (void *)&h), TTree::kVoidPtr);
    EXPECT_GT(fTree->GetEntry(1), 0);
    ASSERT_NE(h, nullptr);
