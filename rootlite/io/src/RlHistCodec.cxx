@@ -19,6 +19,13 @@ const uint16_t kHistVersion = 1;
 const int32_t kMaxContours = 1 << 20;
 const uint32_t kMaxStats = 13;
 
+/// True when bin arithmetic on these limits stays finite: bin lookups scale
+/// the distance from xmin by the bin count.
+bool FiniteRange(double nbins, double xmin, double xmax)
+{
+   return std::isfinite(xmin) && std::isfinite(xmax) && std::isfinite((xmax - xmin) * nbins);
+}
+
 /// Appends one axis: title, title offset, binning and, when variable, its edges.
 void EncodeAxis(const TAxis *a, WBuffer &b)
 {
@@ -41,8 +48,7 @@ bool ParseAxis(RBuffer &r, AxisView &a)
    a.fXmin = r.F64();
    a.fXmax = r.F64();
    uint8_t variable = r.U8();
-   // Limits must be finite: bin lookups divide by their distance.
-   if (!r.Ok() || a.fNbins <= 0 || variable > 1 || !std::isfinite(a.fXmin) || !std::isfinite(a.fXmax)) return false;
+   if (!r.Ok() || a.fNbins <= 0 || variable > 1 || !FiniteRange(a.fNbins, a.fXmin, a.fXmax)) return false;
    a.fEdges = 0;
    if (variable) {
       if (!r.Fits((uint64_t)a.fNbins + 1, 8)) return false;
@@ -182,7 +188,7 @@ TH1 *NewHist(const char *classname)
 /// True when the limits and edges of an axis are finite, as readers require.
 static bool FiniteAxis(const TAxis *a)
 {
-   if (!std::isfinite(a->GetXmin()) || !std::isfinite(a->GetXmax())) return false;
+   if (!FiniteRange(a->GetNbins(), a->GetXmin(), a->GetXmax())) return false;
    const TArrayD *e = a->GetXbins();
    for (Int_t i = 0; i < e->GetSize(); ++i)
       if (!std::isfinite(e->GetArray()[i])) return false;

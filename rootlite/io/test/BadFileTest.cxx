@@ -161,6 +161,7 @@ TEST(BadFiles, CorruptRecordsGiveNullFromGet)
       {"map cell count beyond what remains", "hmu", cellsAt, 8, 1ull << 60},
       {"map axis limit NaN", "hmu", xminAt, 8, 0x7ff8000000000000ull},
       {"map axis limit infinite", "hmu", xminAt + 8, 8, 0x7ff0000000000000ull},
+      {"map axis range that overflows", "hmu", xminAt + 8, 8, 0x7fefffffffffffffull}, // DBL_MAX over 4 bins
       {"unknown class", "hmu", classAt + 2, 1, '3'},
    };
    ASSERT_EQ(Le(GoodBytes(), xminAt, 8), 0u);
