@@ -393,3 +393,54 @@ TEST(FileDirectory, TreeGrowsInAnUpdatedFileAcrossAnIndexBlock)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TreeRoundTrip, TwoBranchesReadTogetherOrApart)
+{
+   std::string path = Path("twobranch.root");
+   TFile *f = TFile::Open(path.c_str(), "RECREATE");
+   TTree *t = new TTree("pair", "two branches");
+   TH1D *curve = MakeCurve(0, 4);
+   TH2D *map = new TH2D("m", "map", 2, 0, 2, 2, 0, 2);
+   map->SetDirectory(0);
+   t->Branch("curve", &curve);
+   t->Branch("map", &map);
+   for (Int_t e = 0; e < 3; ++e) {
+      curve->SetBinContent(1, e);
+      map->SetBinContent(1, 1, 10 * e);
+      t->Fill();
+   }
+   t->Write();
+   delete f;
+   delete curve;
+   delete map;
+
+   f = TFile::Open(path.c_str());
+   t = f->Get<TTree>("pair");
+   ASSERT_NE(t, nullptr);
+   TH1D *c = 0;
+   TH2D *m = 0;
+   t->SetBranchAddress("curve", &c);
+   t->SetBranchAddress("map", &m);
+   EXPECT_GT(t->GetEntry(2), 0);
+   ASSERT_TRUE(c && m);
+   EXPECT_EQ(c->GetBinContent(1), 2);
+   EXPECT_EQ(m->GetBinContent(1, 1), 20);
+
+   UInt_t found = 0;
+   t->SetBranchStatus("map", 0, &found);
+   EXPECT_EQ(found, 1u);
+   EXPECT_GT(t->GetEntry(1), 0);
+   EXPECT_EQ(c->GetBinContent(1), 1);
+   EXPECT_EQ(m->GetBinContent(1, 1), 20) << "a disabled branch is not read";
+
+   EXPECT_GT(t->GetBranch("map")->GetEntry(0), 0) << "a branch reads alone";
+   EXPECT_EQ(m->GetBinContent(1, 1), 0);
+   EXPECT_EQ(c->GetBinContent(1), 1);
+   delete f;
+   delete c;
+   delete m;
+}
+
+} // namespace
