@@ -148,10 +148,9 @@ inline const char *const *MapNames()
 /// Map titles, in the order of MapNames.
 inline const char *const *MapTitles()
 {
-   static const char *const titles[8] = {"baseline (counts)",       "amplitude (counts)",
-                                         "centroid (scan steps)",   "width (scan steps)",
-                                         "mean (scan steps)",       "rms (scan steps)",
-                                         "maximum (counts)",        "peak position (scan steps)"};
+   // No units: normalization changes those of the angle maps.
+   static const char *const titles[8] = {"baseline", "amplitude", "centroid", "width",
+                                         "mean",     "rms",       "maximum",  "peak position"};
    return titles;
 }
 
@@ -339,6 +338,14 @@ inline Estimate EstimateCurve(const std::vector<Double_t> &c)
    for (Int_t k = 0; k < edge; ++k) base += c[k] + c[n - 1 - k];
    e.fBase = base / (2 * edge);
    e.fAmp = e.fMax - e.fBase;
+   // A peak counts only when it stands 5 standard deviations of the
+   // baseline's counting noise above it; otherwise the pixel has no signal.
+   if (!(e.fAmp > 5 * std::sqrt(std::max(e.fBase, 1.0)))) {
+      e.fAmp = 0;
+      e.fMu = -1;
+      e.fSigma = 0;
+      return e;
+   }
    Int_t half = std::max(3, (Int_t)(0.15 * n));
    Double_t w = 0, wk = 0, wkk = 0;
    for (Int_t k = std::max(0, peak - half); k <= std::min(n - 1, peak + half); ++k) {
