@@ -35,6 +35,23 @@ void ReadTree(TTree *t)
    for (TObject *b : buffers) delete b;
 }
 
+/// Reads every key of an open file and looks into what it read.
+void ReadFile(TFile *f)
+{
+   TIter next(f->GetListOfKeys());
+   std::vector<std::string> names;
+   while (TKey *k = static_cast<TKey *>(next())) names.push_back(k->GetName());
+   for (const std::string &name : names) {
+      TObject *obj = f->Get(name.c_str());
+      if (TTree *t = dynamic_cast<TTree *>(obj)) ReadTree(t);
+      if (TH1 *h = dynamic_cast<TH1 *>(obj)) {
+         h->GetEntries();
+         h->GetBinContent(1);
+         h->GetMaximum();
+      }
+   }
+}
+
 /// A memory file that the reader can open by path.
 const std::string &MemoryFile(int &fd)
 {
@@ -52,20 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    int fd;
    const std::string &path = MemoryFile(fd);
    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != (ssize_t)size) return 0;
-   TFile *f = TFile::Open(path.c_str());
-   if (!f) return 0;
-   TIter next(f->GetListOfKeys());
-   std::vector<std::string> names;
-   while (TKey *k = static_cast<TKey *>(next())) names.push_back(k->GetName());
-   for (const std::string &name : names) {
-      TObject *obj = f->Get(name.c_str());
-      if (TTree *t = dynamic_cast<TTree *>(obj)) ReadTree(t);
-      if (TH1 *h = dynamic_cast<TH1 *>(obj)) {
-         h->GetEntries();
-         h->GetBinContent(1);
-         h->GetMaximum();
-      }
+   // Mapped reading, then positioned reads (a file opened for update).
+   for (const char *mode : {"READ", "UPDATE"}) {
+      TFile *f = TFile::Open(path.c_str(), mode);
+      if (!f) return 0;
+      ReadFile(f);
+      delete f;
    }
-   delete f;
    return 0;
 }
