@@ -50,11 +50,13 @@ public:
    void U64(uint64_t v) { Put(v); }
    void F32(float v) { Put(v); }
    void F64(double v) { Put(v); }
+   /// A string: its length, its bytes and a NUL, so readers can use it in place.
    void Str(const char *s)
    {
       size_t n = s ? std::strlen(s) : 0;
       U32((uint32_t)n);
       Bytes(s, n);
+      U8(0);
    }
    /// Appends n doubles stored in host order.
    void F64Array(const double *v, size_t n)
@@ -115,13 +117,17 @@ public:
    uint64_t U64() { return Get<uint64_t>(); }
    float F32() { return Get<float>(); }
    double F64() { return Get<double>(); }
-   /// A length-prefixed string, as a pointer into the range and its length.
+   /// A stored string as a NUL-terminated pointer into the range, and its length.
    const char *Str(uint32_t &len)
    {
       len = U32();
-      const unsigned char *p = Take(len);
-      if (!p) len = 0;
-      return p ? reinterpret_cast<const char *>(p) : "";
+      const unsigned char *p = len < 0xffffffffu ? Take((uint64_t)len + 1) : 0;
+      if (p && p[len] != 0) Fail();
+      if (!fOk) {
+         len = 0;
+         return "";
+      }
+      return reinterpret_cast<const char *>(p);
    }
    std::string String()
    {

@@ -122,16 +122,19 @@ void ApplyBinning(const HistView &v, TH1 *h)
       if (!v.fAxis[i].fEdges) AxisOf(h, i)->Set(v.fAxis[i].fNbins, v.fAxis[i].fXmin, v.fAxis[i].fXmax);
 }
 
-/// True when the C string cur holds exactly the n bytes at p.
+/// True when the C string cur equals the stored string p of n bytes. Short
+/// texts: an inline loop is cheaper than the library calls.
 inline bool SameText(const char *cur, const char *p, uint32_t n)
 {
-   return std::strlen(cur) == n && std::memcmp(cur, p, n) == 0;
+   for (uint32_t i = 0; i < n; ++i)
+      if (cur[i] == 0 || cur[i] != p[i]) return false;
+   return cur[n] == 0;
 }
 
 /// Sets a title only when it differs, to spare the string copy.
-void ApplyAxisTitle(TAxis *ax, const AxisView &a, std::string &text)
+void ApplyAxisTitle(TAxis *ax, const AxisView &a)
 {
-   if (!SameText(ax->GetTitle(), a.fTitle, a.fTitleLen)) ax->SetTitle(text.assign(a.fTitle, a.fTitleLen).c_str());
+   if (!SameText(ax->GetTitle(), a.fTitle, a.fTitleLen)) ax->SetTitle(a.fTitle);
    if (ax->GetTitleOffset() != a.fTitleOffset) ax->SetTitleOffset(a.fTitleOffset);
 }
 
@@ -261,7 +264,7 @@ bool ParseHist(const unsigned char *p, uint64_t n, HistView &v)
    v.fMaximum = r.F64();
    v.fMinimum = r.F64();
    v.fNstats = r.U32();
-   if (!r.Ok() || v.fNstats > kMaxStats || !r.Fits(v.fNstats, 8)) return false;
+   if (!r.Ok() || v.fNstats != (v.fDim == 1 ? 4u : 7u) || !r.Fits(v.fNstats, 8)) return false;
    v.fStats = r.Take((uint64_t)v.fNstats * 8);
    v.fNcontour = r.I32();
    uint8_t user = r.U8();
@@ -284,21 +287,20 @@ bool ParseHist(const unsigned char *p, uint64_t n, HistView &v)
 }
 
 /// Decodes into a histogram whose cell array and dimension are known.
-static bool ApplyTo(const HistView &v, TH1 *h, TArrayD *cells, std::string &text)
+static bool ApplyTo(const HistView &v, TH1 *h, TArrayD *cells)
 {
-   if (!SameText(h->GetName(), v.fName, v.fNameLen)) h->SetName(text.assign(v.fName, v.fNameLen).c_str());
-   if (!SameText(h->GetTitle(), v.fTitle, v.fTitleLen))
-      h->TNamed::SetTitle(text.assign(v.fTitle, v.fTitleLen).c_str()); // stored titles are already split
+   if (!SameText(h->GetName(), v.fName, v.fNameLen)) h->SetName(v.fName);
+   if (!SameText(h->GetTitle(), v.fTitle, v.fTitleLen)) h->TNamed::SetTitle(v.fTitle); // stored titles are already split
    ApplyBinning(v, h);
    if ((uint64_t)cells->GetSize() != v.fNcells) return false;
-   for (int i = 0; i < v.fDim; ++i) ApplyAxisTitle(AxisOf(h, i), v.fAxis[i], text);
-   if (v.fDim == 1) ApplyAxisTitle(h->GetYaxis(), v.fYTitle, text);
+   for (int i = 0; i < v.fDim; ++i) ApplyAxisTitle(AxisOf(h, i), v.fAxis[i]);
+   if (v.fDim == 1) ApplyAxisTitle(h->GetYaxis(), v.fYTitle);
    RBuffer::CopyF64(cells->GetArray(), v.fCells, v.fNcells);
    ApplySumw2(v, h);
    ApplyContour(v, h);
    h->SetMaximum(v.fMaximum);
    h->SetMinimum(v.fMinimum);
-   Double_t stats[kMaxStats] = {0};
+   Double_t stats[kMaxStats]; // exactly the sums of the histogram's dimension
    RBuffer::CopyF64(stats, v.fStats, v.fNstats);
    h->PutStats(stats);
    h->SetEntries(v.fEntries);
@@ -326,7 +328,7 @@ bool HistTarget::Resolve(TObject *obj)
 
 bool HistTarget::Apply(const HistView &v) const
 {
-   return fDim != 0 && fDim == v.fDim && ApplyTo(v, fHist, fCells, fText);
+   return fDim != 0 && fDim == v.fDim && ApplyTo(v, fHist, fCells);
 }
 
 } // namespace io

@@ -5,7 +5,6 @@
 
 #include "RlBuffer.h"
 
-#include <string>
 #include <typeinfo>
 
 class TArrayD;
@@ -67,7 +66,6 @@ class HistTarget {
    TH1 *fHist = 0;
    TArrayD *fCells = 0;
    int fDim = 0;
-   mutable std::string fText; // scratch for names and titles
 
 public:
    /// Resolves obj; false when it is not a stored histogram class.

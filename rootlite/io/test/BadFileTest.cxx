@@ -147,8 +147,9 @@ TEST(BadFiles, CorruptRecordsGiveNullFromGet)
    const size_t tailCountAt = tree.fSeek + tree.fNbytes - 3 * 16 - 8;
    const KeyInfo map = Key(Keys(GoodBytes()), "hmu");
    const size_t cellsAt = map.fSeek + map.fNbytes - 1 - 30 * 8 - 8; // cell count before 4+2 x 3+2 cells and the flag
-   const size_t xminAt = map.fSeek + 2 + (4 + 3) + (4 + 8) + 1 + 4 + 4 + 4; // after name, title, dim, axis title
-   const size_t classAt = Key(Keys(GoodBytes()), "hmu").fSeekAt - 8 - 4 - 4; // "TH2D", then the title
+   // Version, name "hmu", title "centroid", dimension, empty axis title, title offset, bin count.
+   const size_t xminAt = map.fSeek + 2 + (4 + 3 + 1) + (4 + 8 + 1) + 1 + (4 + 1) + 4 + 4;
+   const size_t classAt = Key(Keys(GoodBytes()), "hmu").fSeekAt - (8 + 1) - 4 - 1 - 4; // "TH2D", then the title
    struct {
       const char *fName, *fKey;
       size_t fAt;
@@ -197,7 +198,8 @@ TEST(BadFiles, CorruptEntryGivesMinusOneAndKeepsTheBuffer)
    const KeyInfo tree = Key(Keys(bytes), "rctree");
    const size_t tail = tree.fSeek + tree.fNbytes - 3 * 16;
    const size_t entry1 = (size_t)Le(bytes, tail + 16, 8);
-   const size_t nbinsAt = entry1 + 4 + 2 + 4 + 2 + 4 + std::string("pixel (2, 1)").size() + 1 + 4 + 4;
+   // Branch length, version, name "rc", title, dimension, empty axis title, title offset.
+   const size_t nbinsAt = entry1 + 4 + 2 + (4 + 2 + 1) + (4 + std::string("pixel (2, 1)").size() + 1) + 1 + (4 + 1) + 4;
    ASSERT_EQ(Le(bytes, nbinsAt, 4), 20u);
    PutLe(bytes, nbinsAt, 4, 0x7fffffff);
    std::string path = Path("badentry.root");

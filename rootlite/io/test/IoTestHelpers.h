@@ -125,7 +125,7 @@ inline std::vector<KeyInfo> Keys(const std::vector<unsigned char> &b, size_t *co
    auto str = [&](std::string &s) {
       size_t len = (size_t)Le(b, at, 4);
       s.assign(reinterpret_cast<const char *>(&b[at + 4]), len);
-      at += 4 + len;
+      at += 4 + len + 1; // length, bytes, NUL
    };
    for (unsigned long long i = 0; i < n; ++i) {
       KeyInfo k;
