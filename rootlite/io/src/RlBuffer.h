@@ -121,7 +121,7 @@ public:
    const char *Str(uint32_t &len)
    {
       len = U32();
-      const unsigned char *p = len < 0xffffffffu ? Take((uint64_t)len + 1) : 0;
+      const unsigned char *p = Take((uint64_t)len + 1);
       if (p && p[len] != 0) Fail();
       if (!fOk) {
          len = 0;

@@ -74,6 +74,8 @@ std::vector<BadFile> OpenCases()
        kBadKeys + "0 of 2147483647)"},
       {"key name length beyond what remains", [dir](auto &b) { PutLe(b, dir + 4, 4, 0xfffffff0u); return true; },
        kBadKeys + "0 of 2)"},
+      {"key name length at its largest", [dir](auto &b) { PutLe(b, dir + 4, 4, 0xffffffffu); return true; },
+       kBadKeys + "0 of 2)"},
    };
    // Truncation at every structural boundary: inside the header, at the
    // first record, inside each record, at and inside the key directory.
