@@ -126,7 +126,9 @@ int main(int argc, char **argv)
    t.SliceY(hmu, ny / 2);
    Save(opt, "c1", "c1_row_slice");
 
-   TH2D *hsigma = dynamic_cast<TH2D *>(maps->Get("hsigma"));
+   // Cropping replaces the map it is given: crop a copy, so that the eight
+   // maps keep their common grid for the picking below.
+   TH2D *hsigma = static_cast<TH2D *>(maps->Get("hsigma")->Clone("hsigma_cropped"));
    int ixmin = 0, ixmax = 0, iymin = 0, iymax = 0;
    hsigma = t.Crop(hsigma, &ixmin, &ixmax, &iymin, &iymax);
    t.Draw(hsigma);
@@ -139,6 +141,7 @@ int main(int argc, char **argv)
    std::printf("pictures written to %s\n", opt.out.Data());
 
    if (opt.interactive && !gROOT->IsBatch()) {
+      t.Normalize(); // the maps are normalized already: this only rebuilds "rcurve"
       t.PickOn(hmu);
       std::printf("move the cursor over the map; press the left button to stop picking, close the windows to quit\n");
       app.Run(kTRUE);
