@@ -63,6 +63,7 @@ const std::string &MemoryFile(int &fd)
 
 } // namespace
 
+/// One input: opened both ways, every object read.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
    gErrorIgnoreLevel = kFatal + 1;

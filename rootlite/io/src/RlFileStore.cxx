@@ -21,6 +21,7 @@ FileStore::FileStore(int fd, bool writable, uint64_t size) : fFd(fd), fWritable(
    fMapSize = size;
 }
 
+/// Releases the mapping and the descriptor.
 FileStore::~FileStore()
 {
    Close();

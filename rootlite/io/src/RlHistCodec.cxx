@@ -171,6 +171,7 @@ void ApplySumw2(const HistView &v, TH1 *h)
 
 } // namespace
 
+/// Dimension of a stored histogram class, 0 for any other class.
 int HistClassDim(const char *classname)
 {
    if (!classname) return 0;
@@ -179,6 +180,7 @@ int HistClassDim(const char *classname)
    return 0;
 }
 
+/// A default-constructed histogram of that class (never in a directory).
 TH1 *NewHist(const char *classname)
 {
    switch (HistClassDim(classname)) {
@@ -206,6 +208,7 @@ const char *WhyNotStorable(const TH1 *h)
    return 0;
 }
 
+/// Appends the record of h, in the order FORMAT.md gives.
 bool EncodeHist(const TH1 *h, WBuffer &b)
 {
    if (WhyNotStorable(h)) return false;
@@ -243,6 +246,7 @@ bool EncodeHist(const TH1 *h, WBuffer &b)
    return true;
 }
 
+/// Checks a whole record and points the view into it.
 bool ParseHist(const unsigned char *p, uint64_t n, HistView &v)
 {
    RBuffer r(p, n);
@@ -307,12 +311,14 @@ static bool ApplyTo(const HistView &v, TH1 *h, TArrayD *cells)
    return true;
 }
 
+/// Decodes a parsed record into any histogram of the right class.
 bool ApplyHist(const HistView &v, TH1 *h)
 {
    HistTarget t;
    return t.Resolve(h) && t.Apply(v);
 }
 
+/// Casts obj once; the same object of the same type is taken from the cache.
 bool HistTarget::Resolve(TObject *obj)
 {
    if (!obj) return false;
@@ -326,6 +332,7 @@ bool HistTarget::Resolve(TObject *obj)
    return fDim != 0;
 }
 
+/// Decodes into the resolved histogram when the dimensions agree.
 bool HistTarget::Apply(const HistView &v) const
 {
    return fDim != 0 && fDim == v.fDim && ApplyTo(v, fHist, fCells);

@@ -3,6 +3,7 @@
 
 #include "TTree.h"
 
+/// A branch of tree named name, holding objects of classname.
 TBranch::TBranch(TTree *tree, const char *name, const char *classname)
    : TNamed(name, name), fClassName(classname), fTree(tree)
 {

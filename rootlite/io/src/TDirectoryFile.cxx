@@ -6,11 +6,13 @@
 
 TDirectoryFile::TDirectoryFile() : fKeys(new TList) {}
 
+/// A named directory with an empty key list.
 TDirectoryFile::TDirectoryFile(const char *name, const char *title, Option_t *classname, TDirectory *motherDir)
    : TDirectory(name, title, classname, motherDir), fKeys(new TList)
 {
 }
 
+/// Deletes the keys; the objects go with the directory.
 TDirectoryFile::~TDirectoryFile()
 {
    fKeys->Delete();

@@ -101,6 +101,7 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
    cd();
 }
 
+/// Closes the file first, as ROOT does.
 TFile::~TFile()
 {
    Close();
@@ -117,6 +118,7 @@ TFile *TFile::Open(const char *name, Option_t *option, const char *ftitle, Int_t
    return f;
 }
 
+/// The file made current last (gFile).
 TFile *&TFile::CurrentFile()
 {
    static TFile *current = 0;
@@ -283,6 +285,7 @@ void TFile::Close(Option_t *)
    if (CurrentFile() == this) CurrentFile() = 0;
 }
 
+/// True between a successful open and Close.
 Bool_t TFile::IsOpen() const
 {
    return fStore && fStore->IsOpen();
@@ -296,6 +299,7 @@ Bool_t TFile::cd(const char *path)
    return ok;
 }
 
+/// Bytes in the file (so far, when writing).
 Long64_t TFile::GetSize() const
 {
    return fStore ? (Long64_t)fStore->Size() : 0;
@@ -398,6 +402,7 @@ Int_t TFile::Write(const char *, Int_t, Int_t)
    return n;
 }
 
+/// As the non-const Write, which ROOT also offers on a const file.
 Int_t TFile::Write(const char *name, Int_t opt, Int_t bufsize) const
 {
    return const_cast<TFile *>(this)->Write(name, opt, bufsize);

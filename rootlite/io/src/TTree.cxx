@@ -150,6 +150,7 @@ void EncodeIndex(WBuffer &b, Long64_t entries, const std::vector<uint64_t> &chun
 
 } // namespace
 
+/// An unnamed tree in no directory (the reader fills it in).
 TTree::TTree() : fBranches(new TObjArray), fData(new TreeData)
 {
    fBranches->SetOwner(kTRUE);
@@ -163,6 +164,7 @@ TTree::TTree(const char *name, const char *title, Int_t) : TNamed(name, title), 
    SetDirectory(gDirectory);
 }
 
+/// Leaves the directory; the entries stay in the file.
 TTree::~TTree()
 {
    if (fDirectory) fDirectory->Remove(this);
@@ -198,16 +200,19 @@ void TTree::SetDirectory(TDirectory *dir)
    UseDirectoryStorage();
 }
 
+/// The file of the tree's directory, or null.
 TFile *TTree::GetCurrentFile() const
 {
    return fDirectory ? fDirectory->GetFile() : 0;
 }
 
+/// Number of entries filled or read from the file.
 Long64_t TTree::GetEntries() const
 {
    return fData->fEntries;
 }
 
+/// The branch of that name, or null.
 TBranch *TTree::GetBranch(const char *name)
 {
    if (!name) return 0;
@@ -303,6 +308,7 @@ void TTree::SetBranchStatus(const char *bname, Bool_t status, UInt_t *found)
    if (!n) Error("SetBranchStatus", "unknown branch -> %s", bname ? bname : "");
 }
 
+/// Unbinds every branch.
 void TTree::ResetBranchAddresses()
 {
    for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i)
@@ -342,6 +348,7 @@ Int_t TTree::Fill()
    return (Int_t)b.Size();
 }
 
+/// Reads entry into every bound, enabled branch; bytes read, 0 outside, -1 on error.
 Int_t TTree::GetEntry(Long64_t entry, Int_t)
 {
    return ReadEntry(entry, 0);
@@ -408,6 +415,7 @@ Int_t TTree::Write(const char *name, Int_t option, Int_t bufsize) const
    return dir->WriteTObject(this, name, (option & kOverwrite) ? "overwrite" : "", bufsize);
 }
 
+/// As the const Write.
 Int_t TTree::Write(const char *name, Int_t option, Int_t bufsize)
 {
    return static_cast<const TTree *>(this)->Write(name, option, bufsize);
