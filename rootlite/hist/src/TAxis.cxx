@@ -111,8 +111,12 @@ Int_t TAxis::FindFixBin(Double_t x) const
    if (x < fXmin) return 0;
    if (!(x < fXmax)) return fNbins + 1;
    if (!fXbins.fN) {
-      Int_t bin = 1 + int(fNbins * (x - fXmin) / (fXmax - fXmin));
-      return std::min(bin, fNbins + 1);
+      // Computed in double and bounded before the conversion, so that
+      // infinite or overflowing limits cannot make it undefined.
+      const Double_t f = fNbins * (x - fXmin) / (fXmax - fXmin);
+      if (!(f >= 0)) return 0;
+      if (!(f < fNbins)) return fNbins + 1;
+      return 1 + int(f);
    }
    const Double_t *edges = fXbins.fArray;
    Int_t last = std::upper_bound(edges, edges + fXbins.fN, x) - edges; // edges <= x

@@ -140,3 +140,18 @@ TEST(Axis, TitleAndOffset)
 }
 
 } // namespace
+
+TEST(Axis, FindBinStaysInRangeWithExtremeLimits)
+{
+   // Limits whose arithmetic overflows give some cell of the axis, never an
+   // undefined conversion.
+   const Double_t inf = std::numeric_limits<Double_t>::infinity();
+   const Double_t limits[][3] = {{0, inf, 5}, {-inf, 0, -5}, {-1e308, 1e308, 0}, {0, 1e308, 9e307}};
+   for (const auto &l : limits) {
+      TAxis axis(10, l[0], l[1]);
+      const Int_t bin = axis.FindFixBin(l[2]);
+      EXPECT_GE(bin, 0) << l[0] << " " << l[1];
+      EXPECT_LE(bin, 11) << l[0] << " " << l[1];
+   }
+   EXPECT_EQ(TAxis(10, 0, inf).FindFixBin(5), 1);
+}
