@@ -43,6 +43,7 @@ private:
 
    void Init(Double_t xmin, Double_t xmax, Int_t npar, Int_t ndim, EAddToList addToGlobList);
    Bool_t SetBuiltin(const char *formula);
+   void ResetParameters(Int_t npar);
    Bool_t CheckPar(Int_t ipar) const { return ipar >= 0 && ipar < fNpar; }
    Double_t ScanExtremum(Double_t xmin, Double_t xmax, Bool_t findMax) const;
 

@@ -55,6 +55,7 @@ protected:
 
 private:
    void Build();
+   template <typename Edge> void InitVariable(const char *name, const char *title, Int_t nbinsx, const Edge *xbins);
    void SetBinsSize();
    void DeleteFunctions(Bool_t keepStats);
    Int_t FitImpl(TF1 *f1, Option_t *option, Option_t *goption, Double_t xxmin, Double_t xxmax, TFitResultPtr &result);

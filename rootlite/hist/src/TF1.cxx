@@ -137,14 +137,8 @@ void TF1::Init(Double_t xmin, Double_t xmax, Int_t npar, Int_t ndim, EAddToList 
       Error("TF1", "number of parameters must not be negative, got %d", npar);
       npar = 0;
    }
-   fNpar = npar;
    fNdim = ndim;
-   fParams.assign(npar, 0.0);
-   fParErrors.assign(npar, 0.0);
-   fParMin.assign(npar, 0.0);
-   fParMax.assign(npar, 0.0);
-   fParNames.resize(npar);
-   for (Int_t i = 0; i < npar; ++i) fParNames[i] = TString::Format("p%d", i);
+   ResetParameters(npar);
    if (gStyle) {
       SetLineColor(gStyle->GetFuncColor());
       SetLineWidth(gStyle->GetFuncWidth());
@@ -164,28 +158,31 @@ void TF1::Init(Double_t xmin, Double_t xmax, Int_t npar, Int_t ndim, EAddToList 
    functions->Add(this);
 }
 
+/// npar parameters at 0, with no errors or limits, named "p0", "p1", ...
+void TF1::ResetParameters(Int_t npar)
+{
+   fNpar = npar;
+   fParams.assign(npar, 0.0);
+   fParErrors.assign(npar, 0.0);
+   fParMin.assign(npar, 0.0);
+   fParMax.assign(npar, 0.0);
+   fParNames.resize(npar);
+   for (Int_t i = 0; i < npar; ++i) fParNames[i] = TString::Format("p%d", i);
+}
+
 /// Sets up one of the built-in formulas; false for anything else.
 Bool_t TF1::SetBuiltin(const char *formula)
 {
    TString f = formula ? formula : "";
-   auto setPars = [this](Int_t npar) {
-      fNpar = npar;
-      fParams.assign(npar, 0.0);
-      fParErrors.assign(npar, 0.0);
-      fParMin.assign(npar, 0.0);
-      fParMax.assign(npar, 0.0);
-      fParNames.resize(npar);
-      for (Int_t i = 0; i < npar; ++i) fParNames[i] = TString::Format("p%d", i);
-   };
    if (f == "gaus" || f == "gausn") {
-      setPars(3);
+      ResetParameters(3);
       for (Int_t i = 0; i < 3; ++i) fParNames[i] = kGausNames[i];
       fFunctor = f == "gaus" ? BuiltinGaus : BuiltinGausn;
       fNumber = f == "gaus" ? 100 : 110;
       return kTRUE;
    }
    if (f == "expo") {
-      setPars(2);
+      ResetParameters(2);
       for (Int_t i = 0; i < 2; ++i) fParNames[i] = kExpoNames[i];
       fFunctor = BuiltinExpo;
       fNumber = 200;
@@ -193,7 +190,7 @@ Bool_t TF1::SetBuiltin(const char *formula)
    }
    if (f.Length() == 4 && f.BeginsWith("pol") && f[3] >= '0' && f[3] <= '9') {
       Int_t degree = f[3] - '0';
-      setPars(degree + 1);
+      ResetParameters(degree + 1);
       fFunctor = [degree](Double_t *x, Double_t *p) {
          Double_t sum = 0;
          for (Int_t i = degree; i >= 0; --i) sum = sum * x[0] + p[i];

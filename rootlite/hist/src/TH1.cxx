@@ -59,21 +59,19 @@ TH1::TH1(const char *name, const char *title, Int_t nbinsx, Double_t xlow, Doubl
 /// Named histogram with variable single-precision bin edges.
 TH1::TH1(const char *name, const char *title, Int_t nbinsx, const Float_t *xbins) : TH1()
 {
-   fName = name;
-   fTitle = title;
-   if (nbinsx <= 0) {
-      Warning("TH1", "nbins is <=0 - set to nbins = 1");
-      nbinsx = 1;
-   }
-   if (xbins)
-      fXaxis.Set(nbinsx, xbins);
-   else
-      fXaxis.Set(nbinsx, 0, 1);
-   Build();
+   InitVariable(name, title, nbinsx, xbins);
 }
 
 /// Named histogram with variable bin edges.
 TH1::TH1(const char *name, const char *title, Int_t nbinsx, const Double_t *xbins) : TH1()
+{
+   InitVariable(name, title, nbinsx, xbins);
+}
+
+/// Names the histogram, sets its variable x edges (one bin on [0, 1] when
+/// none are given) and registers it.
+template <typename Edge>
+void TH1::InitVariable(const char *name, const char *title, Int_t nbinsx, const Edge *xbins)
 {
    fName = name;
    fTitle = title;
