@@ -28,6 +28,7 @@ protected:
 
 private:
    TH1D *DoProjection(Bool_t onX, const char *name, Int_t firstbin, Int_t lastbin) const;
+   template <typename Edge> void SetVariableY(Int_t nbinsy, const Edge *ybins);
 
 public:
    virtual ~TH2();

@@ -48,13 +48,7 @@ TH2::TH2(const char *name, const char *title, Int_t nbinsx, Double_t xlow, Doubl
          const Double_t *ybins)
    : TH1(name, title, CheckedBins(this, nbinsx, "nbinsx"), xlow, xup), fTsumwy(0), fTsumwy2(0), fTsumwxy(0)
 {
-   fDimension = 2;
-   nbinsy = CheckedBins(this, nbinsy, "nbinsy");
-   if (ybins)
-      fYaxis.Set(nbinsy, ybins);
-   else
-      fYaxis.Set(nbinsy, 0, 1);
-   fNcells = (fXaxis.GetNbins() + 2) * (fYaxis.GetNbins() + 2);
+   SetVariableY(nbinsy, ybins);
 }
 
 /// Variable x and y bins; registers in gDirectory.
@@ -62,18 +56,19 @@ TH2::TH2(const char *name, const char *title, Int_t nbinsx, const Double_t *xbin
          const Double_t *ybins)
    : TH1(name, title, CheckedBins(this, nbinsx, "nbinsx"), xbins), fTsumwy(0), fTsumwy2(0), fTsumwxy(0)
 {
-   fDimension = 2;
-   nbinsy = CheckedBins(this, nbinsy, "nbinsy");
-   if (ybins)
-      fYaxis.Set(nbinsy, ybins);
-   else
-      fYaxis.Set(nbinsy, 0, 1);
-   fNcells = (fXaxis.GetNbins() + 2) * (fYaxis.GetNbins() + 2);
+   SetVariableY(nbinsy, ybins);
 }
 
 /// Variable single-precision x and y bins; registers in gDirectory.
 TH2::TH2(const char *name, const char *title, Int_t nbinsx, const Float_t *xbins, Int_t nbinsy, const Float_t *ybins)
    : TH1(name, title, CheckedBins(this, nbinsx, "nbinsx"), xbins), fTsumwy(0), fTsumwy2(0), fTsumwxy(0)
+{
+   SetVariableY(nbinsy, ybins);
+}
+
+/// Variable y edges (one bin on [0, 1] when none are given) and the cell count.
+template <typename Edge>
+void TH2::SetVariableY(Int_t nbinsy, const Edge *ybins)
 {
    fDimension = 2;
    nbinsy = CheckedBins(this, nbinsy, "nbinsy");
@@ -355,6 +350,19 @@ TH2D &TH2D::operator=(const TH2D &h1)
 {
    if (this != &h1) h1.Copy(*this);
    return *this;
+}
+
+/// Variable y edges (one bin on [0, 1] when none are given) and the cell count.
+template <typename Edge>
+void TH2::SetVariableY(Int_t nbinsy, const Edge *ybins)
+{
+   fDimension = 2;
+   nbinsy = CheckedBins(this, nbinsy, "nbinsy");
+   if (ybins)
+      fYaxis.Set(nbinsy, ybins);
+   else
+      fYaxis.Set(nbinsy, 0, 1);
+   fNcells = (fXaxis.GetNbins() + 2) * (fYaxis.GetNbins() + 2);
 }
 
 /// TH1's destructor does the unregistering.
