@@ -352,19 +352,6 @@ TH2D &TH2D::operator=(const TH2D &h1)
    return *this;
 }
 
-/// Variable y edges (one bin on [0, 1] when none are given) and the cell count.
-template <typename Edge>
-void TH2::SetVariableY(Int_t nbinsy, const Edge *ybins)
-{
-   fDimension = 2;
-   nbinsy = CheckedBins(this, nbinsy, "nbinsy");
-   if (ybins)
-      fYaxis.Set(nbinsy, ybins);
-   else
-      fYaxis.Set(nbinsy, 0, 1);
-   fNcells = (fXaxis.GetNbins() + 2) * (fYaxis.GetNbins() + 2);
-}
-
 /// TH1's destructor does the unregistering.
 TH2D::~TH2D() {}
 
