@@ -81,13 +81,15 @@ TEST_F(DisplayTest, SlicePictureHasTheCanvasSizeAndALine)
    ASSERT_EQ(int(c1->GetWw()), image.Width());
    ASSERT_EQ(int(c1->GetWh()), image.Height());
    // Bin 5 holds 53: the step line crosses the middle of the bin at that
-   // height, in a dark colour, with the white frame above it.
+   // height, as a dark (antialiased) line, with the white frame above it.
    TH1D *slice = InspectorProbe::fShow;
    const Int_t px = c1->XtoAbsPixel(slice->GetXaxis()->GetBinCenter(5));
    const Int_t lineY = c1->YtoAbsPixel(53.);
    bool line = false;
-   for (int py = lineY - 2; py <= lineY + 2; ++py)
-      line = line || (image.Rgb(px, py) & 0xff) < 128;
+   for (int py = lineY - 2; py <= lineY + 2; ++py) {
+      const uint32_t rgb = image.Rgb(px, py);
+      line = line || ((rgb >> 16) & 0xff) + ((rgb >> 8) & 0xff) + (rgb & 0xff) < 450;
+   }
    EXPECT_TRUE(line) << "no line at " << px << "," << lineY;
    EXPECT_EQ(0xffffffu, image.Rgb(px, (lineY + c1->YtoAbsPixel(c1->GetUymax())) / 2));
 }

@@ -34,6 +34,8 @@ private:
    Float_t fTitleH = 0;
    Float_t fTitleFontSize = 0;
    Style_t fTitleFont = 42;
+   Color_t fHistLineColor = 602; // kBlue+2
+   Color_t fHistFillColor = 0;
    Color_t fFuncColor = 2;
    Width_t fFuncWidth = 2;
    Style_t fFuncStyle = 1;
@@ -92,6 +94,10 @@ public:
    Float_t GetTitleH() const { return fTitleH; }
    void SetTitleFontSize(Float_t size = 0) { fTitleFontSize = size; }
    Float_t GetTitleFontSize() const { return fTitleFontSize; }
+   void SetHistLineColor(Color_t color = 1) { fHistLineColor = color; }
+   void SetHistFillColor(Color_t color = 1) { fHistFillColor = color; }
+   Color_t GetHistLineColor() const { return fHistLineColor; }
+   Color_t GetHistFillColor() const { return fHistFillColor; }
    void SetFuncColor(Color_t color = 1) { fFuncColor = color; }
    void SetFuncWidth(Width_t width = 4) { fFuncWidth = width; }
    void SetFuncStyle(Style_t style = 1) { fFuncStyle = style; }

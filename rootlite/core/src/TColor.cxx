@@ -33,6 +33,8 @@ void MakeBasicColors()
       float v = 1.0f - (i - 10) * 0.1f;
       new TColor(i, v, v, v);
    }
+   new TColor(600, 0, 0, 1);    // kBlue
+   new TColor(602, 0, 0, 0.6f); // kBlue+2, the default histogram line
    for (int i = 0; i < 50; ++i) {
       float r, g, b;
       TColor::HLS2RGB(280.f - (i + 1) * 280.f / 50.f, 0.5f, 1.f, r, g, b);

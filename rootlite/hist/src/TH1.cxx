@@ -2,6 +2,8 @@
 // the attached functions.
 #include "TH1.h"
 
+#include "TStyle.h"
+
 #include "TDirectory.h"
 #include "TError.h"
 #include "TF1.h"
@@ -38,6 +40,10 @@ TH1::TH1()
    fXaxis.SetName("xaxis");
    fYaxis.SetName("yaxis");
    fZaxis.SetName("zaxis");
+   if (gStyle) {
+      SetLineColor(gStyle->GetHistLineColor());
+      SetFillColor(gStyle->GetHistFillColor());
+   }
    fXaxis.SetParent(this);
    fYaxis.SetParent(this);
    fZaxis.SetParent(this);
