@@ -303,7 +303,8 @@ void PaintOutline(cairo_t *cr, TPad *pad, TH1 *h)
       cairo_line_to(cr, pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinUpEdge(i))), y);
    }
    cairo_line_to(cr, pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinUpEdge(last))), base);
-   if (h->GetFillStyle() != 0 && h->GetFillColor() >= 2) {
+   // Fill colour 0 is "no fill", as in ROOT.
+   if (h->GetFillStyle() != 0 && h->GetFillColor() != 0) {
       SetSourceColor(cr, h->GetFillColor());
       cairo_fill_preserve(cr);
    }
