@@ -102,6 +102,36 @@ void PaintAxisTitle(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Do
    DrawText(cr, x, std::min(a, b), title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32, 90);
 }
 
+namespace {
+
+/// Adds one tick of length len at pixel p along the axis line at, pointing
+/// into the frame.
+void AddTick(cairo_t *cr, EAxisSide side, Double_t at, Double_t p, Double_t len)
+{
+   const Double_t dir = side == kAxisLeft ? 1 : -1; // towards the inside
+   if (side == kAxisBottom) {
+      cairo_move_to(cr, p, at);
+      cairo_line_to(cr, p, at + dir * len);
+   } else {
+      cairo_move_to(cr, at, p);
+      cairo_line_to(cr, at + dir * len, p);
+   }
+}
+
+/// Draws a tick label at pixel p, outside the axis line at.
+void DrawTickLabel(cairo_t *cr, EAxisSide side, Double_t at, Double_t p, const char *label, Double_t labelPx,
+                   Double_t offsetPx, const TAttAxis &att)
+{
+   if (side == kAxisBottom)
+      DrawText(cr, p, at + offsetPx, label, labelPx, att.GetLabelFont(), att.GetLabelColor(), 23);
+   else if (side == kAxisLeft)
+      DrawText(cr, at - offsetPx - 2, p, label, labelPx, att.GetLabelFont(), att.GetLabelColor(), 32);
+   else
+      DrawText(cr, at + offsetPx + 2, p, label, labelPx, att.GetLabelFont(), att.GetLabelColor(), 12);
+}
+
+} // namespace
+
 /// Paints a logarithmic axis over pad coordinates wmin..wmax (log10 of the
 /// values): primary ticks and labels "10^{k}" at decades, secondary ticks
 /// at 2..9 times them.
@@ -110,7 +140,6 @@ void PaintLogAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Doub
 {
    if (!cr || !(wmax > wmin) || wmax - wmin > 300) return;
    auto toPixel = [&](Double_t w) { return a + (w - wmin) * (b - a) / (wmax - wmin); };
-   Double_t dir = side == kAxisLeft ? 1 : -1;
    cairo_save(cr);
    SetSourceColor(cr, att.GetAxisColor());
    cairo_set_line_width(cr, 1);
@@ -120,23 +149,12 @@ void PaintLogAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Doub
       for (Int_t m = 1; m <= 9; ++m) {
          Double_t w = k + std::log10((Double_t)m);
          if (w < wmin - 1e-9 || w > wmax + 1e-9) continue;
-         Double_t p = std::floor(toPixel(w)) + 0.5, len = m == 1 ? tickLength : tickLength / 2;
-         if (side == kAxisBottom) {
-            cairo_move_to(cr, p, at);
-            cairo_line_to(cr, p, at + dir * len);
-         } else {
-            cairo_move_to(cr, at, p);
-            cairo_line_to(cr, at + dir * len, p);
-         }
+         Double_t p = std::floor(toPixel(w)) + 0.5;
+         AddTick(cr, side, at, p, m == 1 ? tickLength : tickLength / 2);
          cairo_stroke(cr);
          if (m != 1) continue;
          std::string label = k == 0 ? "1" : (k == 1 ? "10" : "10^{" + std::to_string(k) + "}");
-         if (side == kAxisBottom)
-            DrawText(cr, p, at + offsetPx, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 23);
-         else if (side == kAxisLeft)
-            DrawText(cr, at - offsetPx - 2, p, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 32);
-         else
-            DrawText(cr, at + offsetPx + 2, p, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 12);
+         DrawTickLabel(cr, side, at, p, label.c_str(), labelPx, offsetPx, att);
       }
    }
    cairo_restore(cr);
@@ -160,21 +178,11 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
    Int_t exponent = AxisExponent(wmin, wmax);
    Double_t scale = std::pow(10.0, -exponent);
    auto toPixel = [&](Double_t w) { return a + (w - wmin) * (b - a) / (wmax - wmin); };
-   Double_t dir = side == kAxisBottom ? -1 : (side == kAxisLeft ? 1 : -1); // towards the inside
 
    cairo_save(cr);
    SetSourceColor(cr, att.GetAxisColor());
    cairo_set_line_width(cr, 1);
-   auto tick = [&](Double_t w, Double_t len) {
-      Double_t p = std::floor(toPixel(w)) + 0.5;
-      if (side == kAxisBottom) {
-         cairo_move_to(cr, p, at);
-         cairo_line_to(cr, p, at + dir * len);
-      } else {
-         cairo_move_to(cr, at, p);
-         cairo_line_to(cr, at + dir * len, p);
-      }
-   };
+   auto tick = [&](Double_t w, Double_t len) { AddTick(cr, side, at, std::floor(toPixel(w)) + 0.5, len); };
    if (nsub > 1 && step > 0) {
       Double_t sub = step / nsub;
       Double_t eps = 1e-9 * step;
@@ -188,13 +196,7 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
    Double_t offsetPx = TextSizePx(pad, att.GetLabelOffset(), 42);
    for (Double_t w : ticks) {
       std::string label = FormatLabel(w * scale, step * scale);
-      Double_t p = toPixel(w);
-      if (side == kAxisBottom)
-         DrawText(cr, p, at + offsetPx, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 23);
-      else if (side == kAxisLeft)
-         DrawText(cr, at - offsetPx - 2, p, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 32);
-      else
-         DrawText(cr, at + offsetPx + 2, p, label.c_str(), labelPx, att.GetLabelFont(), att.GetLabelColor(), 12);
+      DrawTickLabel(cr, side, at, toPixel(w), label.c_str(), labelPx, offsetPx, att);
    }
    if (exponent != 0) {
       std::string factor = "#times10^{" + std::to_string(exponent) + "}";
