@@ -1,5 +1,5 @@
-// MapRules: the two rules every map operation shares: whether a result map
-// is still in pixel units, and the dispersion shift of one of its rows.
+// MapRules: what every map operation shares: the names of the result maps,
+// whether a map is still in pixel units, and the dispersion shift of a row.
 #ifndef TOVALIN_MAPRULES_H
 #define TOVALIN_MAPRULES_H
 
@@ -7,6 +7,10 @@
 #include "TH2.h"
 
 namespace TovalinMaps {
+
+/// The eight result maps, in the order every operation takes them.
+enum EMap { kBase, kAmp, kMu, kSigma, kMean, kRms, kMax, kPeak, kNumMaps };
+constexpr const char *kMapNames[kNumMaps] = {"hbase", "hamp", "hmu", "hsigma", "hmean", "hrms", "hmax", "hpeak"};
 
 /// True while a map's x axis still ends at its number of x bins (raw maps);
 /// a NaN edge never equals, so such a map counts as converted.

@@ -19,9 +19,7 @@
 
 namespace {
 
-enum EMap { kBase, kAmp, kMu, kSigma, kMean, kRms, kMax, kPeak, kNumMaps };
-
-const char *const kMapNames[kNumMaps] = {"hbase", "hamp", "hmu", "hsigma", "hmean", "hrms", "hmax", "hpeak"};
+using namespace TovalinMaps;
 
 // Number of contour levels that marks a map's unit: 100 angles, 99 intensities.
 const Int_t kUnitMarker[kNumMaps] = {99, 99, 100, 100, 100, 100, 99, 100};

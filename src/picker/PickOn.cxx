@@ -75,17 +75,11 @@ Int_t tovalin::PickOn(TH2D *rcimage)
 {
    if (!TovalinDisplay::CheckImage("PickOn", rcimage)) return 0;
    GetMicroradPerStep();
-   TH2D *hbase = MapNamed("hbase");
-   TH2D *hamp = MapNamed("hamp");
-   TH2D *hmu = MapNamed("hmu");
-   TH2D *hsigma = MapNamed("hsigma");
-   TH2D *hmean = MapNamed("hmean");
-   TH2D *hrms = MapNamed("hrms");
-   TH2D *hmax = MapNamed("hmax");
-   TH2D *hpeak = MapNamed("hpeak");
+   TH2D *maps[TovalinMaps::kNumMaps];
+   for (Int_t i = 0; i < TovalinMaps::kNumMaps; ++i) maps[i] = MapNamed(TovalinMaps::kMapNames[i]);
    TH1D *rcurve = dynamic_cast<TH1D *>(gDirectory->Get("rcurve"));
    if (TovalinMaps::IsInPixelUnits(rcimage)) {
-      Normalize(hbase, hamp, hmu, hsigma, hmean, hrms, hmax, hpeak);
+      Normalize(maps[0], maps[1], maps[2], maps[3], maps[4], maps[5], maps[6], maps[7]);
       if (!fShow) TovalinReport::ReportError("PickOn", "no rocking curve to show");
    } else if (rcurve) {
       fShow = rcurve;
