@@ -4,13 +4,15 @@
 
 TOVALIN_ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# Packages the build and the suite need; clang and its runtime give the fuzzer.
+# Packages the build and the suite need; clang and its runtime give the fuzzer,
+# the HDF4, HDF5 and TIFF libraries the importer's readers, xdotool the window tests.
 TOVALIN_PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libgsl-dev libx11-dev libxtst-dev
   xvfb xauth x11-utils fonts-dejavu-core
   clang libclang-rt-dev
+  libhdf4-dev libhdf5-dev libtiff-dev libcli11-dev xdotool
 )
 
 tovalin_install_packages() {

@@ -5,12 +5,13 @@
 
 #include "TAxis.h"
 #include "TH2.h"
+#include "TovalinMaps.h"
 
 namespace TovalinMaps {
 
-/// The eight result maps, in the order every operation takes them.
-enum EMap { kBase, kAmp, kMu, kSigma, kMean, kRms, kMax, kPeak, kNumMaps };
-constexpr const char *kMapNames[kNumMaps] = {"hbase", "hamp", "hmu", "hsigma", "hmean", "hrms", "hmax", "hpeak"};
+constexpr const char *kMapNames[kNumMaps] = {kMaps[kBase].fName, kMaps[kAmp].fName,   kMaps[kMu].fName,
+                                             kMaps[kSigma].fName, kMaps[kMean].fName, kMaps[kRms].fName,
+                                             kMaps[kMax].fName,  kMaps[kPeak].fName};
 
 /// True while a map's x axis still ends at its number of x bins (raw maps);
 /// a NaN edge never equals, so such a map counts as converted.
