@@ -33,6 +33,7 @@ private:
    Bool_t OpenForReading(int fd, Bool_t update);
    Bool_t OpenForWriting(int fd);
    Bool_t Init();
+   void Zombie();
    Bool_t ReadKeys(unsigned long long offset, unsigned long long length);
    void AddKey(TKey *key);
    Bool_t WriteKeys();

@@ -53,7 +53,7 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
    EMode mode = ParseMode(option, fOption);
    if (!fname || !*fname) {
       Error("TFile", "file name is not specified");
-      MakeZombie();
+      Zombie();
       return;
    }
    struct stat st;
@@ -62,7 +62,7 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
    if (mode == kUpdate && !exists) mode = kCreate;
    if (mode == kCreate && exists) {
       Error("TFile", "file %s already exists", fname);
-      MakeZombie();
+      Zombie();
       return;
    }
    Bool_t ok = kFALSE;
@@ -94,11 +94,19 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
          ok = OpenForWriting(fd);
    }
    if (!ok) {
-      MakeZombie();
+      Zombie();
       return;
    }
    gROOT->GetListOfFiles()->Add(this);
    cd();
+}
+
+/// ROOT's zombie path: the object is unusable and gROOT is the current
+/// directory (not the one current before the open).
+void TFile::Zombie()
+{
+   MakeZombie();
+   gDirectory = gROOT;
 }
 
 /// Closes the file first, as ROOT does.

@@ -102,19 +102,24 @@ std::string WithPath(std::string line, const std::string &path)
    return line;
 }
 
+// As ROOT's TFile::TFile zombie path: null from TFile::Open, one error line,
+// and gROOT (not the directory current before) is the current directory.
 TEST(BadFiles, OpenGivesNullAndOneErrorLine)
 {
+   GoodBytes(); // writes good.root
+   TFile *other = TFile::Open(Path("good.root").c_str());
+   ASSERT_NE(other, nullptr);
    for (const BadFile &c : OpenCases()) {
       SCOPED_TRACE(c.fName);
       std::string path = Path("bad.root");
       std::remove(path.c_str());
       std::vector<unsigned char> bytes = GoodBytes();
       if (c.fDamage(bytes)) WriteBytes(path, bytes);
-      TDirectory *before = gDirectory;
+      other->cd();
       TFile *f = (TFile *)1;
       std::vector<std::string> err = ErrorLines([&] { f = TFile::Open(path.c_str()); });
       EXPECT_EQ(f, nullptr);
-      EXPECT_EQ(gDirectory, before) << "a failed open leaves the current directory";
+      EXPECT_EQ(gDirectory, gROOT) << "a failed open makes gROOT the current directory";
       ASSERT_EQ(err.size(), 1u);
       std::string want = WithPath(c.fError, path);
       if (want.back() == ' ')
@@ -122,6 +127,7 @@ TEST(BadFiles, OpenGivesNullAndOneErrorLine)
       else
          EXPECT_EQ(err[0], want);
    }
+   delete other;
 }
 
 TEST(BadFiles, ConstructorGivesZombie)
