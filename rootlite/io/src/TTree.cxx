@@ -129,14 +129,6 @@ void TreeAutoAdd(TObject *obj, TDirectory *dir)
 
 const bool gTreeAutoAddRegistered = (TDirectory::RegisterAutoAdd("TTree", &TreeAutoAdd), true);
 
-/// Asks for the cache lines of the bytes after an entry (the next entry when
-/// reading in order), so that their loads overlap this entry's decoding.
-inline void PrefetchNext(const unsigned char *p, uint64_t n)
-{
-   const uint64_t span = n < 4096 ? 2 * n : 8192;
-   for (uint64_t at = 0; at < span; at += 64) __builtin_prefetch(p + at);
-}
-
 /// A readable name for a C++ type, for error lines.
 std::string TypeName(const std::type_info &type)
 {
@@ -393,7 +385,6 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
    }
    std::vector<char> &use = fData->fUse;
    bool ok = p != 0;
-   if (ok) PrefetchNext(p, ie.fLength);
    RBuffer r(p, ok ? ie.fLength : 0);
    for (Int_t i = 0; ok && i < nb; ++i) {
       uint32_t len = r.U32();
