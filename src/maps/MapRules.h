@@ -39,8 +39,8 @@ inline Double_t RowDispersionShift(const TH2D *map, Int_t iy, Double_t slope)
 
 /// Remembers the grid of a resolved result map when it has one bin per
 /// tree entry (a map cropped before it was resolved has fewer). The limits
-/// of the other unit are those normalization gives; mmPerPixelX and
-/// mmPerPixelY of 0 leave the millimetre limits of a raw map unknown.
+/// of the other unit are those normalization gives, with mmPerPixelX and
+/// mmPerPixelY millimetres per pixel.
 void RememberResultGrid(const TH2D *map, const TTree *tree, Double_t mmPerPixelX, Double_t mmPerPixelY);
 
 /// Builds "rcurve" of sample prefix, scan seq, from the tree as

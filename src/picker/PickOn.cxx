@@ -73,9 +73,10 @@ Int_t tovalin::PickOn(TH2D *rcimage)
    TH2D *maps[kNumMaps];
    for (Int_t i = 0; i < kNumMaps; ++i) maps[i] = MapNamed(MapName(EMap(i)));
    TH1D *rcurve = dynamic_cast<TH1D *>(gDirectory->Get("rcurve"));
+   const Double_t mmPerPixel = GetMicronsPerPixel() / 1000;
    for (TH2D *map : maps) {
       if (!map) continue;
-      RememberResultGrid(map, fTree, 0, 0);
+      RememberResultGrid(map, fTree, mmPerPixel, mmPerPixel * GetPixelAspectRatio());
       break;
    }
    if (IsInPixelUnits(rcimage)) {
