@@ -111,14 +111,16 @@ TEST(Mendrak, LeavesRcshapeMarkedNotToBeDrawnAfterTheFitterIsGone)
    auto h = MakeCurve(100, 100, Shape{20, 300, 47, 8}, 7);
    {
       mendrak fitter(0);
-      TFitResultPtr r = fitter.FitRC(h.get());
-      ASSERT_NE(r.Get(), nullptr); // full result
-      EXPECT_EQ(r->NPar(), 4u);
+      EXPECT_EQ(Int_t(fitter.FitRC(h.get())), 0);
    }
    TF1 *f = h->GetFunction("rcshape");
    ASSERT_NE(f, nullptr);
    for (Int_t i = 0; i < 4; ++i) EXPECT_STREQ(f->GetParName(i), kParNames[i]);
    EXPECT_TRUE(f->TestBit(TF1::kNotDraw));
+   EXPECT_EQ(f->GetNDF(), 100 - 4) << "every bin has an error";
+   EXPECT_GT(f->GetChisquare(), 50);
+   EXPECT_LT(f->GetChisquare(), 150);
+   EXPECT_EQ(f->GetParent(), h.get());
    EXPECT_TRUE(std::isfinite(f->Eval(47)));
    EXPECT_EQ(h->GetListOfFunctions()->GetSize(), 1);
 }
