@@ -423,14 +423,20 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
 }
 
 /// Writes the tree's record (its entry index so far) into its file: a
-/// checkpoint up to which a killed writer's file can be recovered. Returns
-/// the bytes written, 0 when the tree is not in a writable file.
-Long64_t TTree::AutoSave(Option_t *)
+/// checkpoint up to which a killed writer's file can be recovered
+/// ("SaveSelf": one it opens at without recovery). Returns the bytes
+/// written, 0 when the tree is not in a writable file.
+Long64_t TTree::AutoSave(Option_t *option)
 {
    TFile *file = GetCurrentFile();
    if (!file || !file->IsWritable() || fData->fStore != file->fStore) return 0;
    fSavedBytes = fTotBytes;
-   return file->WriteTObject(this);
+   Long64_t n = file->WriteTObject(this);
+   // "SaveSelf", as ROOT: the key directory and the header too.
+   TString opt = option ? option : "";
+   opt.ToLower();
+   if (n && opt.Contains("saveself")) file->WriteKeys();
+   return n;
 }
 
 /// Sets how often Fill saves the tree by itself: every autos entries when

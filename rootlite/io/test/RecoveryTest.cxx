@@ -90,6 +90,7 @@ struct KilledWriter {
 
 const KilledWriter kKilledWriters[] = {
    {"TTree::AutoSave", [](TFile *, TTree *t) { t->AutoSave(); }, 2},
+   {"TTree::AutoSave SaveSelf", [](TFile *, TTree *t) { t->AutoSave("SaveSelf"); }, 2},
    {"TObject::Write", [](TFile *, TTree *t) { t->Write(); }, 2},
    {"TFile::Write", [](TFile *f, TTree *) { f->Write(); }, 3}, // hmu written twice
 };
