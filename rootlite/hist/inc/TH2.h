@@ -96,8 +96,9 @@ public:
    /// As TH2's, with the cell found and read in place.
    Double_t GetBinContent(Int_t binx, Int_t biny) const override
    {
-      if (fNcells <= 0 || fN < fNcells) return TH2::GetBinContent(binx, biny);
-      return fArray[TH2::GetBin(binx, biny)];
+      Int_t bin = TH2::GetBin(binx, biny);
+      if (bin >= fNcells || fN < fNcells) return TH2::GetBinContent(binx, biny);
+      return fArray[bin];
    }
    /// As TH2's: one entry counted and the sums marked stale, also for a
    /// cell refused; the cell written in place.
