@@ -36,7 +36,7 @@ struct TreeData {
    std::vector<IndexEntry> fTail;     // index of the entries after the last block
    std::vector<IndexEntry> fBlock;    // the index block read last, when reading in order
    uint64_t fBlockNo = (uint64_t)-1;  // its number
-   Long64_t fLocated = -2;            // the entry located last
+   Long64_t fLocated = -(Long64_t)kIndexChunk - 2; // the entry located last
    Long64_t fEntries = 0;
    std::vector<unsigned char> fScratch;
    WBuffer fFill;
@@ -49,8 +49,8 @@ struct TreeData {
    const char *FileName() const { return fFileName.c_str(); }
 
    /// Finds entry e through the index; false when its index block is
-   /// unreadable. Reading in order keeps the current index block in memory
-   /// (one read per block); any other read takes just its index entry.
+   /// unreadable. One index block is kept in memory; other reads take just
+   /// their index entry.
    bool Locate(Long64_t e, IndexEntry &ie)
    {
       uint64_t chunk = (uint64_t)e / kIndexChunk;
@@ -59,9 +59,11 @@ struct TreeData {
          return true;
       }
       const uint64_t at = (uint64_t)e % kIndexChunk;
-      const bool inOrder = e == fLocated + 1;
+      // Reading in order, or a second read in one block (a picker moving
+      // over neighbouring pixels): keep that block.
+      const bool keep = e == fLocated + 1 || chunk == (uint64_t)fLocated / kIndexChunk;
       fLocated = e;
-      if (chunk != fBlockNo && inOrder) {
+      if (chunk != fBlockNo && keep) {
          fScratch.resize((size_t)kIndexChunk * kIndexEntrySize);
          fBlockNo = (uint64_t)-1;
          if (!fStore->Read(fChunks[chunk], fScratch.size(), fScratch.data())) return false;
