@@ -575,8 +575,9 @@ TEST_P(ReferenceRowTest, RowShiftsMeasuredFromRowHalfTheRowCount)
    for (Int_t iy = 1; iy <= nbiny; ++iy) {
       const Double_t expected = 4 * AngleScale() + kSlope * (iy - nbiny / 2) * kMillimetresPerPixel;
       EXPECT_NEAR(maps[kMu]->GetBinContent(1, iy), expected, kValueTolerance) << "row " << iy;
-      if (iy == nbiny / 2)
+      if (iy == nbiny / 2) {
          EXPECT_EQ(maps[kMu]->GetBinContent(2, iy), 4 * AngleScale());
+      }
    }
    DeleteMaps(maps);
 }
