@@ -117,10 +117,17 @@ public:
       const Double_t *cells = curve.GetArray();
       const size_t n = fPoints.size();
       if (fReciprocal) {
+         // dx * ((y1 - y0) * (1 / span)) with 1 / span a power of two is
+         // the exactly rounded dx * (y1 - y0) / span, as is (dx / span) *
+         // (y1 - y0); a flat point has weight 0 and both cells the same,
+         // which gives y0 for every finite y0 (a non-finite curve is left
+         // out of the sum whatever it gives).
+         const Int_t *low = fLow.data(), *high = fHigh.data();
+         const Double_t *weight = fWeight.data();
+         Double_t *out = sums.data();
          for (size_t i = 0; i < n; ++i) {
-            const SamplePoint &p = fPoints[i];
-            const Double_t y0 = cells[p.fLow];
-            sums[i] += p.fFlat ? y0 : y0 + p.fDx * ((cells[p.fHigh] - y0) * p.fInvSpan);
+            const Double_t y0 = cells[low[i]];
+            out[i] += y0 + weight[i] * (cells[high[i]] - y0);
          }
          return;
       }
@@ -181,6 +188,16 @@ private:
          p.fInvSpan = p.fFlat ? 1 : 1 / p.fSpan;
          fReciprocal = fReciprocal && (p.fFlat || HasExactReciprocal(p.fSpan));
       }
+      if (!fReciprocal) return;
+      fLow.resize(fPoints.size());
+      fHigh.resize(fPoints.size());
+      fWeight.resize(fPoints.size());
+      for (size_t i = 0; i < fPoints.size(); ++i) {
+         const SamplePoint &p = fPoints[i];
+         fLow[i] = p.fLow;
+         fHigh[i] = p.fFlat ? p.fLow : p.fHigh;
+         fWeight[i] = p.fFlat ? 0 : p.fDx * p.fInvSpan;
+      }
    }
 
    std::vector<Double_t> fX;
@@ -188,6 +205,8 @@ private:
    Bool_t fPlanned = kFALSE;
    Bool_t fFinite = kTRUE;
    Bool_t fReciprocal = kFALSE; // every span has an exact reciprocal
+   std::vector<Int_t> fLow, fHigh;   // cells of each point, with an exact reciprocal
+   std::vector<Double_t> fWeight;    // dx / span of each point, 0 when flat
    Int_t fNbins = 0;
    Double_t fXmin = 0;
    Double_t fXmax = 0;
