@@ -243,6 +243,7 @@ TEST(TovalinFit, WritesTheMapsOfTheCurves)
 TEST(TovalinFit, BadInputLeavesNoMapsFile)
 {
    const std::string dir = OutDir("bad");
+   std::filesystem::remove(dir + "/out.root");
    {
       std::ofstream(dir + "/garbage.root") << "not a curve file";
       TFile *f = TFile::Open((dir + "/notree.root").c_str(), "RECREATE");
@@ -294,7 +295,9 @@ TEST(TovalinFit, BadInputLeavesNoMapsFile)
    f.fNx = 3;
    f.fMaps = dir + "/no/such/folder/maps.root";
    std::string err;
+   testing::internal::CaptureStderr();
    EXPECT_FALSE(TovalinTools::FitCurveFile(f, err));
+   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
    EXPECT_EQ(err, "cannot write " + f.fMaps);
    f.fMaps = dir + "/out.root";
    EXPECT_TRUE(TovalinTools::FitCurveFile(f, err)) << err;
