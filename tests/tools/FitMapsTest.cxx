@@ -232,8 +232,9 @@ TEST(TovalinFit, WritesTheMapsOfTheCurves)
    }
    for (Int_t iy = 1; iy <= o.fNy; ++iy)
       for (Int_t ix = 1; ix <= o.fNx; ++ix)
-         if (crystal.Kind(ix, iy) == mkscan::kCrystal || crystal.Kind(ix, iy) == mkscan::kBackground)
+         if (crystal.Kind(ix, iy) == mkscan::kCrystal || crystal.Kind(ix, iy) == mkscan::kBackground) {
             for (Int_t m = 0; m < kNumMaps; ++m) ASSERT_EQ(ours(EMap(m), ix, iy), model(EMap(m), ix, iy));
+         }
    f.fNx = o.fNy; // a wrong grid that still divides: accepted as given
    f.fMaps = OutDir("tool") + "/transposed.root";
    EXPECT_TRUE(TovalinTools::FitCurveFile(f, err, &nx, &ny)) << err;
