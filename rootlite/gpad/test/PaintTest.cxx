@@ -277,6 +277,22 @@ const DegenerateCase kDegenerate[] = {
     },
     "", 1},
    {"NoTitleNoAxes", [] { return new TH1D("h", "", 3, 0, 0); }, "", 0},
+   {"MapValuesOneUlpApart",
+    [] {
+       TH2D *h = new TH2D("m", "ulp", 4, 0, 1, 4, 0, 1);
+       for (Int_t i = 1; i <= 4; ++i)
+          for (Int_t j = 1; j <= 4; ++j) h->SetBinContent(i, j, i % 2 ? 1.0 : std::nextafter(1.0, 2.0));
+       return h;
+    },
+    "colz", 0},
+   {"CurveValuesOneUlpApart",
+    [] {
+       TH1D *h = new TH1D("h", "ulp", 4, 0, 1);
+       for (Int_t i = 1; i <= 4; ++i) h->SetBinContent(i, i % 2 ? 1e12 : std::nextafter(1e12, 2e12));
+       return h;
+    },
+    "", 0},
+   {"AxisTinyAgainstItsValues", [] { return new TH1D("h", "tiny", 4, 1e9, 1e9 + 1e-6); }, "", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DegeneratePaint, ::testing::ValuesIn(kDegenerate),
