@@ -49,8 +49,9 @@ private:
    void MakeSurface();
    void PaintSurface();
    void ForgetSelection();
-   TPad *PickForEvent(EEventType event, Int_t px, Int_t py);
-   static Bool_t RunsExecs(EEventType event);
+   TPad *PickForEvent(Int_t px, Int_t py);
+   Bool_t RunAutoExec();
+   Bool_t EnterLeave(TPad *prevSelPad, TObject *prevSelObj);
 
 public:
    TCanvas(Bool_t build = kTRUE);

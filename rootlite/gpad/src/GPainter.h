@@ -27,7 +27,6 @@ void LayoutPad(TPad *pad);
 void PaintPadContents(TPad *pad);
 void PaintToSurface(TPad *pad, cairo_surface_t *surface, Double_t left, Double_t top);
 void SavePad(const TPad *pad, const char *filename, const char *option);
-TObject *PickPrimitive(TPad *pad, TObject *obj, const char *option, Int_t px, Int_t py);
 Bool_t IsShownIn(const TPad *pad, const TObject *obj);
 
 // The context being painted into (null outside painting).
@@ -76,7 +75,12 @@ void PaintHistogram(cairo_t *cr, TPad *pad, TH1 *h, const char *option);
 void PaintFunction(cairo_t *cr, TPad *pad, TF1 *f);
 void PaintPalette(cairo_t *cr, TPad *pad, TPaletteAxis *palette);
 void PaintPave(cairo_t *cr, TPad *pad, TPave *pave);
-TObject *PickInHistogram(TPad *pad, TH1 *h, const char *option, Int_t px, Int_t py);
+// Distance in pixels from (px, py) to histogram h drawn with option, as
+// THistPainter::DistancetoPrimitive works it out; a part of h (an axis, a
+// box, a function) may be selected through pad->SetSelected.
+Int_t HistDistance(TPad *pad, TH1 *h, const char *option, Int_t px, Int_t py);
+// Distance in pixels from (px, py) to the curve of f.
+Int_t FunctionDistance(TPad *pad, TF1 *f, Int_t px, Int_t py);
 // Colour index of a cell of value z on map h; -1 when it is not painted.
 Int_t CellColor(TH1 *h, Double_t z);
 

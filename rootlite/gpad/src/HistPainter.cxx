@@ -13,6 +13,7 @@
 #include "TPaveText.h"
 #include "TStyle.h"
 #include "TText.h"
+#include "TVirtualHistPainter.h"
 
 #include <cairo.h>
 #include <cmath>
@@ -21,7 +22,6 @@
 namespace rootlite {
 namespace gpad {
 namespace {
-const Int_t kPickDistance = 5;
 const Double_t kHistTopMargin = 0.05;
 
 /// The drawing option in lower case.
@@ -454,19 +454,23 @@ void PaintHistogram(cairo_t *cr, TPad *pad, TH1 *h, const char *option)
       PaintCells(cr, pad, h);
    else
       PaintOutline(cr, pad, h);
-   TIter next(h->GetListOfFunctions());
+   // The functions paint themselves over the contents, the other attached
+   // objects (boxes) after the axes, each with its own option.
+   TList *functions = h->GetListOfFunctions();
+   TIter next(functions);
    while (TObject *obj = next()) {
       TF1 *f = dynamic_cast<TF1 *>(obj);
-      if (f && !f->TestBit(TF1::kNotDraw)) PaintFunction(cr, pad, f);
+      if (f && !f->TestBit(TF1::kNotDraw)) f->Paint("lsame");
    }
    cairo_restore(cr);
    if (!same) PaintAxes(cr, pad, h);
-   TIter boxes(h->GetListOfFunctions());
-   while (TObject *obj = boxes()) {
-      if (TPaletteAxis *palette = dynamic_cast<TPaletteAxis *>(obj)) {
-         if (HasPalette(h, opt)) PaintPalette(cr, pad, palette);
-      } else if (TPave *pave = dynamic_cast<TPave *>(obj)) {
-         if (!same) PaintPave(cr, pad, pave);
+   for (Int_t i = 0; functions && i < functions->GetSize(); ++i) {
+      TObject *obj = functions->At(i);
+      if (!obj || dynamic_cast<TF1 *>(obj)) continue;
+      if (dynamic_cast<TPaletteAxis *>(obj)) {
+         if (HasPalette(h, opt)) obj->Paint();
+      } else if (!same || !dynamic_cast<TPave *>(obj)) {
+         obj->Paint(functions->GetOptionAt(i));
       }
    }
 }
@@ -598,32 +602,138 @@ void PaintPave(cairo_t *cr, TPad *pad, TPave *pave)
    }
 }
 
-/// What the cursor selects over a histogram: an attached box or function
-/// under it, else the histogram itself inside the frame (a 1-D histogram
-/// only near its outline).
-TObject *PickInHistogram(TPad *pad, TH1 *h, const char *option, Int_t px, Int_t py)
+/// Distance from (px, py) to a drawn histogram, in THistPainter's order:
+/// the y-axis and x-axis label bands select the axis; on a map with a colour
+/// scale the scale's right edge selects the z axis; a map is itself hit only
+/// strictly more than 5 pixels inside the frame; elsewhere the bin under the
+/// cursor is hit within 7 pixels of its content; then the attached objects.
+Int_t HistDistance(TPad *pad, TH1 *h, const char *option, Int_t px, Int_t py)
 {
-   TList *functions = h->GetListOfFunctions();
-   for (Int_t i = functions ? functions->GetSize() - 1 : -1; i >= 0; --i) {
-      TObject *obj = functions->At(i);
-      if (TPave *pave = dynamic_cast<TPave *>(obj)) {
-         if (dynamic_cast<TPaletteAxis *>(pave) && !HasPalette(h, Lower(option))) continue;
-         if (pave->DistancetoPrimitive(px, py) == 0) return pave;
-      } else if (TF1 *f = dynamic_cast<TF1 *>(obj)) {
-         if (f->TestBit(TF1::kNotDraw)) continue;
-         if (PickPrimitive(pad, f, "", px, py)) return f;
+   const Int_t big = 9999;
+   const Int_t kMaxDiff = 7;
+   TString opt = Lower(option);
+   const Bool_t same = opt.Contains("same");
+   const Int_t puxmin = pad->XtoAbsPixel(pad->GetUxmin());
+   const Int_t puymin = pad->YtoAbsPixel(pad->GetUymin());
+   const Int_t puxmax = pad->XtoAbsPixel(pad->GetUxmax());
+   const Int_t puymax = pad->YtoAbsPixel(pad->GetUymax());
+   Int_t curdist = big;
+   TAxis *xaxis = h->GetXaxis(), *yaxis = h->GetYaxis();
+   const Int_t dyaxis = Int_t(2 * (puymin - puymax) * std::max<Double_t>(yaxis->GetLabelSize(), 0.03));
+   const Int_t xyaxis = puxmin - Int_t((puxmax - puxmin) * yaxis->GetLabelOffset());
+   if (!same && px >= xyaxis - dyaxis && px <= xyaxis && py > puymax && py < puymin) {
+      pad->SetSelected(yaxis);
+      return 0;
+   }
+   const Int_t dxaxis = Int_t((puymin - puymax) * std::max<Double_t>(xaxis->GetLabelSize(), 0.03));
+   const Int_t yxaxis = std::max(puymin, puymin + Int_t((puymin - puymax) * xaxis->GetLabelOffset()));
+   if (!same && py <= yxaxis + dxaxis && py >= yxaxis && px < puxmax && px > puxmin) {
+      pad->SetSelected(xaxis);
+      return 0;
+   }
+   if (h->GetDimension() == 2) {
+      if (HasPalette(h, opt)) {
+         const Double_t xr = 0.05 * (pad->GetX2() - pad->GetX1());
+         const Double_t xmax = std::min(pad->GetUxmax() + 0.1 * xr + xr, pad->GetX2());
+         if (std::abs(px - pad->XtoAbsPixel(xmax)) <= kMaxDiff && py >= puymax && py <= puymin) {
+            h->GetZaxis()->SetBit(TAxis::kPalette);
+            pad->SetSelected(h->GetZaxis());
+            return 0;
+         }
+      }
+      const Int_t delta2 = 5; // leaves a margin in which the frame can be selected
+      if (px > puxmin + delta2 && px < puxmax - delta2 && py > puymax + delta2 && py < puymin - delta2) return 0;
+   }
+   if (px > puxmin && px < puxmax) {
+      const Int_t bin = xaxis->FindFixBin(pad->PadtoX(pad->AbsPixeltoX(px)));
+      const Int_t binsup = xaxis->FindFixBin(pad->PadtoX(pad->AbsPixeltoX(px + 1)));
+      const Double_t binval = h->GetBinContent(bin);
+      Int_t pybin = pad->YtoAbsPixel(pad->YtoPad(binval));
+      if (binval == 0 && pybin < puymin) pybin = 10000;
+      if (binsup - bin > 1) {
+         // Several bins in one pixel column: anywhere between their extremes.
+         Double_t lo = binval, hi = binval;
+         for (Int_t b = bin + 1; b < binsup; ++b) {
+            lo = std::min(lo, h->GetBinContent(b));
+            hi = std::max(hi, h->GetBinContent(b));
+         }
+         if (py <= pad->YtoAbsPixel(pad->YtoPad(lo)) && py >= pad->YtoAbsPixel(pad->YtoPad(hi))) return 0;
+      }
+      if (std::abs(py - pybin) <= kMaxDiff) return std::abs(py - pybin);
+   }
+   TIter next(h->GetListOfFunctions());
+   while (TObject *f = next()) {
+      const Int_t dist = dynamic_cast<TF1 *>(f) ? f->DistancetoPrimitive(-px, py) : f->DistancetoPrimitive(px, py);
+      if (dist < kMaxDiff) {
+         pad->SetSelected(f);
+         return dist;
       }
    }
-   Double_t x1, y1, x2, y2;
-   FramePixels(pad, x1, y1, x2, y2);
-   if (px < x1 || px > x2 || py < y1 || py > y2) return 0;
-   if (h->GetDimension() >= 2) return h;
-   Double_t x = pad->PadtoX(pad->AbsPixeltoX(px));
-   Int_t bin = h->GetXaxis()->FindFixBin(x);
-   if (bin < 1 || bin > h->GetNbinsX()) return 0;
-   Double_t y = pad->YtoAbsPixelD(pad->YtoPad(h->GetBinContent(bin)));
-   return std::isfinite(y) && std::fabs(py - y) < kPickDistance ? h : 0;
+   return curdist;
 }
+
+/// Distance from (px, py) to a function's curve, measured vertically at the
+/// cursor's x within the function's range (a negative px comes from the
+/// histogram holding the function).
+Int_t FunctionDistance(TPad *pad, TF1 *f, Int_t px, Int_t py)
+{
+   const Int_t big = 9999;
+   if (f->TestBit(TF1::kNotDraw)) return big;
+   px = std::abs(px);
+   Double_t x = pad->PadtoX(pad->AbsPixeltoX(px));
+   if (x < f->GetXmin() || x > f->GetXmax()) return big;
+   Double_t y = pad->YtoPad(f->Eval(x));
+   if (!std::isfinite(y)) return big;
+   return std::min(std::abs(py - pad->YtoAbsPixel(y)), big);
+}
+
+namespace {
+/// THistPainter: paints and picks one histogram (or, unbound, functions)
+/// on the current pad, in the context being painted.
+class THistPainter : public TVirtualHistPainter {
+   TH1 *fH = 0;
+
+   static TPad *CurrentPad() { return dynamic_cast<TPad *>((TVirtualPad *)gPad); }
+
+public:
+   void SetHistogram(TH1 *h) override { fH = h; }
+   void Paint(Option_t *option) override
+   {
+      TPad *pad = CurrentPad();
+      if (fH && pad && CurrentContext()) PaintHistogram(CurrentContext(), pad, fH, option);
+   }
+   Int_t DistancetoPrimitive(Int_t px, Int_t py) override
+   {
+      TPad *pad = CurrentPad();
+      return fH && pad ? HistDistance(pad, fH, pad->GetPickOption(), px, py) : 9999;
+   }
+   void ExecuteEvent(Int_t, Int_t, Int_t) override {}
+   void PaintStat(Int_t, TF1 *) override
+   {
+      if (fH) {
+         if (TPaveStats *stats = Attached<TPaveStats>(fH, "stats")) stats->Paint();
+      }
+   }
+   void PaintFunction(TF1 *f, Option_t *) override
+   {
+      TPad *pad = CurrentPad();
+      if (f && pad && CurrentContext()) rootlite::gpad::PaintFunction(CurrentContext(), pad, f);
+   }
+   Int_t DistancetoFunction(TF1 *f, Int_t px, Int_t py) override
+   {
+      TPad *pad = CurrentPad();
+      return f && pad ? FunctionDistance(pad, f, px, py) : 9999;
+   }
+};
+
+/// Installs the painter class when the library is loaded.
+struct HistPainterInstaller {
+   HistPainterInstaller()
+   {
+      TVirtualHistPainter::SetPainterFactory([](TH1 *) -> TVirtualHistPainter * { return new THistPainter; });
+   }
+} gHistPainterInstaller;
+} // namespace
 
 } // namespace gpad
 } // namespace rootlite

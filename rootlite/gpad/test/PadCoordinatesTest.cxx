@@ -61,6 +61,12 @@ TEST_P(PadCoordinates, FrameFollowsMapAndMargins)
    for (Double_t y : {0.0, 0.02, 0.0875, 0.17}) EXPECT_NEAR(c->AbsPixeltoY(c->YtoAbsPixel(y)), y, dy) << y;
    for (Int_t px : {0, 10, 123, (Int_t)w - 1}) EXPECT_EQ(c->XtoAbsPixel(c->AbsPixeltoX(px)), px);
    for (Int_t py : {0, 17, 250, (Int_t)h - 1}) EXPECT_EQ(c->YtoAbsPixel(c->AbsPixeltoY(py)), py);
+   // TPad::XtoAbsPixel truncates toward zero after adding half a pixel, so
+   // positions left of and above the canvas round up.
+   for (Double_t off : {-0.4, -1.7, -2.6}) {
+      EXPECT_EQ(c->XtoAbsPixel(c->AbsPixeltoX(0) + off * dx), (Int_t)(off + 0.5)) << off;
+      EXPECT_EQ(c->YtoAbsPixel(c->AbsPixeltoY(0) - off * dy), (Int_t)(off + 0.5)) << off;
+   }
    // The bin found from a pixel in the middle of a cell is that cell.
    for (Int_t bin : {1, 37, 100}) {
       Int_t px = c->XtoAbsPixel(map->GetXaxis()->GetBinCenter(bin));
