@@ -47,6 +47,8 @@ private:
    void Init(const char *name, const char *title, Int_t wtopx, Int_t wtopy, Int_t ww, Int_t wh, Bool_t embedded);
    void DeleteSameNamed(const char *name);
    void MakeSurface();
+   Bool_t BoundSize(UInt_t &w, UInt_t &h);
+   void UpdateWindowGeometry();
    void PaintSurface();
    void ForgetSelection();
    TPad *PickForEvent(Int_t px, Int_t py);

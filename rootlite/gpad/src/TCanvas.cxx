@@ -119,6 +119,10 @@ void TCanvas::Init(const char *name, const char *title, Int_t wtopx, Int_t wtopy
    fWindowHeight = wh;
    fCw = embedded ? ww : std::max(ww - 4, 1);
    fCh = embedded ? wh : std::max(wh - 28, 1);
+   if (BoundSize(fCw, fCh) && !embedded) {
+      fWindowWidth = fCw + 4;
+      fWindowHeight = fCh + 28;
+   }
    MakeSurface();
    gROOT->GetListOfCanvases()->Add(this);
    fBuilt = kTRUE;
@@ -139,6 +143,22 @@ void TCanvas::DeleteSameNamed(const char *name)
    if (!old || old == this || !old->IsOnHeap()) return;
    Warning("Constructor", "Deleting canvas with same name: %s", name);
    delete old;
+}
+
+/// Keeps a drawable within the largest picture the painter can make (cairo's
+/// 32767 pixels a side), shrinking both sides by one factor so that the
+/// picture keeps its shape; says so in one line. Returns whether it shrank.
+Bool_t TCanvas::BoundSize(UInt_t &w, UInt_t &h)
+{
+   const Double_t kMaxSide = 32767;
+   if (w <= kMaxSide && h <= kMaxSide) return kFALSE;
+   const Double_t scale = std::min(kMaxSide / w, kMaxSide / h);
+   const UInt_t bw = std::max<UInt_t>(1, (UInt_t)(w * scale)), bh = std::max<UInt_t>(1, (UInt_t)(h * scale));
+   Warning("TCanvas", "canvas %s of %u x %u pixels is larger than a picture can be: drawn at %u x %u", GetName(), w, h,
+           bw, bh);
+   w = bw;
+   h = bh;
+   return kTRUE;
 }
 
 /// (Re)makes the offscreen picture at the drawable size, painted white.
@@ -185,9 +205,11 @@ void TCanvas::Close(Option_t *)
       delete imp;
    }
    ForgetSelection();
+   const Bool_t wasCurrent = gPad && (gPad == this || !TPad::IsAlive(gPad) || gPad->GetCanvas() == this);
    TPad::Close();
    if (fBuilt) gROOT->GetListOfCanvases()->Remove(this);
-   if (gPad && (gPad == this || !TPad::IsAlive(gPad) || gPad->GetCanvas() == this)) gPad = 0;
+   // As TCanvas::Close: the first remaining canvas becomes current.
+   if (wasCurrent) gPad = dynamic_cast<TCanvas *>(gROOT->GetListOfCanvases()->First());
 }
 
 /// Forgets the object and pad of the last pick.
@@ -212,15 +234,29 @@ void TCanvas::SetTitle(const char *title)
    if (fCanvasImp) fCanvasImp->SetWindowTitle(fTitle);
 }
 
-/// Screen x of the window's top-left corner.
+/// Asks the window for its position and size, as TCanvas::GetWindowTopX
+/// does; a canvas without a window (batch) gets position and size 0.
+void TCanvas::UpdateWindowGeometry()
+{
+   if (fCanvasImp) {
+      fCanvasImp->GetWindowGeometry(fWindowTopX, fWindowTopY, fWindowWidth, fWindowHeight);
+      return;
+   }
+   fWindowTopX = fWindowTopY = 0;
+   fWindowWidth = fWindowHeight = 0;
+}
+
+/// Screen x of the window's top-left corner (0 in batch mode).
 Int_t TCanvas::GetWindowTopX()
 {
+   UpdateWindowGeometry();
    return fWindowTopX;
 }
 
-/// Screen y of the window's top-left corner.
+/// Screen y of the window's top-left corner (0 in batch mode).
 Int_t TCanvas::GetWindowTopY()
 {
+   UpdateWindowGeometry();
    return fWindowTopY;
 }
 
@@ -235,6 +271,10 @@ void TCanvas::SetWindowSize(UInt_t ww, UInt_t wh)
    fWindowHeight = wh;
    fCw = ww > 4 ? ww - 4 : 1;
    fCh = wh > 28 ? wh - 28 : 1;
+   if (BoundSize(fCw, fCh)) {
+      fWindowWidth = fCw + 4;
+      fWindowHeight = fCh + 28;
+   }
    MakeSurface();
 }
 
@@ -245,6 +285,7 @@ void TCanvas::SetCanvasSize(UInt_t ww, UInt_t wh)
       Error("SetCanvasSize", "illegal canvas size %u x %u", ww, wh);
       return;
    }
+   BoundSize(ww, wh);
    fCw = ww;
    fCh = wh;
    fWindowWidth = ww + 4;
