@@ -91,6 +91,8 @@ public:
    TCanvasImp *GetCanvasImp() const { return fCanvasImp; }
    // ARGB32 picture of GetWw() x GetWh(), current after Update().
    cairo_surface_t *GetImageSurface() const { return fSurface; }
+   // Whether that picture shows the canvas as it is (painted, nothing changed since).
+   Bool_t IsPictureCurrent() const;
    // Installed by the window library: makes the window of a new canvas.
    static void SetImpFactory(ImpFactory factory);
    static TCanvas *MakeDefCanvas();

@@ -15,6 +15,7 @@
 #include "TText.h"
 #include "TVirtualHistPainter.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
@@ -245,7 +246,47 @@ void LayoutStats(TPad *pad, TH1 *h)
    for (const TString &line : lines) stats->AddText(line);
 }
 
-/// Fills the cells of a map with the colours of their contour bands.
+/// The contour bands of a map as the cell painter reads them: the levels,
+/// the band of a value found by binary search (levels in increasing order)
+/// and the colour of every band resolved once, so that a cell's colour costs
+/// no lookup in the colour table.
+class BandTable {
+   std::vector<Double_t> fLevels;
+   std::vector<Int_t> fColors; // colour index per band
+   Bool_t fSorted = kTRUE;
+
+public:
+   explicit BandTable(TH1 *h)
+   {
+      const Int_t n = h->GetContour();
+      const Int_t ncolors = gStyle->GetNumberOfColors();
+      if (n <= 0 || ncolors <= 0) return;
+      fLevels.resize(n);
+      fColors.resize(n);
+      for (Int_t k = 0; k < n; ++k) {
+         fLevels[k] = h->GetContourLevel(k);
+         if (k > 0 && !(fLevels[k] >= fLevels[k - 1])) fSorted = kFALSE;
+         const Int_t index = std::min((Int_t)((k + 0.99) * ncolors / n), ncolors - 1);
+         fColors[k] = gStyle->GetColorPalette(index);
+      }
+   }
+   Int_t GetN() const { return (Int_t)fLevels.size(); }
+   Int_t GetColor(Int_t band) const { return fColors[band]; }
+   /// The band of z: the highest level not above it (-1 below the lowest).
+   Int_t Band(Double_t z) const
+   {
+      if (fLevels.empty() || !(z >= fLevels[0])) return -1;
+      if (fSorted) return (Int_t)(std::upper_bound(fLevels.begin(), fLevels.end(), z) - fLevels.begin()) - 1;
+      Int_t k = (Int_t)fLevels.size() - 1;
+      while (k > 0 && z < fLevels[k]) --k;
+      return k;
+   }
+};
+
+/// Fills the cells of a map with the colours of their contour bands. Cells
+/// are gathered per band, runs of equal cells in a row as one rectangle, and
+/// each band is filled once: the picture is the same as one fill per cell,
+/// since the cells' pixel rectangles do not overlap.
 void PaintCells(cairo_t *cr, TPad *pad, TH1 *h)
 {
    Int_t ndiv = h->GetContour();
@@ -255,30 +296,60 @@ void PaintCells(cairo_t *cr, TPad *pad, TH1 *h)
       h->SetContour(ndiv);
    const TAxis *xa = h->GetXaxis();
    const TAxis *ya = h->GetYaxis();
+   const Int_t i0 = xa->GetFirst(), i1 = xa->GetLast(), j0 = ya->GetFirst(), j1 = ya->GetLast();
+   if (i1 < i0 || j1 < j0) return;
    Double_t hmin = 0;
    Bool_t any = kFALSE;
-   for (Int_t j = ya->GetFirst(); j <= ya->GetLast(); ++j)
-      for (Int_t i = xa->GetFirst(); i <= xa->GetLast(); ++i) {
+   for (Int_t j = j0; j <= j1; ++j)
+      for (Int_t i = i0; i <= i1; ++i) {
          Double_t z = h->GetBinContent(i, j);
          if (std::isfinite(z)) hmin = any ? std::min(hmin, z) : z, any = kTRUE;
       }
-   Bool_t paintZero = any && hmin < 0;
+   const Bool_t paintZero = any && hmin < 0;
+   const BandTable bands(h);
+   if (bands.GetN() == 0) return;
+   // Pixel edges of the columns and rows, worked out once.
+   std::vector<Double_t> colLeft(i1 - i0 + 1), colRight(i1 - i0 + 1);
+   for (Int_t i = i0; i <= i1; ++i) {
+      colLeft[i - i0] = std::round(pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinLowEdge(i))));
+      colRight[i - i0] = std::round(pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinUpEdge(i))));
+   }
+   struct Rect {
+      Double_t x, y, w, h;
+   };
+   std::vector<std::vector<Rect>> perBand(bands.GetN());
+   for (Int_t j = j0; j <= j1; ++j) {
+      const Double_t top = std::round(pad->YtoAbsPixelD(pad->YtoPad(ya->GetBinUpEdge(j))));
+      const Double_t bottom = std::round(pad->YtoAbsPixelD(pad->YtoPad(ya->GetBinLowEdge(j))));
+      Int_t runBand = -1;
+      Double_t runLeft = 0, runRight = 0;
+      auto flush = [&]() {
+         if (runBand >= 0) perBand[runBand].push_back({runLeft, top, runRight - runLeft, bottom - top});
+         runBand = -1;
+      };
+      for (Int_t i = i0; i <= i1; ++i) {
+         const Double_t z = h->GetBinContent(i, j);
+         const Int_t band = (!std::isfinite(z) || (z == 0 && !paintZero)) ? -1 : bands.Band(z);
+         const Double_t left = colLeft[i - i0], right = colRight[i - i0];
+         if (band >= 0 && band == runBand && left == runRight) {
+            runRight = right;
+            continue;
+         }
+         flush();
+         if (band < 0) continue;
+         runBand = band;
+         runLeft = left;
+         runRight = right;
+      }
+      flush();
+   }
    cairo_save(cr);
    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-   for (Int_t j = ya->GetFirst(); j <= ya->GetLast(); ++j) {
-      Double_t top = std::round(pad->YtoAbsPixelD(pad->YtoPad(ya->GetBinUpEdge(j))));
-      Double_t bottom = std::round(pad->YtoAbsPixelD(pad->YtoPad(ya->GetBinLowEdge(j))));
-      for (Int_t i = xa->GetFirst(); i <= xa->GetLast(); ++i) {
-         Double_t z = h->GetBinContent(i, j);
-         if (!std::isfinite(z) || (z == 0 && !paintZero)) continue;
-         Int_t color = CellColor(h, z);
-         if (color < 0) continue;
-         Double_t left = std::round(pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinLowEdge(i))));
-         Double_t right = std::round(pad->XtoAbsPixelD(pad->XtoPad(xa->GetBinUpEdge(i))));
-         SetSourceColor(cr, color);
-         cairo_rectangle(cr, left, top, right - left, bottom - top);
-         cairo_fill(cr);
-      }
+   for (Int_t k = 0; k < bands.GetN(); ++k) {
+      if (perBand[k].empty()) continue;
+      SetSourceColor(cr, bands.GetColor(k));
+      for (const Rect &r : perBand[k]) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+      cairo_fill(cr);
    }
    cairo_restore(cr);
 }
@@ -429,14 +500,9 @@ void LayoutHistogram(TPad *pad, TH1 *h, const char *option)
 /// Colour of a cell of value z: the palette entry of its contour band.
 Int_t CellColor(TH1 *h, Double_t z)
 {
-   Int_t n = h->GetContour();
-   Int_t ncolors = gStyle->GetNumberOfColors();
-   if (n <= 0 || ncolors <= 0 || !(z >= h->GetContourLevel(0))) return -1;
-   Int_t k = n - 1;
-   while (k > 0 && z < h->GetContourLevel(k)) --k;
-   Int_t index = (Int_t)((k + 0.99) * ncolors / n);
-   if (index > ncolors - 1) index = ncolors - 1;
-   return gStyle->GetColorPalette(index);
+   const BandTable bands(h);
+   const Int_t band = bands.Band(z);
+   return band < 0 ? -1 : bands.GetColor(band);
 }
 
 /// Paints a histogram: contents, attached functions, axes (unless "same"),

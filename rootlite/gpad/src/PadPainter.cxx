@@ -188,6 +188,17 @@ void SavePad(const TPad *cpad, const char *filename, const char *option)
                  format.Data());
       return;
    }
+   TCanvas *canvas = dynamic_cast<TCanvas *>(pad);
+   if (format == "png" && canvas && canvas->IsPictureCurrent()) {
+      // The canvas's picture is what a repaint would give: write it as it is.
+      cairo_status_t status = cairo_surface_write_to_png(canvas->GetImageSurface(), name);
+      if (status != CAIRO_STATUS_SUCCESS) {
+         pad->Error("Print", "cannot write %s: %s", name.Data(), cairo_status_to_string(status));
+         return;
+      }
+      pad->Info("Print", "%s file %s has been created", format.Data(), name.Data());
+      return;
+   }
    Double_t left, top, width, height;
    pad->GetPixelBox(left, top, width, height);
    Int_t w = std::max(1, (Int_t)std::lround(width)), h = std::max(1, (Int_t)std::lround(height));

@@ -178,6 +178,13 @@ void TCanvas::PaintSurface()
    ResetModifiedRecursive();
 }
 
+/// Whether the offscreen picture was painted and nothing was modified since.
+Bool_t TCanvas::IsPictureCurrent() const
+{
+   return fBuilt && fSurface && cairo_surface_status(fSurface) == CAIRO_STATUS_SUCCESS && !fLayoutDirty &&
+          !IsSubpadModified();
+}
+
 /// The canvas is current for its own pads too; see TPad::cd.
 TVirtualPad *TCanvas::cd(Int_t subpadnumber)
 {
