@@ -41,6 +41,7 @@ private:
    cairo_surface_t *fSurface = 0;
    Bool_t fClosed = kFALSE;
    Bool_t fBuilt = kFALSE;
+   Bool_t fPaintPending = kFALSE; // painted without pixels: draw them when asked
 
    static ImpFactory fgImpFactory;
 
@@ -50,6 +51,7 @@ private:
    Bool_t BoundSize(UInt_t &w, UInt_t &h);
    void UpdateWindowGeometry();
    void PaintSurface();
+   void PaintWithoutPixels();
    void ForgetSelection();
    TPad *PickForEvent(Int_t px, Int_t py);
    Bool_t RunAutoExec();
@@ -90,7 +92,7 @@ public:
    // The window showing this canvas (null when offscreen only).
    TCanvasImp *GetCanvasImp() const { return fCanvasImp; }
    // ARGB32 picture of GetWw() x GetWh(), current after Update().
-   cairo_surface_t *GetImageSurface() const { return fSurface; }
+   cairo_surface_t *GetImageSurface() const;
    // Whether that picture shows the canvas as it is (painted, nothing changed since).
    Bool_t IsPictureCurrent() const;
    // Installed by the window library: makes the window of a new canvas.

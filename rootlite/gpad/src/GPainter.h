@@ -26,6 +26,9 @@ namespace gpad {
 void LayoutPad(TPad *pad);
 void PaintPadContents(TPad *pad);
 void PaintToSurface(TPad *pad, cairo_surface_t *surface, Double_t left, Double_t top);
+// Runs the painting of pad with everything clipped away: objects paint, no
+// pixel changes.
+void PaintClipped(TPad *pad);
 void SavePad(const TPad *pad, const char *filename, const char *option);
 Bool_t IsShownIn(const TPad *pad, const TObject *obj);
 

@@ -175,6 +175,17 @@ void PaintToSurface(TPad *pad, cairo_surface_t *surface, Double_t left, Double_t
    cairo_destroy(cr);
 }
 
+/// Paints pad into a context whose clip is empty.
+void PaintClipped(TPad *pad)
+{
+   static cairo_surface_t *nowhere = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+   cairo_t *cr = cairo_create(nowhere);
+   cairo_rectangle(cr, 0, 0, 0, 0);
+   cairo_clip(cr);
+   PaintPadTree(cr, pad);
+   cairo_destroy(cr);
+}
+
 /// Writes the pad as a PNG, PDF, SVG, PS or EPS file of the pad's pixel
 /// size; the option may name the format, else the extension does.
 void SavePad(const TPad *cpad, const char *filename, const char *option)

@@ -173,16 +173,35 @@ void TCanvas::MakeSurface()
 /// Paints the whole canvas into the offscreen picture.
 void TCanvas::PaintSurface()
 {
+   fPaintPending = kFALSE;
    if (!fSurface || cairo_surface_status(fSurface) != CAIRO_STATUS_SUCCESS) return;
    rootlite::gpad::PaintToSurface(this, fSurface, 0, 0);
    ResetModifiedRecursive();
 }
 
+/// The painting of a canvas without a window, as in ROOT's batch mode: every
+/// object paints (boxes are laid out, levels set) but no pixel is drawn;
+/// the picture is drawn when it is asked for.
+void TCanvas::PaintWithoutPixels()
+{
+   rootlite::gpad::PaintClipped(this);
+   ResetModifiedRecursive();
+   fPaintPending = kTRUE;
+}
+
+/// The offscreen picture, drawn first if an Update left it pending.
+cairo_surface_t *TCanvas::GetImageSurface() const
+{
+   if (fPaintPending) const_cast<TCanvas *>(this)->PaintSurface();
+   return fSurface;
+}
+
 /// Whether the offscreen picture was painted and nothing was modified since.
 Bool_t TCanvas::IsPictureCurrent() const
 {
-   return fBuilt && fSurface && cairo_surface_status(fSurface) == CAIRO_STATUS_SUCCESS && !fLayoutDirty &&
-          !IsSubpadModified();
+   if (fPaintPending && !IsSubpadModified()) GetImageSurface();
+   return fBuilt && !fPaintPending && fSurface && cairo_surface_status(fSurface) == CAIRO_STATUS_SUCCESS &&
+          !fLayoutDirty && !IsSubpadModified();
 }
 
 /// The canvas is current for its own pads too; see TPad::cd.
@@ -195,7 +214,12 @@ TVirtualPad *TCanvas::cd(Int_t subpadnumber)
 void TCanvas::Update()
 {
    if (!fBuilt) return;
-   if (IsSubpadModified()) PaintSurface();
+   if (IsSubpadModified()) {
+      if (fCanvasImp)
+         PaintSurface();
+      else
+         PaintWithoutPixels();
+   }
    if (fCanvasImp) fCanvasImp->Present();
 }
 
