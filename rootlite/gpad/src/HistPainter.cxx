@@ -189,59 +189,134 @@ void StatLines(TH1 *h, Int_t dostat, std::vector<TString> &lines)
    if (dostat / 1000000 % 10) lines.push_back(TString("Integral = ") + FormatValue(fmt, h->Integral()));
 }
 
-/// The lines of the fit results for the fit digits "pcev".
+/// THistPainter::GetBestFormat: the format for the error of a value that
+/// prints as "%" + format gives, with as many decimals as the value shows.
+TString BestFormat(Double_t value, const char *format)
+{
+   TString text = TString::Format(TString::Format("%%%s", format).Data(), value);
+   Ssiz_t exponent = text.Index("e");
+   if (exponent == kNPOS) exponent = text.Index("E");
+   const Ssiz_t dot = text.Index(".");
+   if (exponent != kNPOS) {
+      if (text.Contains("+") && std::fabs(value) < 1) return "%.1f";
+      const Ssiz_t digits = dot == kNPOS ? 0 : exponent - dot - 1;
+      return TString::Format("%%.%d%c", (Int_t)digits, text[exponent]);
+   }
+   if (dot == kNPOS) return "%.1f";
+   return TString::Format("%%.%df", (Int_t)(text.Length() - dot - 1));
+}
+
+/// TMath::Prob: the probability that a chi-square of ndf degrees of freedom
+/// exceeds chi2 (the regularized upper incomplete gamma function).
+Double_t ChisquareProb(Double_t chi2, Int_t ndf)
+{
+   if (ndf <= 0) return 0;
+   if (!(chi2 > 0)) return 1;
+   const Double_t a = 0.5 * ndf, x = 0.5 * chi2, lg = std::lgamma(a);
+   if (x < a + 1) {
+      Double_t term = 1 / a, sum = term;
+      for (Int_t n = 1; n < 500 && std::fabs(term) > 1e-15 * std::fabs(sum); ++n) sum += term *= x / (a + n);
+      return std::max(0.0, 1 - sum * std::exp(-x + a * std::log(x) - lg));
+   }
+   Double_t b = x + 1 - a, c = 1e300, d = 1 / b, h = d;
+   for (Int_t i = 1; i < 500; ++i) {
+      const Double_t an = -i * (i - a);
+      b += 2;
+      d = an * d + b;
+      if (std::fabs(d) < 1e-300) d = 1e-300;
+      c = b + an / c;
+      if (std::fabs(c) < 1e-300) c = 1e-300;
+      d = 1 / d;
+      const Double_t delta = d * c;
+      h *= delta;
+      if (std::fabs(delta - 1) < 1e-15) break;
+   }
+   return std::exp(-x + a * std::log(x) - lg) * h;
+}
+
+/// Whether parameter i of f is fixed (TF1::FixParameter sets equal limits).
+Bool_t IsFixed(TF1 *f, Int_t i)
+{
+   Double_t parmin = 0, parmax = 0;
+   f->GetParLimits(i, parmin, parmax);
+   return parmin * parmax != 0 && parmin >= parmax;
+}
+
+/// The fit lines of THistPainter::PaintStat for the fit digits, lowest
+/// first: values (2 also shows fixed parameters), errors, chi-square,
+/// probability. Values are printed with the style's fit format and errors
+/// with the best format for their value; fixed parameters are hidden.
 void FitLines(TF1 *f, Int_t dofit, std::vector<TString> &lines)
 {
    const char *fmt = gStyle->GetFitFormat();
-   if (dofit / 10 % 10)
-      lines.push_back(TString::Format("#chi^{2} / ndf = %s / %d", FormatValue(fmt, f->GetChisquare()).Data(),
-                                      f->GetNDF()));
-   if (!(dofit % 10)) return;
+   const Int_t v = dofit % 10, e = dofit / 10 % 10, c = dofit / 100 % 10, p = dofit / 1000 % 10;
+   const TString valueFmt = TString::Format("%%%s", fmt);
+   if (c)
+      lines.push_back(TString::Format((TString("#chi^{2} / ndf = ") + valueFmt + " / %d").Data(),
+                                      (Float_t)f->GetChisquare(), f->GetNDF()));
+   if (p)
+      lines.push_back(TString::Format((TString("Prob  = ") + valueFmt).Data(),
+                                      (Float_t)ChisquareProb(f->GetChisquare(), f->GetNDF())));
+   if (!v && !e) return;
    for (Int_t i = 0; i < f->GetNpar(); ++i) {
-      TString line = TString::Format("%-8s = %s", f->GetParName(i), FormatValue(fmt, f->GetParameter(i)).Data());
-      if (dofit / 100 % 10) line += TString::Format(" #pm %s", FormatValue(fmt, f->GetParError(i)).Data());
-      lines.push_back(line);
+      if (v < 2 && IsFixed(f, i)) continue;
+      const Float_t value = (Float_t)f->GetParameter(i);
+      if (e) {
+         const TString errorFmt = BestFormat(value, fmt);
+         lines.push_back(TString::Format((TString("%-8s = ") + valueFmt + " #pm " + errorFmt + " ").Data(),
+                                         f->GetParName(i), value, (Float_t)f->GetParError(i)));
+      } else {
+         lines.push_back(TString::Format((TString("%-8s = ") + valueFmt + " ").Data(), f->GetParName(i), value));
+      }
    }
 }
 
-/// The statistics box: a TPaveStats "stats" attached to the histogram, at
-/// the style's StatX/StatY corner, with statistics and fit results.
-void LayoutStats(TPad *pad, TH1 *h)
+/// The statistics box (THistPainter::PaintStat): a TPaveStats "stats"
+/// attached to the histogram. A new box is placed at the style's StatX/StatY
+/// corner, 1.8 times StatW wide with a fit, as high as its line count asks;
+/// an existing box keeps its place and is refilled.
+void LayoutStats(TH1 *h, const TString &opt)
 {
+   if ((opt.Contains("same") && !opt.Contains("sames")) || h->TestBit(TH1::kNoStats)) return;
    Int_t dostat = gStyle->GetOptStat();
    Int_t dofit = gStyle->GetOptFit();
    TF1 *fit = FittedFunction(h);
    if (!fit) dofit = 0;
    if (dostat == 1) dostat = 1111;
    if (dofit == 1) dofit = 111;
-   if (h->TestBit(TH1::kNoStats) || (dostat == 0 && dofit == 0)) {
+   if (dostat == 0 && dofit == 0) {
       DropAttached(h, "stats");
       return;
    }
    std::vector<TString> lines;
    StatLines(h, dostat, lines);
-   if (fit) FitLines(fit, dofit, lines);
-   Int_t nlines = (Int_t)lines.size();
-   Double_t statw = gStyle->GetStatW();
-   if (fit && dofit) statw = 1.8 * gStyle->GetStatW();
-   Double_t stath = nlines * gStyle->GetStatFontSize();
-   if (stath <= 0 || gStyle->GetStatFont() % 10 == 3) stath = 0.25 * nlines * gStyle->GetStatH();
+   if (fit && dofit) FitLines(fit, dofit, lines);
    TPaveStats *stats = Attached<TPaveStats>(h, "stats");
    if (!stats) {
+      Int_t nlines = 0;
+      for (Int_t d = dostat; d > 0; d /= 10) nlines += d % 10;
+      Int_t nlinesf = 0;
+      if (fit && dofit) {
+         const Int_t v = dofit % 10;
+         nlinesf = v + dofit / 100 % 10 + dofit / 1000 % 10 + (v < 2 ? fit->GetNumberFreeParameters() : fit->GetNpar());
+      }
+      const Double_t statw = fit && dofit ? 1.8 * gStyle->GetStatW() : gStyle->GetStatW();
+      Double_t stath = (nlines + nlinesf) * gStyle->GetStatFontSize();
+      if (stath <= 0 || gStyle->GetStatFont() % 10 == 3) stath = 0.25 * (nlines + nlinesf) * gStyle->GetStatH();
       stats = new TPaveStats();
       stats->SetName("stats");
       stats->SetBorderSize(1);
       stats->SetBit(TObject::kMustCleanup);
+      stats->SetX1NDC(gStyle->GetStatX() - statw);
+      stats->SetX2NDC(gStyle->GetStatX());
+      stats->SetY1NDC(gStyle->GetStatY() - stath);
+      stats->SetY2NDC(gStyle->GetStatY());
       h->GetListOfFunctions()->Add(stats);
    }
    stats->SetParent(h);
    stats->SetOptStat(dostat);
    stats->SetOptFit(dofit);
    stats->SetTextFont(gStyle->GetStatFont());
-   stats->SetX1NDC(gStyle->GetStatX() - statw);
-   stats->SetX2NDC(gStyle->GetStatX());
-   stats->SetY1NDC(gStyle->GetStatY() - stath);
-   stats->SetY2NDC(gStyle->GetStatY());
    stats->Clear();
    for (const TString &line : lines) stats->AddText(line);
 }
@@ -494,7 +569,7 @@ void LayoutHistogram(TPad *pad, TH1 *h, const char *option)
       LayoutPalette(pad, h);
    else
       DropAttached(h, "palette");
-   LayoutStats(pad, h);
+   LayoutStats(h, opt);
 }
 
 /// Colour of a cell of value z: the palette entry of its contour band.

@@ -150,11 +150,7 @@ TEST_F(Paint, FittedCurveShowsFunctionAndFitBox)
    ASSERT_TRUE(stats);
    ASSERT_EQ(stats->GetSize(), 5);
    EXPECT_EQ(TString(stats->GetLine(0)->GetTitle()),
-             TString::Format("#chi^{2} / ndf = %s / %d", TString::Format("%5.4g", stored->GetChisquare()).Strip(TString::kBoth).Data(),
-                             stored->GetNDF()));
-   EXPECT_EQ(TString(stats->GetLine(1)->GetTitle()),
-             TString::Format("base     = %s #pm %s", TString::Format("%5.4g", stored->GetParameter(0)).Strip(TString::kBoth).Data(),
-                             TString::Format("%5.4g", stored->GetParError(0)).Strip(TString::kBoth).Data()));
+             TString::Format("#chi^{2} / ndf = %5.4g / %d", (Float_t)stored->GetChisquare(), stored->GetNDF()));
    EXPECT_NEAR(stats->GetX2NDC(), 0.95, 1e-6);
    EXPECT_NEAR(stats->GetY2NDC(), 0.93, 1e-6);
    EXPECT_NEAR(stats->GetX1NDC(), 0.95 - 1.8 * 0.18, 1e-6);
@@ -168,6 +164,56 @@ TEST_F(Paint, FittedCurveShowsFunctionAndFitBox)
    fCanvas->SaveAs(png.c_str());
    delete h;
    delete f;
+}
+
+// THistPainter::PaintStat: fit digits read lowest first (values, errors,
+// chi-square, probability), errors printed with GetBestFormat, fixed
+// parameters hidden unless the value digit is 2, and a new box as high as
+// 0.25 StatH per counted line (the value digit counts as a line).
+TEST_F(Paint, FitBoxFollowsTheFitOptionDigits)
+{
+   gStyle->SetStatX(0.95f);
+   gStyle->SetStatY(0.93f);
+   gStyle->SetStatW(0.18f);
+   gStyle->SetStatH(0.15f);
+   struct Case {
+      Int_t optfit;
+      std::vector<std::string> lines;
+      Int_t counted;
+   };
+   const Case cases[] = {
+      {1, {"#chi^{2} / ndf =  12.5 / 7", "Constant =  22.1 #pm 0.5 ", "Sigma    = 0.003217 #pm 0.000012 "}, 4},
+      {11, {"Constant =  22.1 #pm 0.5 ", "Sigma    = 0.003217 #pm 0.000012 "}, 3},
+      {101, {"#chi^{2} / ndf =  12.5 / 7", "Constant =  22.1 ", "Sigma    = 0.003217 "}, 4},
+      {1100, {"#chi^{2} / ndf =  12.5 / 7", "Prob  = 0.08527"}, 4},
+      {112, {"#chi^{2} / ndf =  12.5 / 7", "Constant =  22.1 #pm 0.5 ", "Mean     =     2 #pm 0.0 ",
+             "Sigma    = 0.003217 #pm 0.000012 "},
+       6},
+   };
+   for (const Case &k : cases) {
+      gStyle->SetOptFit(k.optfit);
+      fCanvas = new TCanvas("c1", "curve", 700, 10, 600, 500);
+      TH1D *h = MakeCurve("hshow", 20, 20);
+      TF1 *f = new TF1("g", "gaus", 0, 20);
+      f->SetParameters(22.1, 2.0, 0.0032171);
+      f->SetParError(0, 0.5219);
+      f->SetParError(2, 0.0000123);
+      f->FixParameter(1, 2.0);
+      f->SetChisquare(12.5);
+      f->SetNDF(7);
+      h->GetListOfFunctions()->Add(f);
+      h->Draw("");
+      fCanvas->Update();
+      TPaveStats *stats = dynamic_cast<TPaveStats *>(h->GetListOfFunctions()->FindObject("stats"));
+      ASSERT_TRUE(stats) << k.optfit;
+      std::vector<std::string> lines;
+      for (Int_t i = 0; i < stats->GetSize(); ++i) lines.push_back(stats->GetLine(i)->GetTitle());
+      EXPECT_EQ(lines, k.lines) << k.optfit;
+      EXPECT_NEAR(stats->GetY2NDC() - stats->GetY1NDC(), 0.25 * k.counted * 0.15f, 1e-6) << k.optfit;
+      delete h;
+      delete fCanvas;
+   }
+   gStyle->SetOptFit(1);
 }
 
 TEST_F(Paint, VectorFormatsAreWritten)
