@@ -68,7 +68,8 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
                Double_t wmax, const TAttAxis &att, const char *title, Double_t tickLength, Bool_t logScale = kFALSE);
 
 // --- histograms ---------------------------------------------------------
-void FrameRange(TPad *pad, TH1 *h, Double_t &xmin, Double_t &xmax, Double_t &ymin, Double_t &ymax);
+void FrameRange(TPad *pad, TH1 *h, const char *option, Double_t &xmin, Double_t &xmax, Double_t &ymin,
+                Double_t &ymax);
 void LayoutHistogram(TPad *pad, TH1 *h, const char *option);
 
 // Sets the pad range so that the frame spans these axis ranges inside the

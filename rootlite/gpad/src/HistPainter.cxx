@@ -19,6 +19,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace rootlite {
 namespace gpad {
@@ -45,19 +46,77 @@ Bool_t HasPalette(TH1 *h, const TString &opt)
    return h->GetDimension() >= 2 && opt.Contains("z");
 }
 
-/// Range of the contents of bins first..last of a 1-D histogram.
-void ContentRange(TH1 *h, Double_t &ymin, Double_t &ymax)
+/// Whether a 1-D histogram is drawn with error bars (THistPainter::MakeChopt):
+/// an "E" option asks for them, "HIST" refuses them, and a histogram with a
+/// sum-of-squares array gets them by default.
+Bool_t ErrorsAsked(TH1 *h, const TString &opt)
+{
+   if (h->GetDimension() != 1) return kFALSE;
+   TString o = opt;
+   o.ReplaceAll("sames", "");
+   o.ReplaceAll("same", "");
+   if (o.Contains("hist")) return kFALSE;
+   return o.Contains("e") || h->GetSumw2N() > 0;
+}
+
+/// Whether error bars are drawn: asked for and some bin in range has an
+/// error above 0 (THistPainter::PaintInit falls back to the outline).
+Bool_t ErrorsDrawn(TH1 *h, const TString &opt)
+{
+   if (!ErrorsAsked(h, opt)) return kFALSE;
+   const TAxis *x = h->GetXaxis();
+   for (Int_t i = x->GetFirst(); i <= x->GetLast(); ++i)
+      if (h->GetBinError(i) > 0) return kTRUE;
+   return kFALSE;
+}
+
+/// The y range of a 1-D frame before its margins, as THistPainter::PaintInit
+/// finds it: contents of bins first..last, the error bars when drawn, the
+/// values of the attached TF1s at the bin centres within their range.
+void ContentRange(TPad *pad, TH1 *h, const TString &opt, Double_t &ymin, Double_t &ymax)
 {
    const TAxis *x = h->GetXaxis();
+   const Bool_t logy = pad->GetLogy();
+   const Bool_t errors = ErrorsDrawn(h, opt);
    Bool_t any = kFALSE;
+   ymin = ymax = 0;
    for (Int_t i = x->GetFirst(); i <= x->GetLast(); ++i) {
-      Double_t c = h->GetBinContent(i);
-      if (!std::isfinite(c)) continue;
-      ymin = any ? std::min(ymin, c) : c;
-      ymax = any ? std::max(ymax, c) : c;
+      const Double_t c = h->GetBinContent(i);
+      if (!std::isfinite(c) || (logy && !(c > 0))) continue;
+      Double_t hi = c, lo = c;
+      if (errors) {
+         const Double_t e = h->GetBinError(i);
+         if (std::isfinite(e)) {
+            hi = c + e;
+            if (!logy || c - e > 0.01 * std::fabs(c)) lo = c - e;
+         }
+      }
+      ymin = any ? std::min(ymin, lo) : lo;
+      ymax = any ? std::max(ymax, hi) : hi;
       any = kTRUE;
    }
-   if (!any) ymin = ymax = 0;
+   TList *functions = h->GetListOfFunctions();
+   if (!functions || functions->GetSize() == 0 || opt.Contains("hist")) return;
+   TIter next(functions);
+   while (TObject *obj = next()) {
+      if (std::strcmp(obj->ClassName(), "TF1") != 0) continue;
+      TF1 *f = static_cast<TF1 *>(obj);
+      const Double_t fmax = f->GetMaximumStored();
+      for (Int_t i = x->GetFirst(); i <= x->GetLast(); ++i) {
+         const Double_t xc = x->GetBinCenter(i);
+         if (xc < f->GetXmin() || xc > f->GetXmax()) continue;
+         Double_t v = f->Eval(xc);
+         if (fmax != -1111) v = std::min(v, fmax);
+         if (!std::isfinite(v)) continue;
+         if (!any) {
+            ymin = ymax = v;
+            any = kTRUE;
+         }
+         ymax = std::max(ymax, v);
+         const Double_t c = h->GetBinContent(i);
+         if (logy && c > 0 && v > 0.3 * c) ymin = std::min(ymin, v);
+      }
+   }
 }
 
 /// The object of that name and class attached to the histogram.
@@ -460,6 +519,40 @@ void PaintOutline(cairo_t *cr, TPad *pad, TH1 *h)
    cairo_restore(cr);
 }
 
+/// Draws a 1-D histogram with error bars as THistPainter::PaintErrors does
+/// for option "E": at every bin a vertical bar over content ± error, a
+/// horizontal bar over the bin (the style's ErrorX, 0.5, of the bin width
+/// on each side) and the marker at the content.
+void PaintErrors(cairo_t *cr, TPad *pad, TH1 *h)
+{
+   const Double_t kErrorX = 0.5;
+   const TAxis *xa = h->GetXaxis();
+   const Double_t base = pad->YtoAbsPixelD(pad->GetUymin()), top = pad->YtoAbsPixelD(pad->GetUymax());
+   auto ypix = [&](Double_t v) {
+      Double_t y = pad->YtoAbsPixelD(pad->YtoPad(v));
+      return std::isfinite(y) ? std::min(std::max(y, top - 1e4), base + 1e4) : base + 1e4;
+   };
+   cairo_save(cr);
+   SetSourceColor(cr, h->GetLineColor());
+   cairo_set_line_width(cr, std::max<Width_t>(h->GetLineWidth(), 1));
+   for (Int_t i = xa->GetFirst(); i <= xa->GetLast(); ++i) {
+      const Double_t c = h->GetBinContent(i), e = h->GetBinError(i);
+      if (!std::isfinite(c)) continue;
+      const Double_t xc = xa->GetBinCenter(i), ex = kErrorX * xa->GetBinWidth(i);
+      // On pixel centres, so that the one-pixel bars are crisp.
+      const Double_t px = std::floor(pad->XtoAbsPixelD(pad->XtoPad(xc))) + 0.5, py = std::floor(ypix(c)) + 0.5;
+      if (std::isfinite(e) && e > 0) {
+         cairo_move_to(cr, px, ypix(c - e));
+         cairo_line_to(cr, px, ypix(c + e));
+      }
+      cairo_move_to(cr, pad->XtoAbsPixelD(pad->XtoPad(xc - ex)), py);
+      cairo_line_to(cr, pad->XtoAbsPixelD(pad->XtoPad(xc + ex)), py);
+      cairo_rectangle(cr, px - 0.5, py - 0.5, 1, 1);
+   }
+   cairo_stroke(cr);
+   cairo_restore(cr);
+}
+
 /// The frame border and the x and y axes.
 void PaintAxes(cairo_t *cr, TPad *pad, TH1 *h)
 {
@@ -498,7 +591,13 @@ void ApplyFrame(TPad *pad, Double_t xmin, Double_t xmax, Double_t ymin, Double_t
    Double_t bm = pad->GetBottomMargin(), tm = pad->GetTopMargin();
    Double_t fw = std::max(1 - lm - rm, 0.01), fh = std::max(1 - bm - tm, 0.01);
    Double_t dx = (xmax - xmin) / fw, dy = (ymax - ymin) / fh;
+   // TPad::Range and RangeAxis refuse a range of no width (with an error):
+   // the pad and its frame keep their former range.
    pad->Range(xmin - lm * dx, ymin - bm * dy, xmax + rm * dx, ymax + tm * dy);
+   if (!(xmin < xmax) || !(ymin < ymax)) {
+      pad->RangeAxis(xmin, ymin, xmax, ymax);
+      return;
+   }
    pad->RangeAxis(xmin, ymin, xmax, ymax);
    TFrame *frame = pad->GetFrame();
    frame->SetX1(xmin);
@@ -507,54 +606,77 @@ void ApplyFrame(TPad *pad, Double_t xmin, Double_t xmax, Double_t ymin, Double_t
    frame->SetY2(ymax);
 }
 
-/// Axis ranges of the frame: bins first..last of the x (and y) axis; for a
-/// 1-D histogram the contents with a 5% margin (none below a zero base)
-/// unless a minimum or maximum is set.
-void FrameRange(TPad *pad, TH1 *h, Double_t &xmin, Double_t &xmax, Double_t &ymin, Double_t &ymax)
+/// Axis ranges of the frame (pad coordinates): bins first..last of the x
+/// (and y) axis; for a 1-D histogram the y range of THistPainter::PaintInit:
+/// contents, error bars and functions, SetMinimum/SetMaximum, a flat range
+/// widened to [0, 2c], 5% margins (none below a zero base), log10 on log
+/// scales. An x range of no width is left as it is: the pad refuses it.
+void FrameRange(TPad *pad, TH1 *h, const char *option, Double_t &xmin, Double_t &xmax, Double_t &ymin,
+                Double_t &ymax)
 {
+   const TString opt = Lower(option);
    const TAxis *xa = h->GetXaxis();
    xmin = xa->GetBinLowEdge(xa->GetFirst());
    xmax = xa->GetBinUpEdge(xa->GetLast());
+   if (pad->GetLogx()) {
+      xmin = xmin > 0 ? std::log10(xmin) : std::log10(std::max(xmax, 1e-300)) - 3;
+      xmax = std::log10(std::max(xmax, 1e-300));
+   }
    if (h->GetDimension() >= 2) {
       const TAxis *ya = h->GetYaxis();
       ymin = ya->GetBinLowEdge(ya->GetFirst());
       ymax = ya->GetBinUpEdge(ya->GetLast());
-   } else {
-      ContentRange(h, ymin, ymax);
-      Bool_t maxSet = h->GetMaximumStored() != -1111, minSet = h->GetMinimumStored() != -1111;
-      if (maxSet) ymax = h->GetMaximumStored();
-      if (minSet) ymin = h->GetMinimumStored();
-      if (!(ymax > ymin)) {
-         if (ymin == 0 && ymax == 0) {
-            ymax = 1;
-         } else {
-            Double_t d = std::max(std::fabs(ymin), std::fabs(ymax));
-            ymin -= 0.1 * d;
-            ymax += 0.1 * d;
-         }
+      if (pad->GetLogy()) {
+         ymin = ymin > 0 ? std::log10(ymin) : std::log10(std::max(ymax, 1e-300)) - 3;
+         ymax = std::log10(std::max(ymax, 1e-300));
       }
-      Double_t dy = kHistTopMargin * (ymax - ymin);
-      if (!minSet) ymin = (ymin >= 0 && ymin - dy <= 0) ? 0 : ymin - dy;
-      if (!maxSet) ymax += dy;
+      return;
    }
-   if (!std::isfinite(xmin) || !std::isfinite(xmax) || !(xmax > xmin)) {
-      xmin = std::isfinite(xmin) ? xmin : 0;
-      xmax = xmin + 1;
+   const Bool_t logy = pad->GetLogy();
+   ContentRange(pad, h, opt, ymin, ymax);
+   if (logy && ymin <= 0) ymin = ymax >= 1 ? std::max(0.005, 1e-10 * ymax) : 0.001 * ymax;
+   const Bool_t maxSet = h->GetMaximumStored() != -1111, minSet = h->GetMinimumStored() != -1111;
+   if (maxSet) ymax = h->GetMaximumStored();
+   if (minSet) ymin = h->GetMinimumStored();
+   if (logy && minSet && ymin <= 0) ymin = ymax >= 1 ? std::max(0.005, 1e-10 * ymax) : 0.001 * ymax;
+   if (logy && ymax <= 0) {
+      ymin = 0.01;
+      ymax = 10;
+   }
+   if (ymin >= ymax) {
+      if (logy) {
+         ymin = 0.001 * ymax;
+      } else if (ymin > 0) {
+         ymin = 0;
+         ymax *= 2;
+      } else if (ymin < 0) {
+         ymin *= 2;
+         ymax = 0;
+      } else {
+         ymin = 0;
+         ymax = 1;
+      }
+   }
+   if (std::fabs(ymax - ymin) <= 1e-15 * std::max(std::fabs(ymin), std::fabs(ymax))) {
+      ymin *= 1 - 1e-14;
+      ymax *= 1 + 1e-14;
+   }
+   if (logy) {
+      ymin = std::log10(ymin);
+      ymax = std::log10(ymax);
+      if (!minSet) ymin += std::log10(0.5);
+      if (!maxSet) ymax += std::log10(2 * 0.9 / 0.95);
+   } else {
+      if (!minSet) {
+         const Double_t d = kHistTopMargin * (ymax - ymin);
+         ymin = (ymin >= 0 && ymin - d <= 0) ? 0 : ymin - d;
+      }
+      if (!maxSet) ymax += kHistTopMargin * (ymax - ymin);
    }
    if (!std::isfinite(ymin) || !std::isfinite(ymax) || !(ymax > ymin)) {
       ymin = std::isfinite(ymin) ? ymin : 0;
       ymax = ymin + 1;
    }
-   if (pad->GetLogx()) {
-      xmin = xmin > 0 ? std::log10(xmin) : std::log10(std::max(xmax, 1e-300)) - 3;
-      xmax = std::log10(std::max(xmax, 1e-300));
-   }
-   if (pad->GetLogy()) {
-      ymin = ymin > 0 ? std::log10(ymin) : std::log10(std::max(ymax, 1e-300)) - 3;
-      ymax = std::log10(std::max(ymax, 1e-300));
-   }
-   if (!(xmax > xmin)) xmax = xmin + 1;
-   if (!(ymax > ymin)) ymax = ymin + 1;
 }
 
 /// Frame, title, palette and statistics box of a histogram a pad shows.
@@ -562,7 +684,7 @@ void LayoutHistogram(TPad *pad, TH1 *h, const char *option)
 {
    TString opt = Lower(option);
    Double_t xmin, xmax, ymin, ymax;
-   FrameRange(pad, h, xmin, xmax, ymin, ymax);
+   FrameRange(pad, h, option, xmin, xmax, ymin, ymax);
    ApplyFrame(pad, xmin, xmax, ymin, ymax);
    LayoutTitle(pad, h);
    if (HasPalette(h, opt))
@@ -593,6 +715,8 @@ void PaintHistogram(cairo_t *cr, TPad *pad, TH1 *h, const char *option)
    cairo_clip(cr);
    if (IsColorMap(h, opt))
       PaintCells(cr, pad, h);
+   else if (ErrorsDrawn(h, opt))
+      PaintErrors(cr, pad, h);
    else
       PaintOutline(cr, pad, h);
    // The functions paint themselves over the contents, the other attached

@@ -400,6 +400,11 @@ void TPad::Range(Double_t x1, Double_t y1, Double_t x2, Double_t y2)
 /// Sets the range of the frame (the axes) without touching the pad range.
 void TPad::RangeAxis(Double_t xmin, Double_t ymin, Double_t xmax, Double_t ymax)
 {
+   if (!(xmin < xmax) || !(ymin < ymax)) {
+      Error("RangeAxis", "illegal axis coordinates range: xmin=%f, ymin=%f, xmax=%f, ymax=%f", xmin, ymin, xmax,
+            ymax);
+      return;
+   }
    fUxmin = xmin;
    fUymin = ymin;
    fUxmax = xmax;

@@ -216,6 +216,38 @@ TEST_F(Paint, FitBoxFollowsTheFitOptionDigits)
    gStyle->SetOptFit(1);
 }
 
+// THistPainter::MakeChopt: a 1-D histogram with a sum-of-squares array is
+// drawn with error bars (option "E") unless "HIST" is given; with every
+// error 0 the outline is drawn instead (PaintInit).
+TEST_F(Paint, HistogramWithErrorsIsDrawnWithErrorBars)
+{
+   struct Case {
+      const char *option;
+      Double_t error;
+      Bool_t bar;
+   };
+   const Case cases[] = {{"", 30, kTRUE}, {"hist", 30, kFALSE}, {"e", 30, kTRUE}, {"", 0, kFALSE}};
+   for (const Case &k : cases) {
+      fCanvas = new TCanvas("c1", "curve", 700, 10, 600, 500);
+      TH1D *h = new TH1D("h", "h", 5, 0, 5);
+      h->SetDirectory(0);
+      h->Sumw2();
+      for (Int_t i = 1; i <= 5; ++i) {
+         h->SetBinContent(i, 100);
+         h->SetBinError(i, k.error);
+      }
+      h->Draw(k.option);
+      fCanvas->Update();
+      cairo_surface_t *s = fCanvas->GetImageSurface();
+      const Int_t px = fCanvas->XtoAbsPixel(2.5), py = fCanvas->YtoAbsPixel(115);
+      Bool_t bar = kFALSE;
+      for (Int_t dx = -1; dx <= 1; ++dx) bar = bar || Near(PixelAt(s, px + dx, py), ColorRgb(h->GetLineColor()));
+      EXPECT_EQ(bar, k.bar) << "option \"" << k.option << "\" error " << k.error;
+      delete h;
+      delete fCanvas;
+   }
+}
+
 TEST_F(Paint, VectorFormatsAreWritten)
 {
    DrawMap();
