@@ -572,12 +572,21 @@ void PaintAxes(cairo_t *cr, TPad *pad, TH1 *h)
              h->GetYaxis()->GetTitle(), h->GetYaxis()->GetTickLength() * tick, pad->GetLogy());
 }
 
-/// The range of values the colour scale spans.
+/// The range of values the colour scale spans. For a map whose contents are
+/// all equal TPaletteAxis::Paint widens [w, w] by 10% of w on each side
+/// (0.1 when w is 0).
 void PaletteRange(TH1 *h, Double_t &zmin, Double_t &zmax)
 {
+   const Double_t wmin = h->GetMinimum(), wmax = h->GetMaximum();
+   if (!(wmax - wmin > 0) && std::isfinite(wmin) && std::isfinite(wmax)) {
+      const Double_t mz = wmin != 0 ? 0.1 * wmin : 0.1;
+      zmin = std::min(wmin - mz, wmax + mz);
+      zmax = std::max(wmin - mz, wmax + mz);
+      return;
+   }
    Int_t n = h->GetContour();
-   zmin = n > 0 ? h->GetContourLevel(0) : h->GetMinimum();
-   zmax = h->GetMaximum();
+   zmin = n > 0 ? h->GetContourLevel(0) : wmin;
+   zmax = wmax;
    if (n > 0) zmax = std::max(zmax, h->GetContourLevel(n - 1));
    if (!(zmax > zmin)) zmax = zmin + 1;
 }

@@ -248,6 +248,32 @@ TEST_F(Paint, HistogramWithErrorsIsDrawnWithErrorBars)
    }
 }
 
+// THistPainter::PaintColorLevels: a map whose cells all hold c != 0 paints
+// them in band int(0.01 + ndivz/2); an all-zero map paints no cell.
+TEST_F(Paint, FlatMapCellsTakeTheMiddleBand)
+{
+   const Int_t ncolors = gStyle->GetNumberOfColors();
+   for (Double_t c : {7.0, -5.0, 0.001, 0.0}) {
+      fCanvas = new TCanvas("c2", "map", 50, 10, 600, 500);
+      TH2D *h = new TH2D("m", "flat", 4, 0, 1, 4, 0, 1);
+      h->SetDirectory(0);
+      for (Int_t i = 1; i <= 4; ++i)
+         for (Int_t j = 1; j <= 4; ++j) h->SetBinContent(i, j, c);
+      h->Draw("colz");
+      fCanvas->Update();
+      TPaletteAxis *palette = dynamic_cast<TPaletteAxis *>(h->GetListOfFunctions()->FindObject("palette"));
+      ASSERT_TRUE(palette);
+      const Int_t band = Int_t(0.01 + 50 / 2);
+      const Int_t expect = c == 0 ? -1 : gStyle->GetColorPalette(Int_t((band + 0.99) * ncolors / 50));
+      if (c != 0) EXPECT_EQ(palette->GetBinColor(2, 2), expect) << c;
+      const Rgb cell = PixelAt(fCanvas->GetImageSurface(), fCanvas->XtoAbsPixel(0.375), fCanvas->YtoAbsPixel(0.375));
+      const Rgb want = c == 0 ? Rgb{255, 255, 255} : ColorRgb(expect);
+      EXPECT_EQ(cell, want) << c;
+      delete h;
+      delete fCanvas;
+   }
+}
+
 TEST_F(Paint, VectorFormatsAreWritten)
 {
    DrawMap();
