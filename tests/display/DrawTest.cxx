@@ -33,10 +33,14 @@ TEST_P(DrawGeometry, NewCanvasFollowsTheMapShape)
    EXPECT_EQ(c2, InspectorProbe::fCanvas2);
    EXPECT_EQ(c2, gPad);
    EXPECT_STREQ("rocking curve display", c2->GetTitle());
-   EXPECT_EQ(50, c2->GetWindowTopX());
-   EXPECT_EQ(10, c2->GetWindowTopY());
+   // Batch: ROOT shows no window, so its position and size read 0 once asked
+   // (TCanvas::GetWindowTopX); the drawable keeps the canvas size.
    EXPECT_EQ(c.fWindowWidth, c2->GetWindowWidth());
    EXPECT_EQ(500u, c2->GetWindowHeight());
+   EXPECT_EQ(c.fWindowWidth - 4, c2->GetWw());
+   EXPECT_EQ(472u, c2->GetWh());
+   EXPECT_EQ(0, c2->GetWindowTopX());
+   EXPECT_EQ(0, c2->GetWindowTopY());
    EXPECT_FLOAT_EQ(Float_t(50. / c.fCanvasWidth), c2->GetLeftMargin());
    EXPECT_FLOAT_EQ(Float_t(90. / c.fCanvasWidth), c2->GetRightMargin());
    EXPECT_FLOAT_EQ(0.1f, c2->GetTopMargin());
