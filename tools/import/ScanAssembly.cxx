@@ -88,20 +88,28 @@ bool AssembleScan(std::vector<Frame> frames, Double_t tolerance, Scan &scan, std
          return false;
       }
    std::stable_sort(frames.begin(), frames.end(), [](const Frame &a, const Frame &b) { return a.fAngle < b.fAngle; });
+   // Each step is compared with the median step, so that the message names
+   // the odd one out; the scan's step is the mean, (last − first) / (n − 1).
    const size_t n = frames.size();
-   const Double_t step = (frames[n - 1].fAngle - frames[0].fAngle) / (n - 1);
-   if (!(step > 0)) {
-      err = Where(frames[0]) + ": all " + std::to_string(n) + " frames have the angle " + Degrees(frames[0].fAngle);
-      return false;
-   }
+   std::vector<Double_t> steps;
+   for (size_t k = 1; k < n; ++k) steps.push_back(frames[k].fAngle - frames[k - 1].fAngle);
+   std::vector<Double_t> sorted = steps;
+   std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+   const Double_t median = sorted[sorted.size() / 2];
    for (size_t k = 1; k < n; ++k) {
-      Double_t d = frames[k].fAngle - frames[k - 1].fAngle;
-      if (!(std::fabs(d - step) <= tolerance * step)) {
+      const Double_t d = steps[k - 1];
+      if (!(median > 0) && !(d > 0)) {
+         err = Where(frames[k]) + ": the angle " + Degrees(frames[k].fAngle) + " deg of " + Where(frames[k - 1]) +
+               " again";
+         return false;
+      }
+      if (!(std::fabs(d - median) <= tolerance * median)) {
          err = Where(frames[k]) + ": non-uniform angle step: " + Degrees(frames[k].fAngle) + " deg is " + Degrees(d) +
-               " deg after " + Where(frames[k - 1]) + ", the mean step is " + Degrees(step) + " deg";
+               " deg after " + Where(frames[k - 1]) + ", the scan's step is " + Degrees(median) + " deg";
          return false;
       }
    }
+   const Double_t step = (frames[n - 1].fAngle - frames[0].fAngle) / (n - 1);
    scan.fNx = frames[0].fCols;
    scan.fNy = frames[0].fRows;
    scan.fStart = frames[0].fAngle;

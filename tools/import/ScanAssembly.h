@@ -44,9 +44,9 @@ struct Scan {
 const Double_t kStepTolerance = 0.01;
 
 /// Sorts the frames by angle and checks that they have one size, that there
-/// are at least two, and that every step is the mean step within tolerance
-/// (a fraction of it); fills fStart, fStep, fNx, fNy. False with err naming
-/// the first frame that breaks a rule.
+/// are at least two, and that every step is the median step within
+/// tolerance (a fraction of it); fills fStart, fStep (the mean step), fNx,
+/// fNy. False with err naming the first frame that breaks a rule.
 bool AssembleScan(std::vector<Frame> frames, Double_t tolerance, Scan &scan, std::string &err);
 
 } // namespace TovalinImport
