@@ -3,6 +3,7 @@
 
 #include "Hdf4Reader.h"
 #include "Hdf5Reader.h"
+#include "IsolatedReader.h"
 #include "SpecAngles.h"
 #include "TiffReader.h"
 
@@ -52,9 +53,9 @@ std::unique_ptr<FrameReader> MakeReader(EFormat format, const ImportOptions &o, 
 {
    auto pick = [](const std::string &given, const char *fallback) { return given.empty() ? fallback : given; };
    switch (format) {
-   case kHdf4:
-      return std::make_unique<Hdf4Reader>(pick(o.fImageDataset, "data"),
-                                          withAngle ? pick(o.fAngleDataset, "rotation_motor") : "");
+   case kHdf4: // libhdf4 can crash on a corrupted file: it runs in a child process
+      return std::make_unique<IsolatedReader>(std::make_unique<Hdf4Reader>(
+         pick(o.fImageDataset, "data"), withAngle ? pick(o.fAngleDataset, "rotation_motor") : ""));
    case kHdf5:
       return std::make_unique<Hdf5Reader>(pick(o.fImageDataset, Hdf5Reader::kDefaultImage),
                                           withAngle ? pick(o.fAngleDataset, Hdf5Reader::kDefaultAngle) : "");
