@@ -83,7 +83,9 @@ bool ReadPage(TIFF *tif, const std::string &file, Int_t page, Frame &frame, std:
       TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
       TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
       tmsize_t tileSize = TIFFTileSize(tif);
-      if (tw == 0 || th == 0 || tw > kMaxSide || th > kMaxSide || tileSize < (tmsize_t)(tw * th * bytes)) {
+      // One grey sample per pixel: a tile is exactly its pixels (a corrupted header may claim more).
+      const Long64_t need = (Long64_t)tw * th * bytes;
+      if (tw == 0 || th == 0 || (Long64_t)tw * th > kMaxPixels || tileSize != (tmsize_t)need) {
          err = where + ": bad tile layout";
          return false;
       }
@@ -101,7 +103,7 @@ bool ReadPage(TIFF *tif, const std::string &file, Int_t page, Frame &frame, std:
       return true;
    }
    tmsize_t lineSize = TIFFScanlineSize(tif);
-   if (lineSize < (tmsize_t)(width * bytes)) {
+   if (lineSize != (tmsize_t)((Long64_t)width * bytes)) {
       err = where + ": bad line layout";
       return false;
    }

@@ -52,6 +52,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 format=${target%-direct}
 options=()
 [[ $target == *-direct ]] && options=(-fork=1 -ignore_crashes=1)
+# libhdf5 itself may ask for gigabytes on a corrupted header (and gets an
+# error back when the memory is not there): that is no finding of ours.
+[[ $target == hdf5 ]] && options+=(-malloc_limit_mb=16384)
 exec "$out/fuzz_$target" "${options[@]}" "$out/corpus" "$here/seeds/$format" "$here/regressions/$format" \
   -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="$out/"
