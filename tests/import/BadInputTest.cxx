@@ -135,9 +135,16 @@ TEST(Import, BadInputFailsCleanly)
           o.fGeometry = Geometry{2, 0, 3, 2};
        },
        "a.h5: region 2 0 3 2 (x y width height) does not fit the image of 4 x 4 pixels"},
-      {"image of one dimension",
+      {"log over an input",
        [](const std::string &d, ImportOptions &o) {
-          WriteHdf5(d + "/a.h5", 0, 1, 1, 4, {}, "1", false, "/entry/instrument/detector/data", "");
+          WriteHdf4(d + "/a.hdf", 0, 2, 2, "1.0");
+          WriteHdf4(d + "/b.hdf", 1, 2, 2, "1.5");
+          o.fInputs = {d + "/a.hdf", d + "/b.hdf"};
+          o.fLog = d + "/b.hdf";
+       },
+       "b.hdf: the output would replace the input DIR/b.hdf"},
+      {"image dataset holding text",
+       [](const std::string &d, ImportOptions &o) {
           WriteHdf5(d + "/b.h5", 0, 1, 1, 4, {}, "1", false, "/x", "/entry/sample/rotation_angle");
           o.fInputs = {d + "/b.h5"};
           o.fImageDataset = "/entry/sample/rotation_angle";

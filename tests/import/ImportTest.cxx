@@ -102,8 +102,9 @@ TEST(Import, SameInputTwiceGivesTheSameFiles)
    ASSERT_TRUE(Import(o, err)) << err;
    std::string curves = ReadText(o.fOutput), log = ReadText(o.fLog);
    ASSERT_TRUE(Import(o, err)) << err;
-   if (TOVALIN_STABLE_FILES) // ROOT itself stamps files with their creation time
+   if (TOVALIN_STABLE_FILES) { // ROOT itself stamps files with their creation time
       EXPECT_TRUE(curves == ReadText(o.fOutput));
+   }
    EXPECT_EQ(log, ReadText(o.fLog));
    EXPECT_EQ(log, "#S 3 ascan rotation_angle 1 1.75 3 1\n");
    EXPECT_NEAR(InspectorScale(o), TMath::Pi() / 180 * 0.25 * 1e6, 1e-6);
@@ -167,6 +168,8 @@ TEST(UpdatedLog, ReplacesOrAppendsTheLineOfTheScan)
       {"every line of the scan replaced", "#S 12 a\n  #S 12 b\n", line + "\n" + line + "\n"},
       {"scan 120 later would shadow it: moved to the end", "#S 12 a th 0 1 1 1\n#S 120 th 0 9 1 1\n",
        "#S 120 th 0 9 1 1\n\n" + line + "\n"},
+      {"a line giving the same angles is kept as it is", "#S 12  ascan  th 1.0 2.00 10 0.5\n#L th  I\n",
+       "#S 12  ascan  th 1.0 2.00 10 0.5\n#L th  I\n"},
       {"scan 121 earlier is no match", "#S 121 th 0 9 1 1\n#S 12 a th 0 1 1 1\n", "#S 121 th 0 9 1 1\n" + line + "\n"},
    };
    for (const Case &c : cases) EXPECT_EQ(UpdatedLog(c.fOld, 12, line), c.fNew) << c.fName;

@@ -6,7 +6,10 @@
 #include "TH1.h"
 #include "TTree.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -89,6 +92,22 @@ bool IsScanLine(const std::string &line, const std::string &number)
    return tag == "#S" && n == number;
 }
 
+/// True when two scan lines give the same start, end and step count (tokens 4 to 6).
+bool SameScale(const std::string &a, const std::string &b)
+{
+   std::istringstream ina(Visible(a)), inb(Visible(b));
+   std::vector<std::string> ta, tb;
+   for (std::string t; ina >> t;) ta.push_back(t);
+   for (std::string t; inb >> t;) tb.push_back(t);
+   if (ta.size() < 7 || tb.size() < 7) return false;
+   for (int i = 4; i <= 6; ++i) {
+      char *ea = nullptr, *eb = nullptr;
+      double va = std::strtod(ta[i].c_str(), &ea), vb = std::strtod(tb[i].c_str(), &eb);
+      if (*ea || *eb || !(std::fabs(va - vb) <= 1e-9 * std::max(1.0, std::fabs(va)))) return false;
+   }
+   return true;
+}
+
 } // namespace
 
 /// Replaces or appends the line of the scan, line by line.
@@ -105,6 +124,8 @@ std::string UpdatedLog(const std::string &old, Int_t number, const std::string &
       else if (Visible(lines[i]).compare(0, pattern.size(), pattern) == 0)
          shadow = (long)i;
    }
+   // A log that already gives this scan's angles (a SPEC file's own header line) stays as it is.
+   if (last >= 0 && shadow < last && SameScale(lines[last], line)) return old;
    std::string out;
    const bool inPlace = last >= 0 && shadow < last;
    for (const std::string &l : lines) {
@@ -147,9 +168,11 @@ bool WriteScanLog(const std::string &path, Int_t number, const std::string &line
          return false;
       }
    }
+   const std::string text = UpdatedLog(old, number, line);
+   if (!old.empty() && text == old) return true;
    const std::string part = PartName(path);
    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-   out << UpdatedLog(old, number, line);
+   out << text;
    out.close();
    if (!out) {
       err = path + ": cannot write the scan log";

@@ -21,7 +21,9 @@ std::string ScanLine(Int_t number, const std::string &motor, const Scan &scan);
 /// The text of a scan log with the line of scan number in place: every
 /// existing "#S N" line of that scan is replaced, or the line is appended.
 /// When a later line also begins with "#S N" (scan 120 after scan 12, which
-/// the inspector's reader would take instead) the line goes to the end.
+/// the inspector's reader would take instead) the line goes to the end. A
+/// log whose line of the scan already gives the same start, end and step
+/// count is returned as it is.
 std::string UpdatedLog(const std::string &old, Int_t number, const std::string &line);
 
 /// Writes the scan log at path with the line of scan number (UpdatedLog),

@@ -163,9 +163,39 @@ std::string MotorName(const ImportOptions &o)
 
 } // namespace
 
+namespace {
+
+/// True when both paths name one existing file.
+bool SameFile(const std::string &a, const std::string &b)
+{
+   std::error_code ec;
+   return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+/// Refuses outputs that would overwrite an input or each other.
+bool CheckOutputs(const ImportOptions &o, std::string &err)
+{
+   std::vector<std::string> inputs = o.fInputs;
+   if (!o.fSpecFile.empty()) inputs.push_back(o.fSpecFile);
+   for (const std::string &in : inputs)
+      for (const std::string &out : {o.fOutput, o.fLog})
+         if (SameFile(in, out)) {
+            err = out + ": the output would replace the input " + in;
+            return false;
+         }
+   if (o.fOutput.empty() || o.fOutput == o.fLog || SameFile(o.fOutput, o.fLog)) {
+      err = o.fOutput.empty() ? "no curve file to write" : o.fOutput + ": the curve file and the log are one file";
+      return false;
+   }
+   return true;
+}
+
+} // namespace
+
 /// Reads, then writes the curve file beside its final name, the log, and renames the curve file.
 bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
 {
+   if (!CheckOutputs(o, err)) return false;
    Scan scan;
    if (!ReadScan(o, scan, err)) return false;
    const std::string line = ScanLine(o.fScan, MotorName(o), scan);
