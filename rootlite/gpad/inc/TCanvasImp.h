@@ -11,6 +11,7 @@ public:
    virtual void Present() = 0;                           // copy the canvas's offscreen image to the window
    virtual void Close() = 0;                             // the canvas is going away: free the window
    virtual void SetWindowTitle(const char *title) = 0;
+   virtual void SetWindowPosition(int /*x*/, int /*y*/) {} // move the window on the screen
 };
 
 #endif

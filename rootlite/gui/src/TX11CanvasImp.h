@@ -21,6 +21,7 @@ public:
    void Present() override;
    void Close() override;
    void SetWindowTitle(const char *title) override;
+   void SetWindowPosition(int x, int y) override;
 
    TCanvas *GetCanvas() const { return fCanvas; }
    Window GetWindow() const { return fWindow; }
