@@ -126,10 +126,11 @@ bool Session::CheckMethods(const Options &opt, std::string &error) const
          break;
       }
       if (p.fInBins) continue;
-      const TAxis *x = map->GetXaxis(), *y = map->GetYaxis();
-      if (!(p.fU >= x->GetXmin() && p.fU < x->GetXmax() && p.fV >= y->GetXmin() && p.fV < y->GetXmax())) {
-         s << "--pick " << p.fU << "," << p.fV << " is outside the map (u " << x->GetXmin() << " to "
-           << x->GetXmax() << " mm, v " << y->GetXmin() << " to " << y->GetXmax() << " mm)";
+      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+      MillimetreRange(u0, u1, v0, v1);
+      if (!(p.fU >= u0 && p.fU < u1 && p.fV >= v0 && p.fV < v1)) {
+         s << "--pick " << p.fU << "," << p.fV << " is outside the map (u " << u0 << " to " << u1 << " mm, v " << v0
+           << " to " << v1 << " mm)";
          break;
       }
    }
@@ -145,6 +146,20 @@ bool Session::CheckMethods(const Options &opt, std::string &error) const
    }
    error = s.str();
    return error.empty();
+}
+
+void Session::MillimetreRange(double &u0, double &u1, double &v0, double &v1) const
+{
+   const TH2D *base = fMaps[TovalinMaps::kBase];
+   const TAxis *x = base->GetXaxis(), *y = base->GetYaxis();
+   u0 = x->GetXmin(), u1 = x->GetXmax(), v0 = y->GetXmin(), v1 = y->GetXmax();
+   // Still in pixels (the pixel-unit test): the range normalization will give.
+   if (x->GetXmax() == (double)base->GetNbinsX()) {
+      const double mm = fInspector->GetMicronsPerPixel() / 1000;
+      u0 = v0 = 0;
+      u1 = base->GetNbinsX() * mm;
+      v1 = base->GetNbinsY() * mm * fInspector->GetPixelAspectRatio();
+   }
 }
 
 void Session::RestoreTitle(TovalinMaps::EMap map) const

@@ -31,6 +31,8 @@ public:
    TH2D *Map(TovalinMaps::EMap map) const { return fMaps[map]; }
    // The map's title as read from the file (drawing appends to titles).
    const char *OriginalTitle(TovalinMaps::EMap map) const { return fTitles[map].c_str(); }
+   // The maps' extent in millimetres, once normalized.
+   void MillimetreRange(double &u0, double &u1, double &v0, double &v1) const;
    // Gives a map back the title it had in the file.
    void RestoreTitle(TovalinMaps::EMap map) const;
    double MicroradPerStep() const { return fMicroradPerStep; }

@@ -50,8 +50,8 @@ bool PercentileRange(std::vector<double> values, double &lo, double &hi)
    if (values.empty()) return false;
    std::sort(values.begin(), values.end());
    const size_t last = values.size() - 1;
-   lo = values[(size_t)std::floor(0.01 * last)];
-   hi = values[(size_t)std::ceil(0.99 * last)];
+   lo = values[(size_t)std::lround(0.01 * last)];
+   hi = values[(size_t)std::lround(0.99 * last)];
    return true;
 }
 

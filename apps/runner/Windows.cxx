@@ -88,9 +88,10 @@ void LookAtShownCurve()
    gState.fShownKey = key;
    gState.fShownText = DescribeCurve(*curve);
    ++gState.fShown;
-   if (gState.fOpt->fTrace)
-      *gState.fOut << "c1 shows " << gState.fShownText << " [bin " << gState.fIx << ", " << gState.fIy << "]"
-                   << std::endl;
+   if (!gState.fOpt->fTrace) return;
+   *gState.fOut << "c1 shows " << gState.fShownText;
+   if (std::string(curve->GetName()) != "rcurve") *gState.fOut << " [bin " << gState.fIx << ", " << gState.fIy << "]";
+   *gState.fOut << std::endl;
 }
 
 /// The bin of the map under the cursor, as the picker finds it.
@@ -190,16 +191,17 @@ int RunWindows(Session &session, const Options &opt, std::ostream &out, std::ost
    LookAtShownCurve();
    out << "tovalin: keys over the map: p pick again, s save the curve shown, q quit; or close the windows"
        << std::endl;
+   bool picking = true; // as it was when the map window was last there
    while (!gState.fQuit && (FindCanvas("c2") || FindCanvas("c1"))) {
       gSystem->ProcessEvents();
+      if (TCanvas *map = FindCanvas("c2")) picking = IsPicking(map);
       gSystem->Sleep(10);
    }
-   const bool picking = IsPicking(FindCanvas("c2"));
    delete FindCanvas("c1");
    delete FindCanvas("c2");
-   out << "tovalin: done - " << gState.fShown << " curves shown, the last " << gState.fShownText << "; picking "
-       << (picking ? "active" : "ended") << ", restarted " << gState.fRestarts << " times, " << gState.fSaved
-       << " curves saved" << std::endl;
+   out << "tovalin: done - curves shown " << gState.fShown << ", the last " << gState.fShownText << "; picking "
+       << (picking ? "active" : "ended") << ", restarts " << gState.fRestarts << ", curves saved " << gState.fSaved
+       << std::endl;
    return 0;
 }
 
