@@ -37,7 +37,7 @@ const Scan &GeneratedScan()
    static Scan scan = [] {
       Scan s;
       s.fOptions.fSeed = 3;
-      s.fOptions.fNx = 48;
+      s.fOptions.fNx = 56; // wide enough for the map window to reach the curve window's place
       s.fOptions.fNy = 40;
       s.fOptions.fSteps = 60;
       s.fOptions.fScan = 12;

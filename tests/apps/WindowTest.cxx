@@ -261,6 +261,14 @@ TEST(WindowTest, PickingInRealWindows)
    ASSERT_NE(c1, 0u);
    const std::string window = std::to_string(c2);
    int px = 0, py = 0;
+   // This map's window reaches past (700, 10), where "c1" would open: it has
+   // moved to the map window's right.
+   XWindowAttributes a2, a1;
+   XGetWindowAttributes(server.Get(), c2, &a2);
+   XGetWindowAttributes(server.Get(), c1, &a1);
+   EXPECT_GT(a2.x + a2.width, 700);
+   EXPECT_GE(a1.x, a2.x + a2.width) << "c1 covers the map window";
+   EXPECT_EQ(a1.y, a2.y);
 
    // Over two pixels: "c1" shows each one's curve, fitted as the batch run fits it.
    BinPixel(server.Get(), c2, o, ax, ay, px, py);
