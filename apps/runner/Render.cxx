@@ -103,6 +103,7 @@ bool RenderCrop(Session &session, const Options &opt, std::ostream &out)
    TH2D *cropped = session.Inspector().Crop(copy, &x0, &x1, &y0, &y1);
    if (!cropped) return false;
    cropped->SetContour(TovalinMaps::UnitMarker(opt.fMap));
+   cropped->SetTitle((std::string(session.OriginalTitle(opt.fMap)) + ", cropped").c_str());
    ApplyReadableScale(*cropped, *session.Map(TovalinMaps::kBase), x0, y0);
    DrawFresh(session, cropped);
    out << "crop box of " << map->GetName() << ": x bins " << x0 << ".." << x1 << ", y bins " << y0 << ".." << y1
@@ -116,6 +117,7 @@ bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream 
    TH2D *hmu = session.Map(TovalinMaps::kMu);
    session.RestoreTitle(TovalinMaps::kMu);
    session.Inspector().RemoveDispersion(hmu, opt.fDispersionSlope);
+   hmu->SetTitle((std::string(session.OriginalTitle(TovalinMaps::kMu)) + ", dispersion removed").c_str());
    ApplyReadableScale(*hmu, *session.Map(TovalinMaps::kBase));
    DrawFresh(session, hmu);
    return SaveCanvas(FindCanvas("c2"), opt, "hmu_dispersion_removed", out);
