@@ -19,7 +19,7 @@ namespace {
 std::string DataDir()
 {
    const char *dir = std::getenv("TOVALIN_TEST_DATA");
-   return dir ? dir : "tovalin_apps_test_data";
+   return dir ? dir : (std::filesystem::temp_directory_path() / "tovalin_apps_test_data").string();
 }
 
 std::string ReadFile(const std::string &path)
