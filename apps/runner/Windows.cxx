@@ -138,6 +138,7 @@ void RestartPicking(TCanvas *c2)
       c2 = FindCanvas("c2");
       PlaceBeside(c2, FindCanvas("c1"));
       AttachPicker(c2);
+      LookAtShownCurve();
    }
    *gState.fOut << "tovalin: picking restarted - move the cursor over the image" << std::endl;
 }

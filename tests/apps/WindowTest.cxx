@@ -301,12 +301,24 @@ TEST(WindowTest, PickingInRealWindows)
    EXPECT_EQ(first, "# pixel (24, 20)");
    EXPECT_EQ(second.rfind("# fit rcshape", 0), 0u) << second;
 
-   // Closing both windows ends the program, with its state line.
+   // The curve window closed alone: picking stops; p opens a new one.
    server.Close(c1);
+   BinPixel(server.Get(), c2, o, bx, by, px, py);
+   Xdotool(server.Name(), {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
+   ASSERT_TRUE(program.WaitForText("the curve window was closed")) << program.Output();
+   Xdotool(server.Name(), {"key", "p"});
+   ASSERT_TRUE(program.WaitForText("picking restarted", 2)) << program.Output();
+   Xdotool(server.Name(), {"mousemove", "--window", window, std::to_string(px + 1), std::to_string(py)});
+   ASSERT_TRUE(program.WaitForText("[bin 12, 30]", 2)) << program.Output();
+   const Window newC1 = server.Find("single-pixel rocking curve");
+   ASSERT_NE(newC1, 0u);
+
+   // Closing both windows ends the program, with its state line.
+   server.Close(newC1);
    server.Close(c2);
    EXPECT_EQ(program.Finish(), 0) << program.Output();
-   EXPECT_NE(program.Output().find("tovalin: done - curves shown 4, the last " + descriptionA +
-                                   "; picking active, restarts 1, curves saved 1"),
+   EXPECT_NE(program.Output().find("tovalin: done - curves shown 6, the last " + descriptionB +
+                                   "; picking active, restarts 2, curves saved 1"),
              std::string::npos)
       << program.Output();
 }
