@@ -158,9 +158,12 @@ void FloorPass(const bench::RawCurveFile &file, const Scales &sc, PlainMaps &m, 
       // Points before the first centre take cell 0, after the last cell nb - 1,
       // the points [i0, i1) interpolate between cells i + k and i + k + 1.
       int i0 = 0, i1 = nb;
-      while (i0 < nb && xmin + (i0 + 0.5) * bw - dmu <= first) ++i0;
-      while (i1 > i0 && xmin + (i1 - 0.5) * bw - dmu >= last) --i1;
-      const double shift = -dmu / bw;
+      const double dx = dmu / a * bw;
+      while (i0 < nb && xmin + (i0 + 0.5) * bw - dx <= first) ++i0;
+      while (i1 > i0 && xmin + (i1 - 0.5) * bw - dx >= last) --i1;
+      // The library converts the row shift (microradians) to the curves' own
+      // abscissa, one scan step per bin width, before sampling.
+      const double shift = -dx / bw;
       const int k = int(std::floor(shift));
       const double w = shift - k;
       for (int ix = 0; ix < nx; ++ix, ++e) {
@@ -171,15 +174,18 @@ void FloorPass(const bench::RawCurveFile &file, const Scales &sc, PlainMaps &m, 
          for (int i = i1; i < nb; ++i) sums[i] += c[nb - 1];
          const size_t p = size_t(iy - 1) * nx + ix;
          const double base = mp[kBase][p], amp = mp[kAmp][p], mu = mp[kMu][p], sg = mp[kSigma][p], mx = mp[kMax][p];
-         if (mu < 0 || mu > steps || amp * sg < 1.0 || base == 0 || mx < 1.0) {
+         // The library's cut: a non-finite fit value clears the pixel too, and
+         // the curve statistics are converted either way.
+         if (!std::isfinite(base) || !std::isfinite(amp) || !std::isfinite(mu) || !std::isfinite(sg) ||
+             !std::isfinite(mx) || mu < 0 || mu > steps || amp * sg < 1.0 || base == 0 || mx < 1.0) {
             mp[kBase][p] = mp[kAmp][p] = mp[kMu][p] = mp[kSigma][p] = 0;
          } else {
             mp[kMu][p] = mu * a + dmu;
             mp[kSigma][p] = sg * a;
-            mp[kMean][p] *= a;
-            mp[kRms][p] *= a;
-            mp[kPeak][p] *= a;
          }
+         mp[kMean][p] *= a;
+         mp[kRms][p] *= a;
+         mp[kPeak][p] *= a;
       }
    }
 }
@@ -229,6 +235,40 @@ void BM_NormalizeFloor(benchmark::State &state)
    state.counters["pixel_steps"] = double(scan.fNx) * scan.fNy * scan.fSteps;
 }
 
+/// Checks that the floor computes what Normalize computes: the whole-crystal
+/// curve and the converted maps, within rounding. Prints the largest
+/// relative differences; 1 when they are not small.
+int Compare(const Scan &scan, const bench::RawCurveFile &file, const Scales &sc, const PlainMaps &raw)
+{
+   PlainMaps floor = raw;
+   std::vector<double> sums;
+   FloorPass(file, sc, floor, sums);
+   std::vector<TH2D *> pristine = bench::ReadMaps(scan);
+   gROOT->cd();
+   std::vector<TH2D *> maps;
+   for (TH2D *m : pristine) maps.push_back(static_cast<TH2D *>(m->Clone()));
+   for (TH2D *m : pristine) delete m;
+   double curve = 0, values = 0;
+   {
+      bench::QuietStdout quiet;
+      tovalin t(bench::kPrefix, bench::kScanNumber, scan.Curves().c_str(), scan.Log().c_str());
+      t.Normalize(maps[0], maps[1], maps[2], maps[3], maps[4], maps[5], maps[6], maps[7]);
+      const TH1 *rcurve = dynamic_cast<TH1 *>(gROOT->FindObject("rcurve"));
+      for (size_t i = 0; rcurve && i < sums.size(); ++i)
+         curve = std::max(curve, std::fabs(rcurve->GetBinContent(int(i) + 1) - sums[i]) / std::max(1.0, std::fabs(sums[i])));
+      const PlainMaps ours = ToPlain(maps);
+      for (size_t i = 0; i < ours.fValues.size(); ++i) {
+         const double a = ours.fValues[i], b = floor.fValues[i];
+         if (std::isnan(a) && std::isnan(b)) continue;
+         values = std::max(values, std::fabs(a - b) / std::max(1.0, std::fabs(b)));
+      }
+   }
+   for (TH2D *m : maps) delete m;
+   std::printf("%dx%dx%d: floor against Normalize, largest relative difference: rcurve %.2g, maps %.2g\n", scan.fNx,
+               scan.fNy, scan.fSteps, curve, values);
+   return curve < 1e-9 && values < 1e-12 ? 0 : 1;
+}
+
 /// Writes DIR/dump/{meta.txt,curves.f64,maps.f64}: the scan's scales and
 /// binning, every curve's bins 1..N in entry order, the eight maps (iy outer).
 int Dump(const Scan &scan)
@@ -261,7 +301,7 @@ int Dump(const Scan &scan)
    FILE *out = std::fopen((dir + "/maps.f64").c_str(), "wb");
    std::fwrite(plain.fValues.data(), 8, plain.fValues.size(), out);
    std::fclose(out);
-   return 0;
+   return Compare(scan, file, sc, plain);
 }
 
 } // namespace

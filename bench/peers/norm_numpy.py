@@ -50,7 +50,7 @@ def normalize(d, mode):
     centres = d["xmin"] + (np.arange(nb) + 0.5) * bw
     ybw = d["mm"] * d["aspect"]
     dmu = d["slope"] * ((np.arange(1, ny + 1) - 0.5) * ybw - (ny // 2 - 0.5) * ybw)
-    lo, hi, w = cells_and_weights(centres, dmu)
+    lo, hi, w = cells_and_weights(centres, dmu / angle * bw)  # the shift in the curves' own abscissa
     curves = d["curves"]
     if mode == "rowsum":
         rows = curves.sum(axis=1)
@@ -69,17 +69,17 @@ def normalize(d, mode):
             rcurve += y1.sum(axis=0)
     base, amp, mu, sg, mean, rms, mx, peak = d["maps"]
     with np.errstate(invalid="ignore"):
-        cut = (mu < 0) | (mu > nb - 1) | (amp * sg < 1.0) | (base == 0) | (mx < 1.0)
-    keep = ~cut
+        finite = np.isfinite(base) & np.isfinite(amp) & np.isfinite(mu) & np.isfinite(sg) & np.isfinite(mx)
+        cut = ~finite | (mu < 0) | (mu > nb - 1) | (amp * sg < 1.0) | (base == 0) | (mx < 1.0)
     out = np.empty_like(d["maps"])
     out[0] = np.where(cut, 0.0, base)
     out[1] = np.where(cut, 0.0, amp)
     out[2] = np.where(cut, 0.0, mu * angle + dmu[:, None])
     out[3] = np.where(cut, 0.0, sg * angle)
-    out[4] = np.where(keep, mean * angle, mean)
-    out[5] = np.where(keep, rms * angle, rms)
+    out[4] = mean * angle
+    out[5] = rms * angle
     out[6] = mx
-    out[7] = np.where(keep, peak * angle, peak)
+    out[7] = peak * angle
     return rcurve, out
 
 
