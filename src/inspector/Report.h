@@ -41,6 +41,23 @@ inline void ReportError(const char *method, const char *fmt, ...)
    std::fprintf(stderr, "tovalin::%s error - %s\n", method, text.c_str());
 }
 
+/// Writes "tovalin::<method> warning - <text>" and a line end to standard
+/// error: the call went through, with something the user should know.
+inline void ReportWarning(const char *method, const char *fmt, ...)
+#if defined(__GNUC__)
+   __attribute__((format(printf, 2, 3)))
+#endif
+   ;
+
+inline void ReportWarning(const char *method, const char *fmt, ...)
+{
+   va_list ap;
+   va_start(ap, fmt);
+   const std::string text = FormatText(fmt, ap);
+   va_end(ap);
+   std::fprintf(stderr, "tovalin::%s warning - %s\n", method, text.c_str());
+}
+
 /// Writes one formatted line, without the class prefix, to standard error.
 inline void ReportLine(const char *fmt, ...)
 #if defined(__GNUC__)

@@ -7,8 +7,15 @@
 #include "TAttAxis.h"
 #include "TArrayD.h"
 
+namespace rootlite {
+namespace io {
+struct HistAccess; // the file reader, which decodes straight into the arrays
+}
+}
+
 class TAxis : public TNamed, public TAttAxis {
    RL_CLASS(TAxis, TNamed)
+   friend struct rootlite::io::HistAccess;
 private:
    Int_t fNbins;     // number of bins
    Double_t fXmin;   // low edge of the first bin

@@ -18,8 +18,15 @@ class TDirectory;
 class TF1;
 class TList;
 
+namespace rootlite {
+namespace io {
+struct HistAccess; // the file reader, which decodes straight into the arrays
+}
+}
+
 class TH1 : public TNamed, public TAttLine, public TAttFill, public TAttMarker {
    RL_CLASS(TH1, TNamed)
+   friend struct rootlite::io::HistAccess;
 protected:
    Int_t fNcells;        // number of cells, under/overflow included
    TAxis fXaxis;         // x axis

@@ -358,11 +358,11 @@ Double_t TF1::GetMinimum(Double_t xmin, Double_t xmax, Double_t, Int_t, Bool_t) 
    return ScanExtremum(xmin, xmax, kFALSE);
 }
 
-/// Degrees of freedom of the last fit (points minus free parameters when
-/// not set explicitly).
+/// Degrees of freedom of the last fit; when not set, the fitted points minus
+/// all parameters (as ROOT's TF1::GetNDF).
 Int_t TF1::GetNDF() const
 {
-   if (fNDF == 0 && fNpfits > GetNumberFreeParameters()) return fNpfits - GetNumberFreeParameters();
+   if (fNDF == 0 && fNpfits > fNpar) return fNpfits - fNpar;
    return fNDF;
 }
 

@@ -595,14 +595,15 @@ void TH1::RecursiveRemove(TObject *obj)
    if (fFunctions && obj) fFunctions->RecursiveRemove(obj);
 }
 
-/// Clears errors, statistics and entries; unless "ICE"/"ICES", deletes the
-/// attached functions (keeping "stats") and the contour levels; "M" also
-/// forgets the stored minimum and maximum. Contents go in the subclasses.
+/// Zeroes the errors (the squared-weight array keeps its size, so errors stay
+/// on), statistics and entries; unless "ICE"/"ICES", deletes the attached
+/// functions (keeping "stats") and the contour levels; "M" also forgets the
+/// stored minimum and maximum. Contents go in the subclasses.
 void TH1::Reset(Option_t *option)
 {
    TString opt = option;
    opt.ToUpper();
-   fSumw2.Set(0);
+   fSumw2.Reset();
    if (opt.Contains("M")) {
       SetMinimum();
       SetMaximum();

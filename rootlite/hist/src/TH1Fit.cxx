@@ -25,6 +25,9 @@
 namespace {
 
 const char *kMinimizerName = "GSL / TrustRegion";
+// The residual standing for a non-finite one: its square is ROOT's cap on
+// one point's chi-square term.
+const Double_t kMaxResidual = 1.0e77;
 
 /// Fit option letters, as the framework reads them.
 struct FitOptions {
@@ -83,10 +86,16 @@ struct FitProblem {
    {
       for (size_t k = 0; k < fFree.size(); ++k) fParams[fFree[k].fIndex] = fFree[k].ToExternal(gsl_vector_get(q, k));
    }
+   /// (f(x) - y) / error. A point whose inverse error is not positive (an
+   /// infinite or NaN error) adds nothing; a non-finite residual adds a
+   /// large constant, as ROOT's chi-square does.
    Double_t Residual(const FitPoint &p)
    {
+      Double_t inv = 1 / p.fErr;
+      if (!(inv > 0)) return 0;
       Double_t x[4] = {p.fX, 0, 0, 0};
-      return (fFunc->EvalPar(x, fParams.data()) - p.fY) / p.fErr;
+      Double_t r = (fFunc->EvalPar(x, fParams.data()) - p.fY) * inv;
+      return std::isfinite(r) ? r : kMaxResidual;
    }
    Double_t Chi2()
    {
@@ -97,8 +106,7 @@ struct FitProblem {
 };
 
 /// Residuals (f(x) - y) / error; rows beyond the points (when there are
-/// fewer points than free parameters) stay 0. A non-finite value is
-/// replaced by a huge one so the solver rejects that step.
+/// fewer points than free parameters) stay 0.
 int Residuals(const gsl_vector *q, void *data, gsl_vector *f)
 {
    FitProblem *pb = static_cast<FitProblem *>(data);
@@ -106,25 +114,25 @@ int Residuals(const gsl_vector *q, void *data, gsl_vector *f)
    ++pb->fCalls;
    gsl_vector_set_zero(f);
    for (size_t i = 0; i < pb->fPoints.size(); ++i) {
-      Double_t r = pb->Residual(pb->fPoints[i]);
-      gsl_vector_set(f, i, std::isfinite(r) ? r : 1e100);
+      gsl_vector_set(f, i, pb->Residual(pb->fPoints[i]));
    }
    return GSL_SUCCESS;
 }
 
-/// The bins that enter the fit: centres inside [xmin, xmax], finite values,
-/// and (unless "WW") non-zero errors, i.e. empty bins skipped.
-std::vector<FitPoint> CollectPoints(const TH1 &h, const FitOptions &opt, Double_t xmin, Double_t xmax)
+/// The bins that enter the fit, as ROOT's HFit::FillData and AdjustError
+/// choose them: the axis range's bins whose centres lie in the data range
+/// (when there is one), minus those with an error <= 0 unless empty bins
+/// are used ("WW"). Non-finite contents and errors are kept and counted.
+std::vector<FitPoint> CollectPoints(const TH1 &h, const FitOptions &opt, Bool_t ranged, Double_t xmin, Double_t xmax)
 {
    std::vector<FitPoint> points;
    const TAxis *axis = h.GetXaxis();
    for (Int_t bin = axis->GetFirst(); bin <= axis->GetLast(); ++bin) {
       if (bin < 1 || bin > axis->GetNbins()) continue;
       Double_t x = axis->GetBinCenter(bin);
-      if (x < xmin || x > xmax) continue;
+      if (ranged && (x < xmin || x > xmax)) continue;
       Double_t y = h.GetBinContent(bin);
       Double_t err = h.GetBinError(bin);
-      if (!std::isfinite(y) || !std::isfinite(err)) continue;
       if (opt.fUnitErrors) {
          if (!opt.fUseEmpty && y == 0 && err == 0) continue;
          err = 1;
@@ -332,18 +340,26 @@ Int_t TH1::FitImpl(TF1 *f1, Option_t *option, Option_t *goption, Double_t xxmin,
    }
    FitOptions opt(option);
    if (opt.fLikelihood) Warning("Fit", "likelihood fits are not supported, fitting by chi-square");
-   Double_t xmin = fXaxis.GetXmin(), xmax = fXaxis.GetXmax();
+   // The data range, as HFitImpl sets it: the arguments when xmin < xmax,
+   // else with "R" the function's range, else none (the axis range).
+   Bool_t ranged = kFALSE;
+   Double_t xmin = 0, xmax = 0;
    if (xxmin < xxmax) {
-      xmin = std::max(xmin, xxmin);
-      xmax = std::min(xmax, xxmax);
-   }
-   if (opt.fRange && f1->GetXmin() < f1->GetXmax()) {
-      xmin = std::max(xmin, f1->GetXmin());
-      xmax = std::min(xmax, f1->GetXmax());
+      ranged = kTRUE;
+      xmin = xxmin;
+      xmax = xxmax;
+   } else if (opt.fRange && f1->GetXmin() < f1->GetXmax()) {
+      ranged = kTRUE;
+      xmin = f1->GetXmin();
+      xmax = f1->GetXmax();
    }
    FitProblem pb;
    pb.fFunc = f1;
-   pb.fPoints = CollectPoints(*this, opt, std::min(xmin, xmax), std::max(xmin, xmax));
+   pb.fPoints = CollectPoints(*this, opt, ranged, xmin, xmax);
+   if (!ranged) {
+      xmin = fXaxis.GetBinLowEdge(fXaxis.GetFirst());
+      xmax = fXaxis.GetBinUpEdge(fXaxis.GetLast());
+   }
    if (pb.fPoints.empty()) {
       Warning("Fit", "Fit data is empty ");
       return -1;
@@ -367,7 +383,8 @@ Int_t TH1::FitImpl(TF1 *f1, Option_t *option, Option_t *goption, Double_t xxmin,
       m.fCovariance.clear();
       if (m.fStatus == 0) m.fStatus = 4;
    }
-   Int_t ndf = Int_t(pb.fPoints.size()) - Int_t(pb.fFree.size());
+   // Every kept point counts, non-finite ones too; never below 0.
+   Int_t ndf = std::max(0, Int_t(pb.fPoints.size()) - Int_t(pb.fFree.size()));
    f1->SetParameters(pb.fParams.data());
    f1->SetParErrors(m.fErrors.data());
    f1->SetChisquare(m.fChi2);
@@ -393,6 +410,7 @@ Int_t TH1::FitImpl(TF1 *f1, Option_t *option, Option_t *goption, Double_t xxmin,
          fFunctions->Add(stored);
       }
       stored->SetParent(this);
+      stored->SetRange(xmin, xmax); // the stored copy covers the fit range
       stored->SetBit(TF1::kNotDraw, opt.fNoDraw);
    }
    if (!opt.fNoStore && !opt.fNoDraw) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -342,6 +343,59 @@ TEST(Fit, RefittingTheStoredFunctionReusesIt)
    EXPECT_EQ(h->GetFunction("fstored"), stored);
    EXPECT_NEAR(stored->GetParameter(2), f->GetParameter(2), 1e-4);
    EXPECT_TRUE(stored->TestBit(TF1::kNotDraw));
+}
+
+
+// ROOT's HFitImpl StoreAndDrawFitFunction: the stored copy's range is the
+// data range (the Fit arguments when xmin < xmax, else with "R" the
+// function's range), else the histogram's drawn x range; the function
+// passed keeps its own range.
+struct StoredRangeCase {
+   const char *fOption;
+   Double_t fArgMin, fArgMax;
+   Double_t fWantMin, fWantMax;
+};
+
+const StoredRangeCase kStoredRangeCases[] = {
+   {"Q0", 0, 0, 10, 90},   // no data range: bins 11..90 of the axis range
+   {"Q0", 20, 80, 20, 80}, // the arguments
+   {"Q0R", 0, 0, 30, 70},  // the function's range
+   {"Q0R", 20, 80, 20, 80}, // arguments win over "R"
+};
+
+TEST(Fit, StoredFunctionCoversTheFitRange)
+{
+   for (const StoredRangeCase &c : kStoredRangeCases) {
+      auto h = MakeCurve(0);
+      h->GetXaxis()->SetRange(11, 90);
+      auto f = MakeShape("franged");
+      f->SetRange(30, 70);
+      h->Fit(f.get(), c.fOption, "", c.fArgMin, c.fArgMax);
+      TF1 *stored = h->GetFunction("franged");
+      ASSERT_NE(stored, nullptr);
+      EXPECT_EQ(stored->GetXmin(), c.fWantMin) << c.fOption << " " << c.fArgMin;
+      EXPECT_EQ(stored->GetXmax(), c.fWantMax) << c.fOption << " " << c.fArgMin;
+      EXPECT_EQ(f->GetXmin(), 30.0);
+      EXPECT_EQ(f->GetXmax(), 70.0);
+   }
+}
+
+// ROOT's HFit::FillData/AdjustError keep bins with a NaN or infinite
+// content or error (they add nothing to the chi-square) and skip only bins
+// whose error is <= 0; FitResult's NDF is the kept points minus the free
+// parameters.
+TEST(Fit, NdfCountsNonFiniteBinsAndSkipsZeroErrors)
+{
+   auto h = MakeCurve(0);
+   h->SetBinContent(10, std::nan(""));
+   h->SetBinContent(20, std::numeric_limits<Double_t>::infinity());
+   h->SetBinContent(60, 0); // error 0: skipped
+   auto f = MakeShape();
+   ASSERT_EQ(Int_t(h->Fit(f.get(), "Q0")), 0);
+   EXPECT_EQ(f->GetNumberFitPoints(), 99);
+   EXPECT_EQ(f->GetNDF(), 95);
+   EXPECT_NEAR(f->GetParameter(2), kTrue[2], 1e-3);
+   EXPECT_TRUE(std::isfinite(f->GetChisquare()));
 }
 
 } // namespace

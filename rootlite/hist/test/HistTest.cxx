@@ -111,7 +111,9 @@ TEST_F(DetachedHistograms, SetBinContentCountsOneEntryPerCallEvenWhenRefused)
       h.SetBinContent(c.fBin, 7.0);
       ++calls;
       EXPECT_EQ(h.GetEntries(), Double_t(calls)) << c.fWhat;
-      if (c.fStored) EXPECT_EQ(h.GetBinContent(c.fBin), 7.0) << c.fWhat;
+      if (c.fStored) {
+         EXPECT_EQ(h.GetBinContent(c.fBin), 7.0) << c.fWhat;
+      }
    }
    EXPECT_EQ(h.GetBinContent(-3), h.GetBinContent(0)); // clamped reads
    EXPECT_EQ(h.GetBinContent(99), h.GetBinContent(5));
@@ -246,6 +248,23 @@ TEST_F(DetachedHistograms, ResetRemovesFunctionsAndContoursUnlessKept)
       EXPECT_EQ(gROOT->GetListOfFunctions()->FindObject("freset") != 0, c.fKeepsFunctions) << c.fOption;
    }
    EXPECT_EQ(gROOT->GetListOfFunctions()->FindObject("freset"), nullptr);
+}
+
+// ROOT's TH1::Reset zeroes fSumw2 (TArrayD::Reset) and keeps its size:
+// errors stay on and read 0 until refilled.
+TEST_F(DetachedHistograms, ResetKeepsTheZeroedErrorArray)
+{
+   TH1D h("hsumw2", "", 4, 0, 4);
+   h.Sumw2();
+   h.Fill(1.5, 3.0);
+   ASSERT_EQ(h.GetBinError(2), 3.0);
+   h.Reset();
+   EXPECT_EQ(h.GetSumw2N(), h.GetNcells());
+   h.SetBinContent(2, 16);
+   EXPECT_EQ(h.GetBinError(2), 0.0);
+   TH1D plain("hplain", "", 4, 0, 4);
+   plain.Reset();
+   EXPECT_EQ(plain.GetSumw2N(), 0);
 }
 
 TEST_F(DetachedHistograms, TitleSplitsIntoAxisTitles)

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    int fd;
    const std::string &path = MemoryFile(fd);
    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != (ssize_t)size) return 0;
-   // Mapped reading, then positioned reads (a file opened for update).
+   // Reading, then a file opened for update (recovery may rewrite it).
    for (const char *mode : {"READ", "UPDATE"}) {
       TFile *f = TFile::Open(path.c_str(), mode);
       if (!f) return 0;

@@ -29,7 +29,7 @@ if [[ ! -x "$out/fuzz_reader" || "$(cat "$out/stamp" 2> /dev/null)" != "$stamp" 
   for src in "${sources[@]}"; do
     obj="$out/obj/$(basename "$(dirname "$(dirname "$src")")")_$(basename "$src" .cxx).o"
     "$cxx" -fsanitize=fuzzer-no-link "${flags[@]}" -c "$src" -o "$obj" &
-    if (( ++jobs >= $(nproc) )); then wait -n; jobs=$((jobs - 1)); fi
+    if (( ++jobs >= 4 )); then wait -n; jobs=$((jobs - 1)); fi  # the machine is shared: at most 4
   done
   wait
   libs=(-lgsl -lgslcblas -lm -ldl -lpthread)

@@ -28,11 +28,14 @@ private:
    TString fOption;
    Bool_t fWritable = kFALSE;
    Bool_t fDirty = kFALSE;
+   UInt_t fVersion = 0; // format version of the file (see FORMAT.md)
    std::shared_ptr<rootlite::io::FileStore> fStore;
 
    Bool_t OpenForReading(int fd, Bool_t update);
    Bool_t OpenForWriting(int fd);
    Bool_t Init();
+   Bool_t FrameAt(unsigned long long off);
+   void Zombie();
    Bool_t ReadKeys(unsigned long long offset, unsigned long long length);
    void AddKey(TKey *key);
    Bool_t WriteKeys();
@@ -40,6 +43,8 @@ private:
    Int_t WriteRecord(const char *name, const char *classname, const char *title, const rootlite::io::WBuffer &b);
 
 public:
+   enum EStatusBits { kRecovered = BIT(10), kWriteError = BIT(14) };
+
    TFile();
    TFile(const char *fname, Option_t *option = "", const char *ftitle = "",
          Int_t compress = ROOT::RCompressionSetting::EDefaults::kUseCompiledDefault);
@@ -61,6 +66,7 @@ public:
    virtual Long64_t GetSize() const;
    virtual Long64_t GetEND() const { return GetSize(); }
    virtual Option_t *GetOption() const { return fOption; }
+   virtual Int_t Recover();
    Int_t Write(const char *name = 0, Int_t opt = 0, Int_t bufsize = 0) override;
    Int_t Write(const char *name = 0, Int_t opt = 0, Int_t bufsize = 0) const override;
    Int_t WriteTObject(const TObject *obj, const char *name = 0, Option_t *option = "", Int_t bufsize = 0) override;

@@ -10,6 +10,7 @@ class TFile;
 class TKey : public TNamed {
    RL_CLASS(TKey, TNamed)
    friend class TFile;
+   friend class TTree;
 
 private:
    TString fClassName;

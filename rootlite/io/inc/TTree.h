@@ -12,6 +12,7 @@
 
 class TDirectory;
 class TFile;
+class TKey;
 class TObjArray;
 
 namespace rootlite {
@@ -48,6 +49,9 @@ private:
    TDirectory *fDirectory = 0;
    TObjArray *fBranches;
    Long64_t fReadEntry = -1;
+   Long64_t fAutoSave = -300000000; // entries (> 0) or bytes (< 0) between automatic AutoSaves
+   Long64_t fTotBytes = 0;          // bytes filled
+   Long64_t fSavedBytes = 0;        // bytes filled at the last AutoSave
    rootlite::io::TreeData *fData;
 
    TBranch *BranchObject(const char *name, void *addr, TBranch::GetObject_t get, TBranch::SetObject_t set,
@@ -58,6 +62,7 @@ private:
    void UseDirectoryStorage();
    Bool_t EncodeRecord(TFile *file, rootlite::io::WBuffer &b);
    static TTree *DecodeRecord(TFile *file, const unsigned char *p, unsigned long long n);
+   static unsigned long long PeekEntries(TFile *file, TKey *key);
 
 public:
    TTree();
@@ -79,7 +84,10 @@ public:
                           *addobj ? (*addobj)->ClassName() : 0);
    }
 
+   virtual Long64_t AutoSave(Option_t *option = "");
    virtual Int_t Fill();
+   virtual Long64_t GetAutoSave() const { return fAutoSave; }
+   virtual void SetAutoSave(Long64_t autos = -300000000);
    virtual Long64_t GetEntries() const;
    virtual Int_t GetEntry(Long64_t entry = 0, Int_t getall = 0);
    virtual Long64_t GetReadEntry() const { return fReadEntry; }

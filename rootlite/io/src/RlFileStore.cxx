@@ -1,27 +1,22 @@
-// Byte access to one data file: mapping, positioned reads, buffered writes.
+// Byte access to one data file: positioned reads, buffered writes.
 #include "RlFileStore.h"
 
+#include "RlBuffer.h"
+#include "RlFormat.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace rootlite {
 namespace io {
 
-/// Takes over fd; a read-only file of known size is mapped when possible.
-FileStore::FileStore(int fd, bool writable, uint64_t size) : fFd(fd), fWritable(writable), fFlushed(size)
-{
-   if (writable || size == 0) return;
-   void *p = ::mmap(0, size, PROT_READ, MAP_SHARED, fd, 0);
-   if (p == MAP_FAILED) return;
-   ::madvise(p, size, MADV_WILLNEED);
-   fMap = static_cast<const unsigned char *>(p);
-   fMapSize = size;
-}
+/// Takes over fd; size is the file's length when it already exists.
+FileStore::FileStore(int fd, bool writable, uint64_t size) : fFd(fd), fWritable(writable), fFlushed(size) {}
 
-/// Releases the mapping and the descriptor.
+/// Releases the descriptor.
 FileStore::~FileStore()
 {
    Close();
@@ -47,22 +42,66 @@ bool FileStore::WriteOut(uint64_t off, const void *p, uint64_t n)
    return true;
 }
 
-/// Pointer to bytes [off, off+len), or null when out of range, closed or unreadable.
-const unsigned char *FileStore::Fetch(uint64_t off, uint64_t len, std::vector<unsigned char> &scratch)
+/// Reads up to n bytes at off, retrying short reads; returns the bytes got
+/// (fewer at the file's current end or on an error).
+uint64_t FileStore::ReadAt(uint64_t off, unsigned char *p, uint64_t n)
 {
-   if (fFd < 0 || off > Size() || len > Size() - off) return 0;
-   if (fMap) return fMap + off;
-   if (off >= fFlushed) return fBuf.data() + (off - fFlushed);
-   if (off + len > fFlushed && !Flush()) return 0;
-   scratch.resize(len);
    uint64_t done = 0;
-   while (done < len) {
-      ssize_t r = ::pread(fFd, scratch.data() + done, len - done, (off_t)(off + done));
+   while (done < n) {
+      ssize_t r = ::pread(fFd, p + done, n - done, (off_t)(off + done));
       if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) return 0;
+      if (r <= 0) break;
       done += (uint64_t)r;
    }
-   return scratch.data();
+   return done;
+}
+
+/// Reads near the previous one (reading in order) are served from a
+/// read-ahead window, one system call per window; others read just the
+/// bytes asked for.
+const unsigned char *FileStore::Fetch(uint64_t off, uint64_t len, std::vector<unsigned char> &scratch)
+{
+   fReadError.clear();
+   if (fFd < 0 || off > Size() || len > Size() - off) return 0;
+   if (off >= fFlushed) return fBuf.data() + (off - fFlushed);
+   if (off + len > fFlushed && !Flush()) return 0;
+   if (off >= fWindowAt && off + len <= fWindowAt + fWindowLen) {
+      fLastEnd = off + len;
+      return fWindow.data() + (off - fWindowAt);
+   }
+   const bool near = off >= fLastEnd && off - fLastEnd < kWindowSize / 4;
+   fLastEnd = off + len;
+   unsigned char *dst;
+   uint64_t want = len;
+   if (near && len <= kWindowSize / 4) {
+      if (fWindow.size() != kWindowSize) fWindow.resize(kWindowSize);
+      want = std::min<uint64_t>(kWindowSize, fFlushed - off);
+      fWindowLen = 0;
+      dst = fWindow.data();
+   } else {
+      scratch.resize(len);
+      dst = scratch.data();
+   }
+   uint64_t got = ReadAt(off, dst, want);
+   if (dst == fWindow.data()) {
+      fWindowAt = off;
+      fWindowLen = got;
+   }
+   if (got < len) {
+      fReadError = "got " + std::to_string(got) + " of " + std::to_string(len);
+      return 0;
+   }
+   return dst;
+}
+
+bool FileStore::Read(uint64_t off, uint64_t len, void *dst)
+{
+   fReadError.clear();
+   if (fFd < 0 || off > Size() || len > Size() - off) return false;
+   if (off + len > fFlushed && !Flush()) return false;
+   uint64_t got = ReadAt(off, static_cast<unsigned char *>(dst), len);
+   if (got < len) fReadError = "got " + std::to_string(got) + " of " + std::to_string(len);
+   return got == len;
 }
 
 /// Appends n bytes at the end; returns where they start.
@@ -83,10 +122,20 @@ uint64_t FileStore::Append(const void *p, size_t n)
    return at;
 }
 
+uint64_t FileStore::AppendFrame(char kind, const void *p, size_t n)
+{
+   unsigned char h[kFrameHeaderSize] = {'R', 'L', (unsigned char)kind, 0};
+   uint64_t len = ToLittle<uint64_t>(n);
+   std::memcpy(h + 4, &len, 8);
+   Append(h, sizeof(h));
+   return Append(p, n);
+}
+
 /// Overwrites bytes already in the file (the header).
 bool FileStore::WriteAt(uint64_t off, const void *p, size_t n)
 {
    if (fFd < 0 || !fWritable || !Flush()) return false;
+   fWindowLen = 0; // it may hold the old bytes
    return WriteOut(off, p, n);
 }
 
@@ -103,17 +152,26 @@ bool FileStore::Flush()
    return true;
 }
 
-/// Releases the mapping and the descriptor; later fetches fail.
+/// Cuts the file to n bytes; later appends start there.
+bool FileStore::Truncate(uint64_t n)
+{
+   if (fFd < 0 || !fWritable || !Flush() || n > fFlushed) return false;
+   if (::ftruncate(fFd, (off_t)n) != 0) return false;
+   fFlushed = n;
+   fWindowLen = 0;
+   return true;
+}
+
+/// Releases the descriptor; later fetches fail.
 void FileStore::Close()
 {
    if (fFd < 0) return;
    if (fWritable) Flush();
-   if (fMap) ::munmap(const_cast<unsigned char *>(fMap), fMapSize);
-   fMap = 0;
-   fMapSize = 0;
    ::close(fFd);
    fFd = -1;
    std::vector<unsigned char>().swap(fBuf);
+   std::vector<unsigned char>().swap(fWindow);
+   fWindowLen = 0;
 }
 
 } // namespace io

@@ -122,22 +122,6 @@ void ApplyBinning(const HistView &v, TH1 *h)
       if (!v.fAxis[i].fEdges) AxisOf(h, i)->Set(v.fAxis[i].fNbins, v.fAxis[i].fXmin, v.fAxis[i].fXmax);
 }
 
-/// True when the C string cur equals the stored string p of n bytes. Short
-/// texts: an inline loop is cheaper than the library calls.
-inline bool SameText(const char *cur, const char *p, uint32_t n)
-{
-   for (uint32_t i = 0; i < n; ++i)
-      if (cur[i] == 0 || cur[i] != p[i]) return false;
-   return cur[n] == 0;
-}
-
-/// Sets a title only when it differs, to spare the string copy.
-void ApplyAxisTitle(TAxis *ax, const AxisView &a)
-{
-   if (!SameText(ax->GetTitle(), a.fTitle, a.fTitleLen)) ax->SetTitle(a.fTitle);
-   if (ax->GetTitleOffset() != a.fTitleOffset) ax->SetTitleOffset(a.fTitleOffset);
-}
-
 /// Restores the contour levels and whether the user set them.
 void ApplyContour(const HistView &v, TH1 *h)
 {
@@ -290,26 +274,59 @@ bool ParseHist(const unsigned char *p, uint64_t n, HistView &v)
    return r.Ok() && r.Left() == 0;
 }
 
-/// Decodes into a histogram whose cell array and dimension are known.
-static bool ApplyTo(const HistView &v, TH1 *h, TArrayD *cells)
+/// True when the string s equals the stored string p of n bytes. Names and
+/// titles are short: an inline loop is cheaper than the library call.
+inline bool SameText(const TString &s, const char *p, uint32_t n)
 {
-   if (!SameText(h->GetName(), v.fName, v.fNameLen)) h->SetName(v.fName);
-   if (!SameText(h->GetTitle(), v.fTitle, v.fTitleLen)) h->TNamed::SetTitle(v.fTitle); // stored titles are already split
-   ApplyBinning(v, h);
-   if ((uint64_t)cells->GetSize() != v.fNcells) return false;
-   for (int i = 0; i < v.fDim; ++i) ApplyAxisTitle(AxisOf(h, i), v.fAxis[i]);
-   if (v.fDim == 1) ApplyAxisTitle(h->GetYaxis(), v.fYTitle);
-   RBuffer::CopyF64(cells->GetArray(), v.fCells, v.fNcells);
-   ApplySumw2(v, h);
-   ApplyContour(v, h);
-   h->SetMaximum(v.fMaximum);
-   h->SetMinimum(v.fMinimum);
-   Double_t stats[kMaxStats]; // exactly the sums of the histogram's dimension
-   RBuffer::CopyF64(stats, v.fStats, v.fNstats);
-   h->PutStats(stats);
-   h->SetEntries(v.fEntries);
+   if ((uint32_t)s.Length() != n) return false;
+   const char *c = s.Data();
+   if (n > 64) return std::memcmp(c, p, n) == 0;
+   for (uint32_t i = 0; i < n; ++i)
+      if (c[i] != p[i]) return false;
    return true;
 }
+
+/// Decoding that reaches into the histogram's members: only what differs
+/// from the histogram's current state is set, and the cells are copied
+/// straight into its arrays.
+struct HistAccess {
+   static void AxisTitle(TAxis &ax, const AxisView &a)
+   {
+      if (!SameText(ax.fTitle, a.fTitle, a.fTitleLen)) ax.fTitle = a.fTitle;
+      ax.fTitleOffset = a.fTitleOffset;
+   }
+
+   static bool Apply(const HistView &v, TH1 *h, TArrayD *cells)
+   {
+      if (!SameText(h->fName, v.fName, v.fNameLen)) h->SetName(v.fName);
+      if (!SameText(h->fTitle, v.fTitle, v.fTitleLen)) h->fTitle = v.fTitle; // stored titles are already split
+      ApplyBinning(v, h);
+      if ((uint64_t)cells->fN != v.fNcells) return false;
+      AxisTitle(h->fXaxis, v.fAxis[0]);
+      AxisTitle(h->fYaxis, v.fDim == 2 ? v.fAxis[1] : v.fYTitle);
+      RBuffer::CopyF64(cells->fArray, v.fCells, v.fNcells);
+      if (v.fHasSumw2 || h->fSumw2.fN) ApplySumw2(v, h);
+      if (v.fNcontour || h->fContour.fN) ApplyContour(v, h);
+      if (v.fUserContour)
+         h->SetBit(TH1::kUserContour);
+      else
+         h->ResetBit(TH1::kUserContour);
+      h->fMaximum = v.fMaximum;
+      h->fMinimum = v.fMinimum;
+      Double_t stats[kMaxStats]; // exactly the sums of the histogram's dimension
+      RBuffer::CopyF64(stats, v.fStats, v.fNstats);
+      if (v.fDim == 1) {
+         h->fTsumw = stats[0];
+         h->fTsumw2 = stats[1];
+         h->fTsumwx = stats[2];
+         h->fTsumwx2 = stats[3];
+      } else {
+         h->PutStats(stats);
+      }
+      h->fEntries = v.fEntries;
+      return true;
+   }
+};
 
 /// Decodes a parsed record into any histogram of the right class.
 bool ApplyHist(const HistView &v, TH1 *h)
@@ -335,7 +352,7 @@ bool HistTarget::Resolve(TObject *obj)
 /// Decodes into the resolved histogram when the dimensions agree.
 bool HistTarget::Apply(const HistView &v) const
 {
-   return fDim != 0 && fDim == v.fDim && ApplyTo(v, fHist, fCells);
+   return fDim != 0 && fDim == v.fDim && HistAccess::Apply(v, fHist, fCells);
 }
 
 } // namespace io

@@ -15,6 +15,7 @@
 #include "TSeqCollection.h"
 #include "TTree.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -53,7 +54,7 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
    EMode mode = ParseMode(option, fOption);
    if (!fname || !*fname) {
       Error("TFile", "file name is not specified");
-      MakeZombie();
+      Zombie();
       return;
    }
    struct stat st;
@@ -62,7 +63,7 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
    if (mode == kUpdate && !exists) mode = kCreate;
    if (mode == kCreate && exists) {
       Error("TFile", "file %s already exists", fname);
-      MakeZombie();
+      Zombie();
       return;
    }
    Bool_t ok = kFALSE;
@@ -94,11 +95,19 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
          ok = OpenForWriting(fd);
    }
    if (!ok) {
-      MakeZombie();
+      Zombie();
       return;
    }
    gROOT->GetListOfFiles()->Add(this);
    cd();
+}
+
+/// ROOT's zombie path: the object is unusable and gROOT is the current
+/// directory (not the one current before the open).
+void TFile::Zombie()
+{
+   MakeZombie();
+   gDirectory = gROOT;
 }
 
 /// Closes the file first, as ROOT does.
@@ -149,19 +158,23 @@ Bool_t TFile::OpenForWriting(int fd)
 {
    fStore = std::make_shared<FileStore>(fd, true, 0);
    WBuffer h;
+   fVersion = kFormatVersion;
    h.Bytes(kMagic, sizeof(kMagic));
-   h.U32(kFormatVersion);
+   h.U32(fVersion);
    h.U32((uint32_t)kHeaderSize);
    h.U64(0); // end: 0 until the key directory is written
    h.U64(0);
    h.U64(0);
    fStore->Append(h.fData.data(), h.Size());
+   fStore->Flush(); // as ROOT, the header is in the file from the start
    fWritable = kTRUE;
    fDirty = kTRUE;
    return kTRUE;
 }
 
-/// Checks the header and reads the key directory.
+/// Checks the header and reads the key directory. A version 2 file that was
+/// not closed (no key directory yet, or records after the last one) or that
+/// was cut short is recovered from its frames, as ROOT's TFile::Init does.
 Bool_t TFile::Init()
 {
    const uint64_t size = fStore->Size();
@@ -179,30 +192,138 @@ Bool_t TFile::Init()
    RBuffer r(h + sizeof(kMagic), kHeaderSize - sizeof(kMagic));
    uint32_t version = r.U32(), hlen = r.U32();
    uint64_t end = r.U64(), dirOff = r.U64(), dirLen = r.U64();
-   if (version != kFormatVersion) {
-      Error("Init", "file %s has format version %u; this reader knows version %u", GetName(), version, kFormatVersion);
+   if (version < kOldestVersion || version > kFormatVersion) {
+      Error("Init", "file %s has format version %u; this reader knows versions %u to %u", GetName(), version,
+            kOldestVersion, kFormatVersion);
       return kFALSE;
    }
+   fVersion = version;
    if (hlen != kHeaderSize) {
       Error("Init", "file %s has a corrupted header (header length %u)", GetName(), hlen);
       return kFALSE;
    }
-   if (end == 0) {
+   const bool framed = version >= 2;
+   if (end == 0 && !framed) {
       Error("Init", "file %s was not closed properly: it has no key directory", GetName());
       return kFALSE;
    }
-   if (end > size) {
+   if (end > size && !framed) {
       Error("Init", "file %s is truncated at %llu bytes: should be %llu", GetName(), (unsigned long long)size,
             (unsigned long long)end);
       return kFALSE;
    }
-   if (dirOff < kHeaderSize || dirOff > end || dirLen != end - dirOff) {
-      Error("Init", "file %s has a corrupted header (key directory at %llu, %llu bytes, end %llu)", GetName(),
-            (unsigned long long)dirOff, (unsigned long long)dirLen, (unsigned long long)end);
+   if (end != 0 && end <= size) {
+      if (dirOff < kHeaderSize || dirOff > end || dirLen != end - dirOff) {
+         Error("Init", "file %s has a corrupted header (key directory at %llu, %llu bytes, end %llu)", GetName(),
+               (unsigned long long)dirOff, (unsigned long long)dirLen, (unsigned long long)end);
+         return kFALSE;
+      }
+      if (fStore->IsWritable()) fStore->Flush();
+      if (!ReadKeys(dirOff, dirLen)) return kFALSE;
+      // Closed, or records written after the last key directory (a writer
+      // killed after a checkpoint): those are recovered too.
+      if (!framed || (fKeys->GetEntries() > 0 && !FrameAt(end))) return kTRUE;
+      if (fKeys->GetEntries() == 0 && !FrameAt(end)) {
+         Recover(); // as ROOT: a directory without keys is recovered silently
+         return kTRUE;
+      }
+      Warning("Init", "file %s probably not closed, trying to recover", GetName());
+   } else if (end == 0 && size == kHeaderSize) {
+      Warning("Init", "file %s has no keys", GetName());
+      return kTRUE;
+   } else if (end > size) {
+      Error("Init", "file %s is truncated at %llu bytes: should be %llu, trying to recover", GetName(),
+            (unsigned long long)size, (unsigned long long)end);
+   } else {
+      Warning("Init", "file %s probably not closed, trying to recover", GetName());
+   }
+   fKeys->Delete();
+   Int_t nrecov = Recover();
+   if (nrecov == 0) {
+      Warning("Init", "no keys recovered, file has been made a Zombie");
       return kFALSE;
    }
-   if (fStore->IsWritable()) fStore->Flush();
-   return ReadKeys(dirOff, dirLen);
+   Warning("Init", "successfully recovered %d keys", nrecov);
+   return kTRUE;
+}
+
+/// True when a frame header starts at off.
+Bool_t TFile::FrameAt(unsigned long long off)
+{
+   std::vector<unsigned char> scratch;
+   const unsigned char *p = fStore->Fetch(off, kFrameHeaderSize, scratch);
+   return p && p[0] == 'R' && p[1] == 'L' && p[3] == 0;
+}
+
+/// Rebuilds the keys from the frames of the file, as ROOT's TFile::Recover
+/// scans the records: every object frame of a known class becomes a key
+/// (a later one of the same name replaces an earlier one); the scan stops at
+/// the first frame that is cut short or unreadable. Trees come back as
+/// their last saved record, with the entries written before it; the
+/// entries written after it are counted and reported. Returns the number
+/// of keys recovered.
+Int_t TFile::Recover()
+{
+   if (!fStore || fVersion < 2) return 0;
+   const uint64_t size = fStore->Size();
+   std::vector<unsigned char> scratch;
+   uint64_t at = kHeaderSize, entries = 0;
+   Int_t nrecov = 0;
+   while (size - at >= kFrameHeaderSize) {
+      const unsigned char *h = fStore->Fetch(at, kFrameHeaderSize, scratch);
+      if (!h || h[0] != 'R' || h[1] != 'L' || h[3] != 0) break;
+      const char kind = (char)h[2];
+      RBuffer hr(h + 4, 8);
+      const uint64_t len = hr.U64(), payload = at + kFrameHeaderSize;
+      if (len > size - payload) break; // cut short: the writer stopped here
+      if (kind == kFrameEntry) {
+         ++entries;
+      } else if (kind == kFrameObject) {
+         // The three strings lead the payload; read a little, or all if needed.
+         uint64_t want = std::min<uint64_t>(len, 4096);
+         for (int pass = 0; pass < 2; ++pass) {
+            const unsigned char *p = fStore->Fetch(payload, want, scratch);
+            RBuffer r(p, p ? want : 0);
+            std::string name = r.String(), classname = r.String(), title = r.String();
+            if (!r.Ok() && want < len) {
+               want = len;
+               continue;
+            }
+            const uint64_t lead = want - r.Left();
+            const bool known = std::strcmp(classname.c_str(), "TTree") == 0 || HistClassDim(classname.c_str());
+            if (r.Ok() && !name.empty() && known) {
+               AddKey(new TKey(name.c_str(), title.c_str(), classname.c_str(), (Long64_t)(payload + lead),
+                               (Long64_t)(len - lead), this));
+               Info("Recover", "%s, recovered key %s:%s at address %llu", GetName(), classname.c_str(), name.c_str(),
+                    (unsigned long long)at);
+               ++nrecov;
+            }
+            break;
+         }
+      } else if (kind != kFrameIndex && kind != kFrameKeys) {
+         break;
+      }
+      at = payload + len;
+   }
+   // Entries that no recovered tree indexes were filled after its last save.
+   uint64_t indexed = 0;
+   for (Int_t i = 0; i < fKeys->GetEntries(); ++i) {
+      TKey *k = static_cast<TKey *>(fKeys->At(i));
+      if (std::strcmp(k->GetClassName(), "TTree") == 0) indexed += TTree::PeekEntries(this, k);
+   }
+   if (entries > indexed)
+      Warning("Recover", "%llu tree entries in file %s were written after the last checkpoint and are lost",
+              (unsigned long long)(entries - indexed), GetName());
+   if (nrecov) {
+      SetBit(kRecovered);
+      if (fStore->IsWritable()) {
+         // New records go after the last whole frame; the directory is
+         // rewritten when the file is written or closed.
+         fStore->Truncate(at);
+         fDirty = kTRUE;
+      }
+   }
+   return nrecov;
 }
 
 /// Reads the key directory; every key must name a record before the directory.
@@ -240,7 +361,7 @@ void TFile::AddKey(TKey *key)
    fKeys->Add(key);
 }
 
-/// Appends the key directory and completes the header.
+/// Appends the key directory and points the header at it: a checkpoint.
 Bool_t TFile::WriteKeys()
 {
    WBuffer b;
@@ -253,15 +374,18 @@ Bool_t TFile::WriteKeys()
       b.U64((uint64_t)k->GetSeekKey());
       b.U64((uint64_t)k->fNbytes);
    }
-   uint64_t off = fStore->Append(b.fData.data(), b.Size());
+   uint64_t off = fVersion >= 2 ? fStore->AppendFrame(kFrameKeys, b.fData.data(), b.Size())
+                                : fStore->Append(b.fData.data(), b.Size());
    WBuffer h;
    h.Bytes(kMagic, sizeof(kMagic));
-   h.U32(kFormatVersion);
+   h.U32(fVersion);
    h.U32((uint32_t)kHeaderSize);
    h.U64(off + b.Size());
    h.U64(off);
    h.U64(b.Size());
-   bool ok = fStore->WriteAt(0, h.fData.data(), h.Size()) && fStore->Flush() && !fStore->Failed();
+   // The directory is written out before the header points at it, so a
+   // writer killed in between leaves the previous checkpoint intact.
+   bool ok = fStore->Flush() && fStore->WriteAt(0, h.fData.data(), h.Size()) && !fStore->Failed();
    if (!ok) Error("Close", "error writing file %s: %s", GetName(), fStore->GetError().c_str());
    fDirty = kFALSE;
    return ok;
@@ -346,7 +470,23 @@ TObject *TFile::ReadKeyObject(TKey *key)
 /// Appends a record and its key; returns the bytes written.
 Int_t TFile::WriteRecord(const char *name, const char *classname, const char *title, const WBuffer &b)
 {
-   uint64_t off = fStore->Append(b.fData.data(), b.Size());
+   uint64_t off;
+   if (fVersion >= 2) {
+      // The frame names the object, so that recovery can find it without the directory.
+      WBuffer lead;
+      lead.Str(name);
+      lead.Str(classname);
+      lead.Str(title ? title : "");
+      unsigned char h[kFrameHeaderSize] = {'R', 'L', (unsigned char)kFrameObject, 0};
+      uint64_t len = ToLittle<uint64_t>(lead.Size() + b.Size());
+      std::memcpy(h + 4, &len, 8);
+      fStore->Append(h, sizeof(h));
+      fStore->Append(lead.fData.data(), lead.Size());
+      off = fStore->Append(b.fData.data(), b.Size());
+   } else {
+      off = fStore->Append(b.fData.data(), b.Size());
+   }
+   fStore->Flush(); // as ROOT's TKey::WriteFile: the record reaches the file now
    if (fStore->Failed()) {
       Error("WriteTObject", "error writing %s to file %s: %s", name, GetName(), fStore->GetError().c_str());
       return 0;
@@ -384,7 +524,8 @@ Int_t TFile::WriteTObject(const TObject *obj, const char *name, Option_t *, Int_
    return WriteRecord(keyname, obj->ClassName(), obj->GetTitle(), b);
 }
 
-/// Writes every histogram and tree the file holds in memory.
+/// Writes every histogram and tree the file holds in memory, then the key
+/// directory and the header: a file killed after this opens as it is now.
 Int_t TFile::Write(const char *, Int_t, Int_t)
 {
    if (!IsWritable()) {
@@ -399,6 +540,7 @@ Int_t TFile::Write(const char *, Int_t, Int_t)
       else
          Warning("Write", "object %s of class %s cannot be stored; skipped", obj->GetName(), obj->ClassName());
    }
+   WriteKeys(); // as ROOT's TFile::Write: directory and header, a consistent file
    return n;
 }
 

@@ -7,12 +7,15 @@
 #include "RlFormat.h"
 #include "RlHistCodec.h"
 #include "TDirectory.h"
+#include "TError.h"
 #include "TFile.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "TKey.h"
 #include "TObjArray.h"
 #include "TROOT.h"
 
+#include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +34,7 @@ struct TreeData {
    std::vector<unsigned char> fMem;   // entry bytes of a tree in memory
    std::vector<uint64_t> fChunks;     // offsets of full index blocks in the file
    std::vector<IndexEntry> fTail;     // index of the entries after the last block
+   std::vector<std::vector<IndexEntry>> fBlocks; // index blocks read so far
    Long64_t fEntries = 0;
    std::vector<unsigned char> fScratch;
    WBuffer fFill;
@@ -42,7 +46,9 @@ struct TreeData {
    bool CanFill() const { return InMemory() || (fStore->IsOpen() && fStore->IsWritable()); }
    const char *FileName() const { return fFileName.c_str(); }
 
-   /// Finds entry e through the index; false when its index block is unreadable.
+   /// Finds entry e through the index; false when its index block is
+   /// unreadable. Index blocks read from the file are kept (16 bytes an
+   /// entry), so reading in any order costs one read per block.
    bool Locate(Long64_t e, IndexEntry &ie)
    {
       uint64_t chunk = (uint64_t)e / kIndexChunk;
@@ -50,12 +56,19 @@ struct TreeData {
          ie = fTail[(uint64_t)e - fChunks.size() * kIndexChunk];
          return true;
       }
-      const unsigned char *p =
-         fStore->Fetch(fChunks[chunk] + ((uint64_t)e % kIndexChunk) * kIndexEntrySize, kIndexEntrySize, fScratch);
-      if (!p) return false;
-      RBuffer r(p, kIndexEntrySize);
-      ie.fOffset = r.U64();
-      ie.fLength = r.U64();
+      if (fBlocks.size() != fChunks.size()) fBlocks.resize(fChunks.size());
+      std::vector<IndexEntry> &block = fBlocks[chunk];
+      if (block.empty()) {
+         fScratch.resize((size_t)kIndexChunk * kIndexEntrySize);
+         if (!fStore->Read(fChunks[chunk], fScratch.size(), fScratch.data())) return false;
+         block.resize(kIndexChunk);
+         RBuffer r(fScratch.data(), fScratch.size());
+         for (IndexEntry &b : block) {
+            b.fOffset = r.U64();
+            b.fLength = r.U64();
+         }
+      }
+      ie = block[(uint64_t)e % kIndexChunk];
       return true;
    }
 
@@ -78,7 +91,7 @@ struct TreeData {
          ie.fOffset = fMem.size();
          fMem.insert(fMem.end(), p, p + n);
       } else {
-         ie.fOffset = fStore->Append(p, n);
+         ie.fOffset = fStore->AppendFrame(kFrameEntry, p, n);
          if (fStore->Failed()) return false;
       }
       fTail.push_back(ie);
@@ -99,7 +112,7 @@ struct TreeData {
          b.U64(ie.fOffset);
          b.U64(ie.fLength);
       }
-      return store.Append(b.fData.data(), b.Size());
+      return store.AppendFrame(kFrameIndex, b.fData.data(), b.Size());
    }
 };
 
@@ -115,14 +128,6 @@ void TreeAutoAdd(TObject *obj, TDirectory *dir)
 }
 
 const bool gTreeAutoAddRegistered = (TDirectory::RegisterAutoAdd("TTree", &TreeAutoAdd), true);
-
-/// Asks for the cache lines of the bytes after an entry (the next entry when
-/// reading in order), so that their loads overlap this entry's decoding.
-inline void PrefetchNext(const unsigned char *p, uint64_t n)
-{
-   const uint64_t span = n < 4096 ? 2 * n : 8192;
-   for (uint64_t at = 0; at < span; at += 64) __builtin_prefetch(p + at);
-}
 
 /// A readable name for a C++ type, for error lines.
 std::string TypeName(const std::type_info &type)
@@ -187,6 +192,7 @@ void TTree::UseDirectoryStorage()
       fData->fMem.clear();
       fData->fTail.clear();
       fData->fChunks.clear();
+      fData->fBlocks.clear();
    }
 }
 
@@ -345,6 +351,12 @@ Int_t TTree::Fill()
             fData->fStore->GetError().c_str());
       return -1;
    }
+   fTotBytes += (Long64_t)b.Size();
+   // As ROOT's TTree::Fill: an automatic AutoSave every fAutoSave entries
+   // (> 0) or -fAutoSave bytes (< 0), so a killed writer loses little.
+   if (fAutoSave != 0 && !fData->InMemory() &&
+       ((fAutoSave > 0 && fData->fEntries % fAutoSave == 0) || (fAutoSave < 0 && fTotBytes - fSavedBytes >= -fAutoSave)))
+      AutoSave();
    return (Int_t)b.Size();
 }
 
@@ -373,7 +385,6 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
    }
    std::vector<char> &use = fData->fUse;
    bool ok = p != 0;
-   if (ok) PrefetchNext(p, ie.fLength);
    RBuffer r(p, ok ? ie.fLength : 0);
    for (Int_t i = 0; ok && i < nb; ++i) {
       uint32_t len = r.U32();
@@ -381,6 +392,12 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
       TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
       use[i] = only ? b == only : b->IsBound() && b->GetStatus();
       ok = r.Ok() && (!use[i] || ParseHist(q, len, fData->fViews[i]));
+   }
+   if (!p && !fData->InMemory() && !fData->fStore->GetReadError().empty()) {
+      // The file has become shorter than its index says (changed under us).
+      ::Error("TFile::ReadBuffer", "error reading all requested bytes from file %s, %s", fData->FileName(),
+              fData->fStore->GetReadError().c_str());
+      return -1;
    }
    if (!ok || r.Left() != 0) {
       Error("GetEntry", "entry %lld of tree %s in file %s is corrupted", entry, GetName(), fData->FileName());
@@ -403,6 +420,24 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
    }
    fReadEntry = entry;
    return (Int_t)ie.fLength;
+}
+
+/// Writes the tree's record (its entry index so far) into its file: a
+/// checkpoint up to which a killed writer's file can be recovered. Returns
+/// the bytes written, 0 when the tree is not in a writable file.
+Long64_t TTree::AutoSave(Option_t *)
+{
+   TFile *file = GetCurrentFile();
+   if (!file || !file->IsWritable() || fData->fStore != file->fStore) return 0;
+   fSavedBytes = fTotBytes;
+   return file->WriteTObject(this);
+}
+
+/// Sets how often Fill saves the tree by itself: every autos entries when
+/// positive, every -autos bytes when negative, never when 0.
+void TTree::SetAutoSave(Long64_t autos)
+{
+   fAutoSave = autos;
 }
 
 /// Writes the tree into its own file when that is writable, else into the
@@ -449,7 +484,7 @@ Bool_t TTree::EncodeRecord(TFile *file, WBuffer &b)
          return kFALSE;
       }
       std::vector<unsigned char> copy(p, p + ie.fLength); // p may point into the output buffer
-      tail.push_back(IndexEntry{out.Append(copy.data(), copy.size()), ie.fLength});
+      tail.push_back(IndexEntry{out.AppendFrame(kFrameEntry, copy.data(), copy.size()), ie.fLength});
       if (tail.size() == kIndexChunk) {
          chunks.push_back(TreeData::WriteChunk(out, tail));
          tail.clear();
@@ -458,6 +493,25 @@ Bool_t TTree::EncodeRecord(TFile *file, WBuffer &b)
    EncodeIndex(b, fData->fEntries, chunks, tail);
    if (out.Failed()) Error("Write", "error writing tree %s into file %s: %s", GetName(), file->GetName(), out.GetError().c_str());
    return !out.Failed();
+}
+
+/// The entry count a stored tree record gives, 0 when it cannot be read.
+unsigned long long TTree::PeekEntries(TFile *file, TKey *key)
+{
+   std::vector<unsigned char> scratch;
+   uint64_t n = std::min<uint64_t>((uint64_t)key->fNbytes, 1 << 16);
+   const unsigned char *p = file->fStore->Fetch((uint64_t)key->GetSeekKey(), n, scratch);
+   RBuffer r(p, p ? n : 0);
+   if (r.U16() != kTreeVersion) return 0;
+   r.String();
+   r.String();
+   uint32_t nb = r.U32();
+   for (uint32_t i = 0; r.Ok() && i < nb; ++i) {
+      r.String();
+      r.String();
+   }
+   uint64_t entries = r.U64();
+   return r.Ok() ? entries : 0;
 }
 
 /// A tree read from its record in file, or null when the record is malformed.

@@ -40,12 +40,6 @@ size_t KeyDirAt(const std::vector<unsigned char> &b)
    return (size_t)Le(b, 24, 8);
 }
 
-std::string Truncated(size_t at)
-{
-   return "Error in <TFile::Init>: file %s is truncated at " + std::to_string(at) + " bytes: should be " +
-          std::to_string(GoodBytes().size());
-}
-
 const std::string kNotRoot = "Error in <TFile::Init>: %s not a ROOT file";
 const std::string kBadKeys = "Error in <TFile::ReadKeys>: file %s has a corrupted key directory (at key ";
 
@@ -62,9 +56,7 @@ std::vector<BadFile> OpenCases()
       {"header cut", TruncateAt([](auto &) { return 20; }),
        "Error in <TFile::Init>: file %s is truncated at 20 bytes: should be at least 40"},
       {"version", [](auto &b) { PutLe(b, 8, 4, 7); return true; },
-       "Error in <TFile::Init>: file %s has format version 7; this reader knows version 1"},
-      {"never closed", [](auto &b) { PutLe(b, 16, 8, 0); return true; },
-       "Error in <TFile::Init>: file %s was not closed properly: it has no key directory"},
+       "Error in <TFile::Init>: file %s has format version 7; this reader knows versions 1 to 2"},
       {"key directory beyond the end", [size](auto &b) { PutLe(b, 24, 8, size + 100); return true; },
        "Error in <TFile::Init>: file %s has a corrupted header (key directory at " + std::to_string(size + 100) + ", " +
           std::to_string(size - KeyDirAt(GoodBytes())) + " bytes, end " + std::to_string(size) + ")"},
@@ -77,18 +69,10 @@ std::vector<BadFile> OpenCases()
       {"key name length at its largest", [dir](auto &b) { PutLe(b, dir + 4, 4, 0xffffffffu); return true; },
        kBadKeys + "0 of 2)"},
    };
-   // Truncation at every structural boundary: inside the header, at the
-   // first record, inside each record, at and inside the key directory.
-   std::vector<size_t> cuts = {8, 40, dir, dir + 4, size - 1};
-   for (const KeyInfo &k : Keys(GoodBytes())) {
-      cuts.push_back(k.fSeek + 1);
-      cuts.push_back(k.fSeek + k.fNbytes / 2);
-      cuts.push_back(k.fSeek + k.fNbytes);
-   }
-   for (size_t at : cuts) {
-      std::string line = at < 40 ? "Error in <TFile::Init>: file %s is truncated at " + std::to_string(at) +
-                                      " bytes: should be at least 40"
-                                 : Truncated(at);
+   // A header cut short cannot be recovered (cuts further on are: RecoveryTest).
+   for (size_t at : {8, 39}) {
+      std::string line = "Error in <TFile::Init>: file %s is truncated at " + std::to_string(at) +
+                         " bytes: should be at least 40";
       cases.push_back({"truncated at " + std::to_string(at), TruncateAt([at](auto &) { return at; }), line});
    }
    return cases;
@@ -102,19 +86,24 @@ std::string WithPath(std::string line, const std::string &path)
    return line;
 }
 
+// As ROOT's TFile::TFile zombie path: null from TFile::Open, one error line,
+// and gROOT (not the directory current before) is the current directory.
 TEST(BadFiles, OpenGivesNullAndOneErrorLine)
 {
+   GoodBytes(); // writes good.root
+   TFile *other = TFile::Open(Path("good.root").c_str());
+   ASSERT_NE(other, nullptr);
    for (const BadFile &c : OpenCases()) {
       SCOPED_TRACE(c.fName);
       std::string path = Path("bad.root");
       std::remove(path.c_str());
       std::vector<unsigned char> bytes = GoodBytes();
       if (c.fDamage(bytes)) WriteBytes(path, bytes);
-      TDirectory *before = gDirectory;
+      other->cd();
       TFile *f = (TFile *)1;
       std::vector<std::string> err = ErrorLines([&] { f = TFile::Open(path.c_str()); });
       EXPECT_EQ(f, nullptr);
-      EXPECT_EQ(gDirectory, before) << "a failed open leaves the current directory";
+      EXPECT_EQ(gDirectory, gROOT) << "a failed open makes gROOT the current directory";
       ASSERT_EQ(err.size(), 1u);
       std::string want = WithPath(c.fError, path);
       if (want.back() == ' ')
@@ -122,6 +111,7 @@ TEST(BadFiles, OpenGivesNullAndOneErrorLine)
       else
          EXPECT_EQ(err[0], want);
    }
+   delete other;
 }
 
 TEST(BadFiles, ConstructorGivesZombie)

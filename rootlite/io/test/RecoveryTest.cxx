@@ -1,0 +1,271 @@
+// Files that were cut short, never closed, or changed under an open reader:
+// recovered up to their last checkpoint as ROOT's TFile::Init and
+// TFile::Recover do, or reported with one line, never a crash.
+#include "IoTestHelpers.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace iotest;
+
+namespace {
+
+const Int_t kBins = 20;
+
+/// The lines with the path put in for "%s".
+std::string WithPath(std::string line, const std::string &path)
+{
+   size_t at = line.find("%s");
+   if (at != std::string::npos) line.replace(at, 2, path);
+   return line;
+}
+
+/// Checks that tree "rctree" of f holds exactly curves 0..n-1.
+void ExpectCurves(TFile *f, Long64_t n)
+{
+   TTree *t = f->Get<TTree>("rctree");
+   ASSERT_NE(t, nullptr);
+   ASSERT_EQ(t->GetEntries(), n);
+   TH1D *h = 0;
+   t->SetBranchAddress("rchist", &h);
+   for (Long64_t e = 0; e < n; ++e) {
+      ASSERT_GT(t->GetEntry(e), 0) << e;
+      ASSERT_EQ(h->GetBinContent(3), e * 1000.0 + 3) << e;
+   }
+   t->ResetBranchAddresses();
+   delete h;
+}
+
+// ROOT's TFile::Init on a file cut after its header: "truncated ..., trying
+// to recover", then TFile::Recover keeps every object whose record lies
+// wholly before the cut; with none the file is a zombie (Open gives null).
+TEST(Recovery, TruncatedFileKeepsTheObjectsBeforeTheCut)
+{
+   const std::string good = Path("recover_good.root"), path = Path("recover_cut.root");
+   WriteCurveFile(good, 3, kBins);
+   const std::vector<unsigned char> bytes = ReadBytes(good);
+   const std::vector<KeyInfo> keys = Keys(bytes);
+   std::vector<size_t> cuts = {40, 41, bytes.size() - 1};
+   for (const KeyInfo &k : keys) {
+      cuts.push_back((size_t)k.fSeek);
+      cuts.push_back((size_t)(k.fSeek + k.fNbytes / 2));
+      cuts.push_back((size_t)(k.fSeek + k.fNbytes));
+   }
+   for (size_t cut : cuts) {
+      SCOPED_TRACE("cut at " + std::to_string(cut));
+      WriteBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut));
+      size_t whole = 0;
+      for (const KeyInfo &k : keys) whole += k.fSeek + k.fNbytes <= cut;
+      TFile *f = 0;
+      std::vector<std::string> err = ErrorLines([&] { f = TFile::Open(path.c_str()); });
+      ASSERT_GE(err.size(), 2u);
+      EXPECT_EQ(err[0], WithPath("Error in <TFile::Init>: file %s is truncated at " + std::to_string(cut) +
+                                    " bytes: should be " + std::to_string(bytes.size()) + ", trying to recover",
+                                 path));
+      if (whole == 0) {
+         EXPECT_EQ(f, nullptr);
+         EXPECT_EQ(err.back(), "Warning in <TFile::Init>: no keys recovered, file has been made a Zombie");
+         continue;
+      }
+      ASSERT_NE(f, nullptr);
+      EXPECT_TRUE(f->TestBit(TFile::kRecovered));
+      EXPECT_EQ(err.back(), "Warning in <TFile::Init>: successfully recovered " + std::to_string(whole) + " keys");
+      EXPECT_EQ(f->GetListOfKeys()->GetEntries(), (Int_t)whole);
+      for (const KeyInfo &k : keys)
+         if (k.fSeek + k.fNbytes <= cut) EXPECT_NE(f->Get(k.fName.c_str()), nullptr) << k.fName;
+      if (f->FindKey("rctree")) ExpectCurves(f, 3);
+      delete f;
+   }
+}
+
+// How a writer checkpoints, and the records recovered (every written copy
+// counts, as ROOT counts each cycle).
+struct KilledWriter {
+   const char *fName;
+   void (*fCheckpoint)(TFile *f, TTree *t);
+   Int_t fRecovered;
+};
+
+const KilledWriter kKilledWriters[] = {
+   {"TTree::AutoSave", [](TFile *, TTree *t) { t->AutoSave(); }, 2},
+   {"TObject::Write", [](TFile *, TTree *t) { t->Write(); }, 2},
+   {"TFile::Write", [](TFile *f, TTree *) { f->Write(); }, 3}, // hmu written twice
+};
+
+const Int_t kSaved = 5000;  // curves filled at the last checkpoint
+const Int_t kAfter = 12000; // curves filled after it, then SIGKILL
+
+/// In a child: writes kSaved curves and a histogram, checkpoints, fills
+/// kAfter more, tells the parent and waits to be killed.
+void WriteUntilKilled(const std::string &path, const KilledWriter &w, int ready)
+{
+   TFile *f = TFile::Open(path.c_str(), "RECREATE");
+   TTree *t = new TTree("rctree", "curves");
+   TH1D *h = 0;
+   t->Branch("rchist", &h);
+   TH2D *m = new TH2D("hmu", "centroid", 4, 0, 4, 3, 0, 3);
+   m->Write();
+   for (Int_t e = 0; e < kSaved + kAfter; ++e) {
+      if (e == kSaved) w.fCheckpoint(f, t);
+      delete h;
+      h = MakeCurve(e, kBins);
+      t->Fill();
+   }
+   char c = 1;
+   if (::write(ready, &c, 1) != 1) _exit(2);
+   for (;;) ::pause();
+}
+
+// ROOT's TFile::Init and TFile::Recover on the file of a writer killed with
+// SIGKILL: "probably not closed, trying to recover", the tree as saved at
+// its last checkpoint (TTree::AutoSave, TObject::Write or TFile::Write)
+// with its entries intact, the file marked kRecovered. rootlite adds one
+// line counting the entries that reached the file after the checkpoint.
+TEST(Recovery, KilledWriterKeepsTheLastCheckpoint)
+{
+   for (const KilledWriter &w : kKilledWriters) {
+      SCOPED_TRACE(w.fName);
+      const std::string path = Path("recover_killed.root");
+      std::remove(path.c_str());
+      int fds[2];
+      ASSERT_EQ(::pipe(fds), 0);
+      std::fflush(nullptr);
+      pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+         ::close(fds[0]);
+         WriteUntilKilled(path, w, fds[1]);
+      }
+      ::close(fds[1]);
+      char c = 0;
+      ASSERT_EQ(::read(fds[0], &c, 1), 1);
+      ::close(fds[0]);
+      ::kill(pid, SIGKILL);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status));
+
+      TFile *f = 0;
+      std::vector<std::string> err = ErrorLines([&] { f = TFile::Open(path.c_str()); });
+      ASSERT_NE(f, nullptr);
+      EXPECT_TRUE(f->TestBit(TFile::kRecovered));
+      ASSERT_GE(err.size(), 3u);
+      EXPECT_EQ(err[0], "Warning in <TFile::Init>: file " + path + " probably not closed, trying to recover");
+      EXPECT_EQ(err.back(), "Warning in <TFile::Init>: successfully recovered " + std::to_string(w.fRecovered) + " keys");
+      const std::string lost = "Warning in <TFile::Recover>: ";
+      const std::string &report = err[err.size() - 2];
+      ASSERT_EQ(report.substr(0, lost.size()), lost);
+      long long n = std::atoll(report.c_str() + lost.size());
+      EXPECT_GT(n, 0);
+      EXPECT_LE(n, kAfter);
+      EXPECT_NE(f->Get<TH2D>("hmu"), nullptr);
+      ExpectCurves(f, kSaved);
+      delete f;
+
+      // Opened for update, the recovered file takes new objects and closes whole.
+      ErrorLines([&] { f = TFile::Open(path.c_str(), "UPDATE"); });
+      ASSERT_NE(f, nullptr);
+      TH1D *extra = MakeCurve(7, kBins);
+      extra->SetName("extra");
+      f->WriteTObject(extra);
+      delete extra;
+      delete f;
+      err = ErrorLines([&] { f = TFile::Open(path.c_str()); });
+      EXPECT_TRUE(err.empty()) << err[0];
+      ASSERT_NE(f, nullptr);
+      EXPECT_FALSE(f->TestBit(TFile::kRecovered));
+      EXPECT_NE(f->Get("extra"), nullptr);
+      ExpectCurves(f, kSaved);
+      delete f;
+   }
+}
+
+// ROOT's TFile::Init on a file with only its header ("has no keys"), and a
+// killed writer that never reached a checkpoint ("no keys recovered").
+TEST(Recovery, UnclosedFileWithoutCheckpoint)
+{
+   const std::string path = Path("recover_none.root");
+   std::remove(path.c_str());
+   std::fflush(nullptr);
+   pid_t pid = ::fork();
+   if (pid == 0) {
+      TFile *f = TFile::Open(path.c_str(), "RECREATE");
+      (void)f;
+      ::raise(SIGKILL);
+   }
+   ::waitpid(pid, 0, 0);
+   TFile *f = 0;
+   std::vector<std::string> err = ErrorLines([&] { f = TFile::Open(path.c_str()); });
+   ASSERT_NE(f, nullptr);
+   ASSERT_EQ(err.size(), 1u);
+   EXPECT_EQ(err[0], "Warning in <TFile::Init>: file " + path + " has no keys");
+   delete f;
+
+   std::remove(path.c_str());
+   std::fflush(nullptr);
+   pid = ::fork();
+   if (pid == 0) {
+      TFile::Open(path.c_str(), "RECREATE");
+      TTree *t = new TTree("rctree", "curves");
+      TH1D *h = 0;
+      t->Branch("rchist", &h);
+      for (Int_t e = 0; e < 10000; ++e) {
+         delete h;
+         h = MakeCurve(e, kBins);
+         t->Fill();
+      }
+      ::raise(SIGKILL);
+   }
+   ::waitpid(pid, 0, 0);
+   err = ErrorLines([&] { f = TFile::Open(path.c_str()); });
+   EXPECT_EQ(f, nullptr);
+   ASSERT_GE(err.size(), 2u);
+   EXPECT_EQ(err.back(), "Warning in <TFile::Init>: no keys recovered, file has been made a Zombie");
+}
+
+// A curve file truncated or rewritten in place under an open reader: a read
+// past the file's current end is ROOT's TFile::ReadBuffer error and
+// GetEntry returns -1, the buffer unchanged; nothing crashes.
+TEST(ChangedFile, ReadPastTheCurrentEndIsAReadError)
+{
+   const std::string path = Path("changed.root");
+   WriteCurveFile(path, 3000, kBins);
+   const std::vector<unsigned char> bytes = ReadBytes(path);
+   TFile *f = TFile::Open(path.c_str());
+   ASSERT_NE(f, nullptr);
+   TTree *t = f->Get<TTree>("rctree");
+   ASSERT_NE(t, nullptr);
+   TH1D *h = 0;
+   t->SetBranchAddress("rchist", &h);
+   ASSERT_GT(t->GetEntry(10), 0);
+
+   ASSERT_EQ(::truncate(path.c_str(), (off_t)(bytes.size() / 2)), 0);
+   ASSERT_GT(t->GetEntry(11), 0); // before the cut
+   std::vector<std::string> err = ErrorLines([&] { EXPECT_EQ(t->GetEntry(2999), -1); });
+   ASSERT_EQ(err.size(), 1u);
+   const std::string want = "Error in <TFile::ReadBuffer>: error reading all requested bytes from file " + path + ", got ";
+   EXPECT_EQ(err[0].substr(0, want.size()), want);
+   EXPECT_EQ(h->GetBinContent(3), 11 * 1000.0 + 3);
+
+   // Rewritten in place with other contents (same inode): every read either
+   // succeeds or fails with one line.
+   std::vector<unsigned char> other = bytes;
+   for (size_t i = 40; i < other.size(); i += 7) other[i] ^= 0x5a;
+   WriteBytes(path, other);
+   for (Long64_t e : {0, 1, 1500, 2998, 2999}) {
+      Int_t got = 0;
+      err = ErrorLines([&] { got = t->GetEntry(e); });
+      EXPECT_LE(err.size(), 1u) << e;
+      EXPECT_TRUE(got > 0 || (got == -1 && err.size() == 1)) << e;
+   }
+   ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+   err = ErrorLines([&] { EXPECT_EQ(t->GetEntry(5), -1); });
+   EXPECT_EQ(err.size(), 1u);
+   t->ResetBranchAddresses();
+   delete h;
+   delete f;
+}
+
+} // namespace
