@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -81,10 +82,22 @@ void BM_BatchFit(benchmark::State &state)
    state.counters["one_thread_us_per_fit"] = one * 1e6 / (double(kSmall.fNx) * kSmall.fNy);
 }
 
+/// Whether a curve has a peak worth fitting: its maximum stands more than
+/// five counting-noise units above the mean of its outer steps (the first and
+/// last twentieth of the scan), the decision behind the generator's maps.
+bool HasPeak(const std::vector<double> &y)
+{
+   const size_t n = y.size(), edge = std::max<size_t>(1, n / 20);
+   double base = 0, top = y[0];
+   for (size_t k = 0; k < edge; ++k) base += y[k] + y[n - 1 - k];
+   base /= double(2 * edge);
+   for (double v : y) top = std::max(top, v);
+   return top - base > 5 * std::sqrt(std::max(base, 1.0));
+}
+
 /// The floor on one core: every 64th curve of the scan (4096 curves),
-/// steps 0..N-1 as abscissae; a curve whose start amplitude is not above
-/// five times the baseline's counting noise has no peak and is not fitted,
-/// as the batch fit clears it.
+/// steps 0..N-1 as abscissae; a curve without a peak is not fitted, as the
+/// batch fit clears it.
 void BM_GslBatchFloor(benchmark::State &state)
 {
    if (!bench::EnsureScan(kScan)) {
@@ -108,8 +121,8 @@ void BM_GslBatchFloor(benchmark::State &state)
       for (int k = 0; k < nb; ++k) y[k] = bench::Cell(cells, k);
       double start[4], par[4];
       size_t iterations;
-      bench::StartValues(x, y, 1.0, nb, start);
-      if (start[1] > 5 * std::sqrt(std::max(start[0], 1.0))) {
+      if (HasPeak(y)) {
+         bench::StartValues(x, y, 1.0, nb, start);
          bench::FitData d(x, y);
          bench::GslFit(d, start, par, iterations);
          benchmark::DoNotOptimize(par);

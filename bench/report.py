@@ -126,13 +126,19 @@ def main():
         t.rows[-1][-1] = t.check("GetEntry random", r < 1.0, "ours < 1 µs")
     t.timed("Draw colz 512² + SaveAs png (floor: cairo)", "draw", None, "floor", None, 1.5)
     if runs.get(("import", "ours")):
-        t.timed("import 512×512×100 HDF5 stack", "import", None, None)
+        t.timed("import 512×512×100 HDF5 stack (floor: H5Dread + plain writes)", "import", None, "floor")
     if runs.get(("batchfit", "ours")):
         cores = t.median("batchfit", "ours", "cores")
-        t.timed("batch fit, time per fit per core (floor: raw GSL)", "batchfit", None, "floor", None, 1.5)
+        t.timed("batch fit 512²×100, per fit per core on %d threads (floor: raw GSL, one core)" % cores, "batchfit",
+                None, "floor", None, 1.5)
+        one, floor = t.median("batchfit", "ours", "one_thread_us_per_fit"), t.median("batchfit", "floor")
+        if one is not None:
+            t.rows.append(["batch fit 128²×100, per fit on one thread", t.cell("batchfit", "ours", "one_thread_us_per_fit"),
+                           "—", t.cell("batchfit", "floor"), "—", "%.2f" % (one / floor) if floor else "—",
+                           t.check("batch fit one thread", one <= 1.5 * floor if floor else None, "ours/floor ≤ 1.5")])
         sc = t.median("batchfit", "ours", "scaling")
         if sc is not None and cores:
-            t.rows.append(["batch fit scaling over %d cores" % cores, "%.1f×" % sc, "—", "—", "—", "—",
+            t.rows.append(["batch fit scaling, 1 → %d threads" % cores, "%.1f×" % sc, "—", "—", "—", "—",
                            t.check("batch scaling", sc >= 0.8 * cores, "≥ 0.8 × cores = %.1f×" % (0.8 * cores))])
     t.print()
 
