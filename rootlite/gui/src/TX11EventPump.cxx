@@ -67,6 +67,12 @@ void TX11EventPump::Dispatch(Display *display, XEvent &event)
    case ClientMessage:
       if (IsDeleteRequest(event)) CloseByUser(imp);
       return;
+   case DestroyNotify:
+      // Destroyed by another program: the window is gone, so is the canvas's.
+      if (event.xdestroywindow.window != imp->GetWindow()) return;
+      imp->Forget();
+      CloseByUser(imp);
+      return;
    default:
       return;
    }
@@ -135,13 +141,11 @@ Bool_t TX11EventPump::IsDeleteRequest(const XEvent &event)
           (Atom)message.data.l[0] == TX11Connection::GetDeleteWindowAtom();
 }
 
-/// A window closed by the user deletes its canvas; a canvas not on the heap
-/// is closed instead (window freed, lists left), since deleting it is not ours.
+/// A window closed by the user closes its canvas, as TRootCanvas does: the
+/// window is freed and the canvas leaves the list of canvases, but the
+/// object stays valid for whoever holds it; the first remaining canvas
+/// becomes current.
 void TX11EventPump::CloseByUser(TX11CanvasImp *imp)
 {
-   TCanvas *canvas = imp->GetCanvas();
-   if (canvas->IsOnHeap())
-      delete canvas;
-   else
-      canvas->Close();
+   imp->GetCanvas()->Close();
 }
