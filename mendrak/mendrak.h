@@ -1,28 +1,54 @@
-// mendrak: fitter of single rocking curves.
-// Fits a Gaussian peak on a flat baseline and leaves the fitted function
-// "rcshape" in the histogram's list of functions.
+// mendrak: fitter of rocking curves.
+// Fits a Gaussian peak on a flat baseline, "rcshape":
+//   base + amp * exp(-0.5 * ((x - mu) / sigma)^2),
+// to one curve (FitRC, which leaves the fitted function in the histogram's
+// list of functions) or to every pixel curve of a scan's tree (FitMaps, which
+// fills the eight result maps).
 #ifndef MENDRAK_H
 #define MENDRAK_H
 
+#include "RtypesCore.h"
 #include "TFitResultPtr.h"
+#include "TovalinMaps.h"
 
-#include <memory>
+#include <functional>
+#include <vector>
 
-class TF1;
 class TH1D;
+class TH2D;
 class TTree;
 
 class mendrak {
 public:
+   /// The outcome of one curve's fit, in the units of its x positions.
+   struct Result {
+      Double_t fPar[4] = {0, 0, 0, 0}; // base, amp, mu, sigma (sigma > 0)
+      Double_t fErr[4] = {0, 0, 0, 0}; // parameter errors, 0 for a parameter not fitted
+      Double_t fChi2 = 0;
+      Int_t fNdf = 0;
+      Int_t fPoints = 0;  // bins that entered the chi-square (finite, non-zero error)
+      Int_t fStatus = -1; // 0 converged; -1 nothing to fit; 4 failed
+      Bool_t fPeak = kFALSE; // a significant peak was found and fitted; otherwise amp is 0
+   };
+
+   /// Receives the progress of FitMaps on the calling thread: curves done and total.
+   using Progress = std::function<void(Long64_t done, Long64_t total)>;
+
    explicit mendrak(TTree *tree);
    ~mendrak();
+
    TFitResultPtr FitRC(TH1D *rchist);
 
-private:
-   struct StartValues;
+   Int_t FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads = 0, const Progress &progress = Progress());
 
-   TTree *fTree;              // not used for single-histogram fits
-   std::unique_ptr<TF1> fShape; // working copy of "rcshape"; the histogram keeps its own
+   static Result FitArrays(Int_t n, const Double_t *x, const Double_t *y, const Double_t *err);
+   static std::vector<TH2D *> NewMaps(Int_t nx, Int_t ny);
+   static Int_t NumberOfCores();
+
+   class Solver;
+
+private:
+   TTree *fTree; // the scan's curves for FitMaps; null for single fits
 
    mendrak(const mendrak &) = delete;
    mendrak &operator=(const mendrak &) = delete;

@@ -111,14 +111,16 @@ TEST(Mendrak, LeavesRcshapeMarkedNotToBeDrawnAfterTheFitterIsGone)
    auto h = MakeCurve(100, 100, Shape{20, 300, 47, 8}, 7);
    {
       mendrak fitter(0);
-      TFitResultPtr r = fitter.FitRC(h.get());
-      ASSERT_NE(r.Get(), nullptr); // full result
-      EXPECT_EQ(r->NPar(), 4u);
+      EXPECT_EQ(Int_t(fitter.FitRC(h.get())), 0);
    }
    TF1 *f = h->GetFunction("rcshape");
    ASSERT_NE(f, nullptr);
    for (Int_t i = 0; i < 4; ++i) EXPECT_STREQ(f->GetParName(i), kParNames[i]);
    EXPECT_TRUE(f->TestBit(TF1::kNotDraw));
+   EXPECT_EQ(f->GetNDF(), 100 - 4) << "every bin has an error";
+   EXPECT_GT(f->GetChisquare(), 50);
+   EXPECT_LT(f->GetChisquare(), 150);
+   EXPECT_EQ(f->GetParent(), h.get());
    EXPECT_TRUE(std::isfinite(f->Eval(47)));
    EXPECT_EQ(h->GetListOfFunctions()->GetSize(), 1);
 }
@@ -223,6 +225,65 @@ TEST(Mendrak, NullHistogramIsReported)
    TFitResultPtr r = fitter.FitRC(0);
    EXPECT_EQ(testing::internal::GetCapturedStderr(), "mendrak::FitRC error - histogram is null\n");
    EXPECT_EQ(Int_t(r), -1);
+}
+
+TEST(Mendrak, BackgroundCurveGetsItsLevelAndNoPeak)
+{
+   // Counting noise on a flat level: no significant peak, so amplitude 0,
+   // the error-weighted mean as baseline, and no search for a peak.
+   for (unsigned seed : {11u, 12u, 13u, 14u}) {
+      auto h = MakeCurve(100, 100 * 87.27, Shape{25, 0, 4000, 300}, seed);
+      mendrak fitter(0);
+      EXPECT_EQ(Int_t(fitter.FitRC(h.get())), 0);
+      TF1 *f = h->GetFunction("rcshape");
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->GetParameter(1), 0) << seed;
+      EXPECT_NEAR(f->GetParameter(0), 25, 3 * f->GetParError(0)) << seed;
+      EXPECT_GT(f->GetParameter(3), 0);
+      EXPECT_EQ(f->GetNDF(), 99);
+      for (Int_t i = 0; i < 4; ++i) EXPECT_TRUE(std::isfinite(f->GetParameter(i)));
+   }
+}
+
+TEST(Mendrak, WeakButSignificantPeakIsFitted)
+{
+   // 15 noise deviations high: well above the significance threshold.
+   const Shape truth{100, 150, 40, 4};
+   auto h = MakeCurve(80, 80, truth, 21);
+   mendrak fitter(0);
+   ASSERT_EQ(Int_t(fitter.FitRC(h.get())), 0);
+   TF1 *f = h->GetFunction("rcshape");
+   EXPECT_LT(std::fabs(f->GetParameter(2) - truth.fMu), 3 * f->GetParError(2));
+   EXPECT_LT(std::fabs(f->GetParameter(1) - truth.fAmp), 3 * f->GetParError(1));
+}
+
+TEST(Mendrak, NarrowPeakFarFromMostBinsStaysFinite)
+{
+   // exp of -(x - mu)^2 / (2 sigma^2) far below the smallest double.
+   const Shape truth{3, 5000, 500.5, 0.7};
+   auto h = MakeCurve(1000, 1000, truth);
+   mendrak fitter(0);
+   ASSERT_EQ(Int_t(fitter.FitRC(h.get())), 0);
+   EXPECT_NEAR(Par(*h, 2), truth.fMu, 1e-6);
+   EXPECT_NEAR(Par(*h, 3), truth.fSigma, 1e-6);
+}
+
+TEST(Mendrak, ArraysInStepsAsTheBatchFitsThem)
+{
+   const Shape truth{20, 400, 33.25, 2.5};
+   std::vector<Double_t> x(64), y(64), e(64);
+   for (Int_t k = 0; k < 64; ++k) {
+      x[k] = k;
+      y[k] = truth(k);
+      e[k] = std::sqrt(y[k]);
+   }
+   mendrak::Result r = mendrak::FitArrays(64, x.data(), y.data(), e.data());
+   EXPECT_EQ(r.fStatus, 0);
+   EXPECT_TRUE(r.fPeak);
+   const Double_t expected[] = {truth.fBase, truth.fAmp, truth.fMu, truth.fSigma};
+   for (Int_t i = 0; i < 4; ++i) EXPECT_NEAR(r.fPar[i], expected[i], 1e-6 * expected[i]) << kParNames[i];
+   EXPECT_EQ(r.fNdf, 60);
+   EXPECT_LT(r.fChi2, 1e-12);
 }
 
 TEST(Mendrak, WritesNothingOnStdoutForAGoodFit)

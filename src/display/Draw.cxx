@@ -4,6 +4,7 @@
 #include "tovalin.h"
 
 #include "display/DisplayRules.h"
+#include "inspector/ClassState.h"
 #include "inspector/Report.h"
 
 #include "TAxis.h"
@@ -14,6 +15,7 @@
 #include "TSeqCollection.h"
 #include "TStyle.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -38,15 +40,37 @@ void SetDisplayStyle()
    gStyle->SetStatH(0.15f);
 }
 
-/// Makes "c2" with a 400 pixel high plot area of the map's aspect ratio and
-/// fixed pixel margins; the margin fractions use the untruncated size.
-TCanvas *MakeImageCanvas(const TH2D *rcimage)
+// Largest canvas side a backend can make (cairo's image surfaces and X11
+// windows stop at 32767 pixels).
+const Double_t kMaxCanvasSide = 32767;
+
+/// Window size of the image canvas: a 400 pixel high plot area of the map's
+/// aspect ratio with fixed pixel margins. A map so wide that the canvas would
+/// pass the largest side is drawn smaller, keeping its shape as far as a plot
+/// area at least one pixel high allows, with one line saying so.
+void ImageCanvasSize(const TH2D *rcimage, Double_t &canvaswidth, Double_t &canvasheight)
 {
    const Double_t imagewidth = rcimage->GetXaxis()->GetNbins();
    const Double_t imageheight = rcimage->GetYaxis()->GetNbins();
    const Double_t plotwidth = kPlotHeight * imagewidth / imageheight;
-   const Double_t canvaswidth = plotwidth + kLeftMargin + kRightMargin;
-   const Double_t canvasheight = kPlotHeight + kTopMargin + kBottomMargin;
+   canvaswidth = plotwidth + kLeftMargin + kRightMargin;
+   canvasheight = kPlotHeight + kTopMargin + kBottomMargin;
+   if (canvaswidth <= kMaxCanvasSide) return;
+   const Double_t boundwidth = kMaxCanvasSide - kLeftMargin - kRightMargin;
+   Double_t boundheight = boundwidth * imageheight / imagewidth;
+   if (!(boundheight >= 1)) boundheight = 1;
+   TovalinReport::ReportWarning("Draw", "a %.0f x %.0f map needs a %.0f x %.0f canvas; drawn on %.0f x %.0f", imagewidth,
+                                imageheight, canvaswidth, canvasheight, kMaxCanvasSide,
+                                std::floor(boundheight + kTopMargin + kBottomMargin));
+   canvaswidth = kMaxCanvasSide;
+   canvasheight = boundheight + kTopMargin + kBottomMargin;
+}
+
+/// Makes "c2" to the map's shape; the margin fractions use the untruncated size.
+TCanvas *MakeImageCanvas(const TH2D *rcimage)
+{
+   Double_t canvaswidth = 0, canvasheight = 0;
+   ImageCanvasSize(rcimage, canvaswidth, canvasheight);
    TCanvas *canvas = new TCanvas("c2", "rocking curve display", 50, 10, Int_t(canvaswidth), Int_t(canvasheight));
    canvas->SetLeftMargin(Float_t(kLeftMargin / canvaswidth));
    canvas->SetRightMargin(Float_t(kRightMargin / canvaswidth));
@@ -67,6 +91,26 @@ void AppendScanSuffix(TH2D *rcimage, const TString &prefix, Int_t seq)
 } // namespace
 
 namespace TovalinDisplay {
+
+/// Makes "c1" at (wtopx, 10), 600 x 500, with top margin 0.12 and left 0.15;
+/// it becomes the current pad.
+TCanvas *MakeCurveCanvas(Int_t wtopx)
+{
+   TCanvas *canvas = new TCanvas("c1", "single-pixel rocking curve", wtopx, 10, 600, 500);
+   canvas->SetTopMargin(0.12f);
+   canvas->SetLeftMargin(0.15f);
+   TovalinState::Watch(canvas);
+   return canvas;
+}
+
+/// Makes canvas the current pad, or makes "c1" anew when it is gone.
+void UseCurveCanvas(TCanvas *&canvas, Int_t wtopx)
+{
+   if (IsLiveCanvas(canvas, "c1"))
+      canvas->cd(0);
+   else
+      canvas = MakeCurveCanvas(wtopx);
+}
 
 /// Looks for the canvas by pointer in gROOT's list of canvases.
 Bool_t IsLiveCanvas(const TCanvas *canvas, const char *name)
@@ -111,6 +155,7 @@ Int_t tovalin::Draw(TH2D *rcimage)
    SetDisplayStyle();
    TovalinDisplay::FindImageCanvas("Draw", fCanvas2);
    if (!fCanvas2) fCanvas2 = MakeImageCanvas(rcimage);
+   TovalinState::Watch(fCanvas2);
    fCanvas2->cd(0);
    rcimage->GetXaxis()->SetTitle("u (mm)");
    rcimage->GetYaxis()->SetTitle("v (mm)");

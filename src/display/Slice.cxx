@@ -4,6 +4,7 @@
 #include "tovalin.h"
 
 #include "display/DisplayRules.h"
+#include "inspector/ClassState.h"
 #include "inspector/Report.h"
 
 #include "TCanvas.h"
@@ -39,6 +40,7 @@ TH1D *NewSlice(const SliceKind &kind, TH1D *&show, const TH2D *rcimage, Int_t in
    show = nullptr;
    const TString title = TString::Format(kind.fTitleFormat, rcimage->GetTitle(), index);
    show = new TH1D(kind.fName, title, nbins, 0., length);
+   TovalinState::Watch(show);
    return show;
 }
 
@@ -46,10 +48,7 @@ TH1D *NewSlice(const SliceKind &kind, TH1D *&show, const TH2D *rcimage, Int_t in
 /// or the known one has been closed; the margins are set every time.
 void ShowSlice(TCanvas *&canvas1, TH1D *slice)
 {
-   if (TovalinDisplay::IsLiveCanvas(canvas1, "c1"))
-      canvas1->cd(0);
-   else
-      canvas1 = new TCanvas("c1", "single-pixel rocking curve", 610, 10, 600, 500);
+   TovalinDisplay::UseCurveCanvas(canvas1, TovalinDisplay::kSliceCanvasX);
    canvas1->SetLeftMargin(0.15f);
    canvas1->SetTopMargin(0.12f);
    slice->Draw("");

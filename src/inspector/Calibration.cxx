@@ -69,6 +69,8 @@ Bool_t IsScanLine(const TString &line, const TString &pattern, const TObjArray &
 /// Reads every line of the open file; each usable line of scan seq replaces
 /// the value, so the last one decides. A line that is too short or gives a
 /// non-finite scale is reported and skipped: it neither sets nor clears.
+/// The step size is the magnitude: a scan run from the higher angle down
+/// steps as far per point as one run upwards.
 Double_t ReadScale(std::istream &in, const LineFormat &format, Int_t seq)
 {
    const TString pattern = TString::Format(format.fPattern, seq);
@@ -84,7 +86,7 @@ Double_t ReadScale(std::istream &in, const LineFormat &format, Int_t seq)
             const char *problem = "";
             const Double_t value = format.fScale(*tokens, problem);
             if (std::isfinite(value))
-               scale = value;
+               scale = std::fabs(value);
             else
                TovalinReport::ReportLine("steptomicrorad error - line for scan %d gives no finite angle scale: %s",
                                          seq, problem);

@@ -3,6 +3,7 @@
 // first curve; destruction closes the file. All of it is class-wide state.
 #include "tovalin.h"
 
+#include "inspector/ClassState.h"
 #include "inspector/Report.h"
 
 #include "TDirectory.h"
@@ -14,7 +15,8 @@ namespace {
 
 /// Closes the class-wide file held in file, clearing file and tree. A shown
 /// histogram registered in that file is detached first, so that closing the
-/// file cannot delete the histogram the class still holds and deletes later.
+/// file does not take the curve the class still shows. Every pointer read
+/// here is alive: the watch clears any that is deleted elsewhere.
 void ReleaseFile(TFile *&file, TTree *&tree, TH1D *shown)
 {
    if (!file)
@@ -50,18 +52,28 @@ tovalin::tovalin(const char *prefix, Int_t seq, const char *rootfile, const char
       TovalinReport::ReportLine("Error - unable to open rctree file");
       return;
    }
+   TovalinState::Watch(fFile);
    // An object of that name that is not a tree is never used as one.
    fTree = dynamic_cast<TTree *>(fFile->Get("rctree"));
    if (!fTree) {
       TovalinReport::ReportLine("Error - unable to find rctree in input file");
       return;
    }
+   TovalinState::Watch(fTree);
    ReleaseHistogram(fHist);
    ReleaseHistogram(fShow);
    fHist = new TH1D();
    fShow = new TH1D();
-   fTree->SetBranchAddress("rchist", &fHist);
-   fTree->GetEntry(0, 0);
+   TovalinState::Watch(fHist);
+   TovalinState::Watch(fShow);
+   // Without the branch bound nothing can be read into the buffer, so the
+   // methods that read curves refuse rather than work on an empty one.
+   const Bool_t bound = fTree->SetBranchAddress("rchist", &fHist) >= 0;
+   TovalinState::SetBranchBound(bound);
+   if (!bound)
+      TovalinReport::ReportLine("Error - unable to read branch rchist of rctree as TH1D");
+   else
+      fTree->GetEntry(0, 0);
    fDistanceScaleFactor = 0;
    fPixelAspectRatio = 1.0;
    fAngleScaleFactor = 0;

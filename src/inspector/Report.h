@@ -25,7 +25,14 @@ inline std::string FormatText(const char *fmt, va_list ap)
    return text;
 }
 
-/// Writes "tovalin::<method> error - <text>" and a line end to standard error.
+/// Writes "tovalin::<method> <kind> - <text>" and a line end to standard error.
+inline void ReportMethodLine(const char *kind, const char *method, const char *fmt, va_list ap)
+{
+   const std::string text = FormatText(fmt, ap);
+   std::fprintf(stderr, "tovalin::%s %s - %s\n", method, kind, text.c_str());
+}
+
+/// Writes "tovalin::<method> error - <text>": the call failed.
 inline void ReportError(const char *method, const char *fmt, ...)
 #if defined(__GNUC__)
    __attribute__((format(printf, 2, 3)))
@@ -36,9 +43,24 @@ inline void ReportError(const char *method, const char *fmt, ...)
 {
    va_list ap;
    va_start(ap, fmt);
-   const std::string text = FormatText(fmt, ap);
+   ReportMethodLine("error", method, fmt, ap);
    va_end(ap);
-   std::fprintf(stderr, "tovalin::%s error - %s\n", method, text.c_str());
+}
+
+/// Writes "tovalin::<method> warning - <text>": the call went through, with
+/// something the user should know.
+inline void ReportWarning(const char *method, const char *fmt, ...)
+#if defined(__GNUC__)
+   __attribute__((format(printf, 2, 3)))
+#endif
+   ;
+
+inline void ReportWarning(const char *method, const char *fmt, ...)
+{
+   va_list ap;
+   va_start(ap, fmt);
+   ReportMethodLine("warning", method, fmt, ap);
+   va_end(ap);
 }
 
 /// Writes one formatted line, without the class prefix, to standard error.

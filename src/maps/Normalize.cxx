@@ -3,6 +3,7 @@
 // sums every pixel curve, shifted by its row's dispersion, into "rcurve".
 #include "tovalin.h"
 
+#include "inspector/ClassState.h"
 #include "inspector/Report.h"
 #include "maps/MapRules.h"
 
@@ -14,15 +15,14 @@
 #include "TTree.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
 namespace {
 
 using namespace TovalinMaps;
-
-// Number of contour levels that marks a map's unit: 100 angles, 99 intensities.
-const Int_t kUnitMarker[kNumMaps] = {99, 99, 100, 100, 100, 100, 99, 100};
 
 const char *const kMethod = "Normalize";
 
@@ -33,14 +33,15 @@ Bool_t ResolveMaps(TH2D *maps[kNumMaps])
    for (Int_t i = 0; i < kNumMaps; ++i) {
       if (maps[i])
          continue;
-      TObject *found = gROOT->FindObject(kMapNames[i]);
+      const char *name = MapName(EMap(i));
+      TObject *found = gROOT->FindObject(name);
       maps[i] = dynamic_cast<TH2D *>(found);
       if (found && !maps[i]) {
-         TovalinReport::ReportError(kMethod, "%s is a %s, not a TH2D", kMapNames[i], found->ClassName());
+         TovalinReport::ReportError(kMethod, "%s is a %s, not a TH2D", name, found->ClassName());
          return kFALSE;
       }
       if (!maps[i]) {
-         TovalinReport::ReportError(kMethod, "%s histogram not found", kMapNames[i]);
+         TovalinReport::ReportError(kMethod, "%s histogram not found", name);
          return kFALSE;
       }
    }
@@ -48,18 +49,16 @@ Bool_t ResolveMaps(TH2D *maps[kNumMaps])
 }
 
 /// Checks what the pass needs before anything is changed: an open tree with
-/// its branch buffer, one grid for all maps, and an entry for every pixel.
+/// its branch bound, one grid for all maps, and an entry for every pixel.
 Bool_t CheckInputs(TH2D *const maps[kNumMaps], TTree *tree, const TH1D *hist)
 {
-   if (!tree || !hist) {
-      TovalinReport::ReportError(kMethod, "no rctree open to read the pixel curves from");
+   if (!TovalinState::CheckCurves(kMethod, tree, hist))
       return kFALSE;
-   }
    const Int_t nbinx = maps[kBase]->GetNbinsX();
    const Int_t nbiny = maps[kBase]->GetNbinsY();
    for (Int_t i = 1; i < kNumMaps; ++i) {
       if (maps[i]->GetNbinsX() != nbinx || maps[i]->GetNbinsY() != nbiny) {
-         TovalinReport::ReportError(kMethod, "%s has %d x %d bins, hbase has %d x %d", kMapNames[i],
+         TovalinReport::ReportError(kMethod, "%s has %d x %d bins, hbase has %d x %d", MapName(EMap(i)),
                                     maps[i]->GetNbinsX(), maps[i]->GetNbinsY(), nbinx, nbiny);
          return kFALSE;
       }
@@ -79,9 +78,19 @@ struct SamplePoint {
    Int_t fLow;      // cell of the left centre (or the only cell when flat)
    Int_t fHigh;     // cell of the right centre
    Double_t fDx;    // abscissa minus the left centre
-   Double_t fSpan;  // right centre minus left centre
-   Bool_t fFlat;    // first or last half bin: the content of fLow
+   Double_t fSpan;    // right centre minus left centre
+   Double_t fInvSpan; // 1 / fSpan, exact when fSpan is a power of two
+   Bool_t fFlat;      // first or last half bin: the content of fLow
 };
+
+/// True when 1 / x is exact and dividing by x equals multiplying by 1 / x
+/// in every case: x a power of two whose reciprocal is a normal number.
+Bool_t HasExactReciprocal(Double_t x)
+{
+   int exponent = 0;
+   const Double_t mantissa = std::frexp(x, &exponent);
+   return mantissa == 0.5 && std::isnormal(x) && std::isnormal(1 / x);
+}
 
 /// Samples pixel curves at fixed abscissae with TH1::Interpolate's
 /// arithmetic on the raw cell array. The choice of cells depends only on the
@@ -106,15 +115,26 @@ public:
          return;
       }
       const Double_t *cells = curve.GetArray();
-      for (size_t i = 0; i < fPoints.size(); ++i) {
+      const size_t n = fPoints.size();
+      if (fReciprocal) {
+         // dx * ((y1 - y0) * (1 / span)) with 1 / span a power of two is
+         // the exactly rounded dx * (y1 - y0) / span, as is (dx / span) *
+         // (y1 - y0); a flat point has weight 0 and both cells the same,
+         // which gives y0 for every finite y0 (a non-finite curve is left
+         // out of the sum whatever it gives).
+         const Int_t *low = fLow.data(), *high = fHigh.data();
+         const Double_t *weight = fWeight.data();
+         Double_t *out = sums.data();
+         for (size_t i = 0; i < n; ++i) {
+            const Double_t y0 = cells[low[i]];
+            out[i] += y0 + weight[i] * (cells[high[i]] - y0);
+         }
+         return;
+      }
+      for (size_t i = 0; i < n; ++i) {
          const SamplePoint &p = fPoints[i];
          const Double_t y0 = cells[p.fLow];
-         if (p.fFlat) {
-            sums[i] += y0;
-         } else {
-            const Double_t y1 = cells[p.fHigh];
-            sums[i] += y0 + p.fDx * ((y1 - y0) / p.fSpan);
-         }
+         sums[i] += p.fFlat ? y0 : y0 + p.fDx * ((cells[p.fHigh] - y0) / p.fSpan);
       }
    }
 
@@ -139,6 +159,7 @@ private:
       fXmax = axis.GetXmax();
       fPlanned = kTRUE;
       fFinite = kTRUE;
+      fReciprocal = kTRUE;
       fPoints.resize(fX.size());
       const Double_t first = axis.GetBinCenter(1);
       const Double_t last = axis.GetBinCenter(fNbins);
@@ -153,7 +174,7 @@ private:
          if (p.fFlat) {
             p.fLow = p.fHigh = x <= first ? 1 : fNbins;
             p.fDx = 0;
-            p.fSpan = 1;
+            p.fSpan = p.fInvSpan = 1;
             continue;
          }
          const Int_t bin = axis.FindFixBin(x);
@@ -164,6 +185,18 @@ private:
          p.fDx = x - x0;
          p.fSpan = axis.GetBinCenter(p.fHigh) - x0;
          p.fFlat = p.fSpan == 0;
+         p.fInvSpan = p.fFlat ? 1 : 1 / p.fSpan;
+         fReciprocal = fReciprocal && (p.fFlat || HasExactReciprocal(p.fSpan));
+      }
+      if (!fReciprocal) return;
+      fLow.resize(fPoints.size());
+      fHigh.resize(fPoints.size());
+      fWeight.resize(fPoints.size());
+      for (size_t i = 0; i < fPoints.size(); ++i) {
+         const SamplePoint &p = fPoints[i];
+         fLow[i] = p.fLow;
+         fHigh[i] = p.fFlat ? p.fLow : p.fHigh;
+         fWeight[i] = p.fFlat ? 0 : p.fDx * p.fInvSpan;
       }
    }
 
@@ -171,6 +204,9 @@ private:
    std::vector<SamplePoint> fPoints;
    Bool_t fPlanned = kFALSE;
    Bool_t fFinite = kTRUE;
+   Bool_t fReciprocal = kFALSE; // every span has an exact reciprocal
+   std::vector<Int_t> fLow, fHigh;   // cells of each point, with an exact reciprocal
+   std::vector<Double_t> fWeight;    // dx / span of each point, 0 when flat
    Int_t fNbins = 0;
    Double_t fXmin = 0;
    Double_t fXmax = 0;
@@ -193,25 +229,62 @@ Bool_t FailsCut(const Pixel &px, Double_t steps)
    return mu < 0 || mu > steps || amp * sigma < 1.0 || base == 0 || max < 1.0;
 }
 
-/// Converts pixel (ix, iy) to microradians, or clears its fit values when it
-/// fails the cut. The curve statistics (mean, rms, peak) are converted in
-/// either case, so no map mixes scan steps with microradians.
-void ConvertPixel(TH2D *const maps[kNumMaps], Int_t ix, Int_t iy, Double_t steps, Double_t angleScale, Double_t dmu)
-{
-   static const EMap kReadOrder[kNumMaps] = {kAmp, kBase, kMu, kSigma, kMean, kRms, kMax, kPeak};
-   Pixel px;
-   for (EMap m : kReadOrder)
-      px.fValue[m] = maps[m]->GetBinContent(ix, iy);
-   if (FailsCut(px, steps)) {
-      for (EMap m : {kBase, kAmp, kMu, kSigma})
-         maps[m]->SetBinContent(ix, iy, 0);
-   } else {
-      maps[kMu]->SetBinContent(ix, iy, px.fValue[kMu] * angleScale + dmu);
-      maps[kSigma]->SetBinContent(ix, iy, px.fValue[kSigma] * angleScale);
+/// The cells of the eight maps, written directly in the pass over the
+/// pixels. Each write counts as one SetBinContent would: the map's entry
+/// count grows by one per write and its stored sums are dropped, so that
+/// they are computed afresh from the contents.
+class MapCells {
+public:
+   explicit MapCells(TH2D *const maps[kNumMaps]) : fMaps(maps)
+   {
+      for (Int_t i = 0; i < kNumMaps; ++i) {
+         fCells[i] = maps[i]->GetArray();
+         fWrites[i] = 0;
+      }
    }
-   for (EMap m : {kMean, kRms, kPeak})
-      maps[m]->SetBinContent(ix, iy, px.fValue[m] * angleScale);
-}
+
+   /// Converts the pixel in cell bin to microradians, or clears the maps
+   /// the cut clears when it fails; the curve statistics (angles not cleared
+   /// by the cut) are converted in either case, so no map mixes scan steps
+   /// with microradians.
+   void ConvertPixel(Int_t bin, Double_t steps, Double_t angleScale, Double_t dmu)
+   {
+      Pixel px;
+      for (Int_t i = 0; i < kNumMaps; ++i)
+         px.fValue[i] = fCells[i][bin];
+      const Bool_t cleared = FailsCut(px, steps);
+      for (Int_t i = 0; i < kNumMaps; ++i) {
+         const MapDescriptor &map = kMaps[i];
+         if (cleared && map.fClearedByCut)
+            Write(i, bin, 0);
+         else if (map.fQuantity == kAngle)
+            Write(i, bin, i == kMu ? px.fValue[i] * angleScale + dmu : px.fValue[i] * angleScale);
+      }
+   }
+
+   /// Leaves each written map's entry count and sums as SetBinContent would.
+   void Finish()
+   {
+      Double_t zero[TH1::kNstat] = {0};
+      for (Int_t i = 0; i < kNumMaps; ++i) {
+         if (fWrites[i] == 0)
+            continue;
+         fMaps[i]->SetEntries(fMaps[i]->GetEntries() + Double_t(fWrites[i]));
+         fMaps[i]->PutStats(zero);
+      }
+   }
+
+private:
+   void Write(Int_t map, Int_t bin, Double_t value)
+   {
+      fCells[map][bin] = value;
+      ++fWrites[map];
+   }
+
+   TH2D *const *fMaps;
+   Double_t *fCells[kNumMaps];
+   Long64_t fWrites[kNumMaps];
+};
 
 /// Gives every map the axes 0..xmax and 0..ymax, in millimetres.
 void SetMillimetreAxes(TH2D *const maps[kNumMaps], Double_t xmax, Double_t ymax)
@@ -226,7 +299,7 @@ void SetMillimetreAxes(TH2D *const maps[kNumMaps], Double_t xmax, Double_t ymax)
 void SetUnitMarkers(TH2D *const maps[kNumMaps])
 {
    for (Int_t i = 0; i < kNumMaps; ++i)
-      maps[i]->SetContour(kUnitMarker[i]);
+      maps[i]->SetContour(UnitMarker(EMap(i)));
 }
 
 /// Abscissae at which the row's curves are sampled: the centres of the
@@ -248,8 +321,16 @@ std::vector<Double_t> BinCentres(const TH1D &curve)
    return centres;
 }
 
+/// True when every value is finite.
+Bool_t AllFinite(const std::vector<Double_t> &values)
+{
+   for (Double_t v : values)
+      if (!std::isfinite(v)) return kFALSE;
+   return kTRUE;
+}
+
 /// Writes the sums into the curve's bins, leaving its entry count as one
-/// count per bin and pixel, as bin-by-bin accumulation would.
+/// count per bin and summed pixel, as bin-by-bin accumulation would.
 void StoreSums(TH1D &curve, const std::vector<Double_t> &sums, Long64_t pixels)
 {
    if (pixels == 0)
@@ -259,7 +340,135 @@ void StoreSums(TH1D &curve, const std::vector<Double_t> &sums, Long64_t pixels)
    curve.SetEntries(Double_t(sums.size()) * Double_t(pixels));
 }
 
+/// Replaces show by an empty "rcurve" with the binning of entry 0.
+void StartWholeCrystalCurve(TTree *tree, TH1D *const &hist, TH1D *&show, const TString &title)
+{
+   delete show;
+   show = 0;
+   tree->GetEntry(0, 0);
+   show = static_cast<TH1D *>(hist->Clone("hshow"));
+   show->SetNameTitle("rcurve", title.Data());
+   show->Reset("");
+   TovalinState::Watch(show);
+}
+
+/// Pixel curves read and pixel curves left out of a sum.
+struct SumCount {
+   Long64_t fRead = 0;
+   Long64_t fLeftOut = 0;
+};
+
+/// Reads every pixel's curve in walk order and sums it into rcurve, shifted
+/// by its row's dispersion (on rows, a y axis of nbiny rows); a curve whose
+/// counts are not all finite would make the sum NaN or infinite, so it is
+/// left out. Such curves are rare: a row is summed without checks, and only
+/// a row whose sums come out not finite is summed again, curve by curve.
+/// After each read onPixel(bin, curve, dmu) is called with the pixel's cell
+/// in a map of nbinx columns.
+template <class OnPixel>
+SumCount SumCurves(TTree *tree, TH1D *const &hist, TH1D &rcurve, const TAxis &rows, Int_t nbinx, Int_t nbiny,
+                   Double_t slope, Double_t angleScale, OnPixel onPixel)
+{
+   // The row shift is in microradians; the curves' abscissa counts scan
+   // steps in units of one bin width, so it is converted before sampling.
+   const Double_t stepWidth = rcurve.GetXaxis()->GetBinWidth(1);
+   const std::vector<Double_t> centres = BinCentres(rcurve);
+   std::vector<Double_t> sums(centres.size(), 0.0), rowStart, one;
+   CurveSampler sampler;
+   Long64_t e = 0, summed = 0;
+   for (Int_t iy = 1; iy <= nbiny; ++iy) {
+      const Double_t dmu = TovalinMaps::RowDispersionShift(rows, nbiny, iy, slope);
+      sampler.SetAbscissae(RowAbscissae(centres, dmu / angleScale * stepWidth));
+      rowStart = sums;
+      for (Int_t ix = 1; ix <= nbinx; ++ix) {
+         tree->GetEntry(e, 0);
+         sampler.Accumulate(*hist, sums);
+         onPixel(ix + (nbinx + 2) * iy, *hist, dmu);
+         ++e;
+      }
+      summed += nbinx;
+      if (AllFinite(sums) || !AllFinite(rowStart)) continue;
+      sums = rowStart;
+      for (Long64_t re = e - nbinx; re < e; ++re) {
+         tree->GetEntry(re, 0);
+         one.assign(sums.size(), 0.0);
+         sampler.Accumulate(*hist, one);
+         if (AllFinite(one)) {
+            for (size_t i = 0; i < sums.size(); ++i) sums[i] += one[i];
+         } else {
+            --summed;
+         }
+      }
+   }
+   StoreSums(rcurve, sums, summed);
+   SumCount count;
+   count.fRead = e;
+   count.fLeftOut = e - summed;
+   return count;
+}
+
+/// One line for method when curves were left out of the sum.
+void ReportLeftOut(const char *method, const SumCount &count)
+{
+   if (count.fLeftOut > 0)
+      TovalinReport::ReportWarning(method, "%lld of %lld pixel curves have counts that are not finite, left out of rcurve",
+                                   (long long)count.fLeftOut, (long long)count.fRead);
+}
+
+/// Title of the whole-crystal curve of a sample and scan.
+TString WholeCrystalTitle(const TString &prefix, Int_t seq)
+{
+   return TString::Format("whole crystal rocking curve of sample %s scan %d", prefix.Data(), seq);
+}
+
 } // namespace
+
+namespace TovalinMaps {
+
+void RememberResultGrid(const TH2D *map, const TTree *tree, Double_t mmPerPixelX, Double_t mmPerPixelY)
+{
+   if (!map || !tree || Long64_t(map->GetNbinsX()) * map->GetNbinsY() != tree->GetEntries())
+      return;
+   TovalinState::Grid grid;
+   grid.fNbinsX = map->GetNbinsX();
+   grid.fNbinsY = map->GetNbinsY();
+   const Double_t own[4] = {map->GetXaxis()->GetXmin(), map->GetXaxis()->GetXmax(), map->GetYaxis()->GetXmin(),
+                            map->GetYaxis()->GetXmax()};
+   const Bool_t raw = IsInPixelUnits(map);
+   Double_t *same = raw ? grid.fRaw : grid.fNormalized;
+   Double_t *other = raw ? grid.fNormalized : grid.fRaw;
+   for (Int_t i = 0; i < 4; ++i)
+      same[i] = own[i];
+   if (raw) {
+      other[1] = grid.fNbinsX * mmPerPixelX;
+      other[3] = grid.fNbinsY * mmPerPixelY;
+   } else {
+      other[1] = grid.fNbinsX;
+      other[3] = grid.fNbinsY;
+   }
+   TovalinState::RememberGrid(grid);
+}
+
+Bool_t RebuildWholeCrystalCurve(const char *method, TTree *tree, TH1D *const &hist, TH1D *&show,
+                                const TString &prefix, Int_t seq, Double_t slope, Double_t angleScale)
+{
+   const TovalinState::Grid *grid = TovalinState::ResultGrid();
+   if (!grid || !(grid->fNormalized[3] > grid->fNormalized[2])) {
+      TovalinReport::ReportError(method, "no rcurve found and no result maps in millimetres to rebuild it from");
+      return kFALSE;
+   }
+   if (angleScale == 0 || !std::isfinite(angleScale)) {
+      TovalinReport::ReportError(method, "no rcurve found and no angle scale to rebuild it with");
+      return kFALSE;
+   }
+   StartWholeCrystalCurve(tree, hist, show, WholeCrystalTitle(prefix, seq));
+   const TAxis rows(grid->fNbinsY, grid->fNormalized[2], grid->fNormalized[3]);
+   ReportLeftOut(method, SumCurves(tree, hist, *show, rows, grid->fNbinsX, grid->fNbinsY, slope, angleScale,
+                                   [](Int_t, const TH1D &, Double_t) {}));
+   return kTRUE;
+}
+
+} // namespace TovalinMaps
 
 /// Rescales the eight result maps to physical units and builds "rcurve".
 /// Any map passed as null is looked up by its name.
@@ -278,43 +487,28 @@ Int_t tovalin::Normalize(TH2D *hbase, TH2D *hamp, TH2D *hmu, TH2D *hsigma, TH2D 
       return 1;
    }
 
-   delete fShow;
-   fTree->GetEntry(0, 0);
-   fShow = static_cast<TH1D *>(fHist->Clone("hshow"));
-   const TString title = TString::Format("whole crystal rocking curve of sample %s scan %d", fPrefix.Data(), fSeq);
-   fShow->SetNameTitle("rcurve", title.Data());
-   fShow->Reset("");
+   StartWholeCrystalCurve(fTree, fHist, fShow, WholeCrystalTitle(fPrefix, fSeq));
 
    const Double_t distanceScale = GetMicronsPerPixel() / 1000;
    const Double_t uvratio = GetPixelAspectRatio();
    const Int_t nbinx = maps[kBase]->GetNbinsX();
    const Int_t nbiny = maps[kBase]->GetNbinsY();
+   TovalinMaps::RememberResultGrid(maps[kBase], fTree, distanceScale, distanceScale * uvratio);
    const Bool_t rescaleNeeded = TovalinMaps::IsInPixelUnits(maps[kBase]);
    if (rescaleNeeded)
       SetMillimetreAxes(maps, nbinx * distanceScale, (nbiny * distanceScale) * uvratio);
    const Double_t dispersionSlope = GetDispersionSlope();
 
-   // The row shift is in microradians; the curves' abscissa counts scan
-   // steps in units of one bin width, so it is converted before sampling.
-   const Double_t stepWidth = fShow->GetXaxis()->GetBinWidth(1);
-   const std::vector<Double_t> centres = BinCentres(*fShow);
-   std::vector<Double_t> sums(centres.size(), 0.0);
-   CurveSampler sampler;
-   Long64_t e = 0;
-   for (Int_t iy = 1; iy <= nbiny; ++iy) {
-      const Double_t dmu = TovalinMaps::RowDispersionShift(maps[kMu], iy, dispersionSlope);
-      sampler.SetAbscissae(RowAbscissae(centres, dmu / angleScale * stepWidth));
-      for (Int_t ix = 1; ix <= nbinx; ++ix) {
-         fTree->GetEntry(e, 0);
-         sampler.Accumulate(*fHist, sums);
-         if (rescaleNeeded)
-            ConvertPixel(maps, ix, iy, fHist->GetNbinsX() - 1, angleScale, dmu);
-         ++e;
-      }
-   }
-   StoreSums(*fShow, sums, e);
+   MapCells cells(maps);
+   const SumCount count = SumCurves(fTree, fHist, *fShow, *maps[kMu]->GetYaxis(), nbinx, nbiny, dispersionSlope,
+                                    angleScale, [&](Int_t bin, const TH1D &curve, Double_t dmu) {
+                                       if (rescaleNeeded)
+                                          cells.ConvertPixel(bin, curve.GetNbinsX() - 1, angleScale, dmu);
+                                    });
+   cells.Finish();
 
    SetUnitMarkers(maps);
    std::cout << "done" << std::endl;
+   ReportLeftOut(kMethod, count);
    return 0;
 }

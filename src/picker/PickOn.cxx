@@ -4,6 +4,7 @@
 #include "tovalin.h"
 
 #include "display/DisplayRules.h"
+#include "inspector/ClassState.h"
 #include "inspector/Report.h"
 #include "maps/MapRules.h"
 #include "picker/PickerRules.h"
@@ -14,6 +15,7 @@
 #include "TH1.h"
 #include "TH2.h"
 #include "TList.h"
+#include "TTree.h"
 
 #include <cmath>
 #include <iostream>
@@ -23,17 +25,8 @@ namespace TovalinPicker {
 const char *const kHookName = "rcPointPicker";
 const char *const kHookCommand = "tovalin::PointPicker();";
 
-/// Makes "c1" at (700, 10), 600 x 500, with top margin 0.12 and left 0.15.
-TCanvas *OpenCurveCanvas()
-{
-   TCanvas *canvas = new TCanvas("c1", "single-pixel rocking curve", 700, 10, 600, 500);
-   canvas->SetTopMargin(0.12f);
-   canvas->SetLeftMargin(0.15f);
-   return canvas;
-}
-
-/// A scale of 0 (no step size in the scan log), a negative or a non-finite
-/// one would give an empty or reversed axis: the curve is then shown in steps.
+/// A scale of 0 (no step size in the scan log) or a non-finite one would
+/// give an empty axis: the curve is then shown in steps.
 void ShowCurve(TH1D *curve, Double_t angleScale, TCanvas *canvas)
 {
    const Bool_t inMicrorad = std::isfinite(angleScale) && angleScale > 0;
@@ -67,28 +60,43 @@ void AttachHook(TCanvas *canvas)
 
 } // namespace
 
-/// Always returns 0. A null map or a "c2" of another kind gets one error line
-/// and changes nothing. Without a whole-crystal curve to show (none found by
-/// name, or normalization left none) picking still starts, after one error
-/// line, with the curve shown before, if any.
+/// Always returns 0. A null map, a "c2" of another kind or a curve file
+/// whose curves cannot be read gets one error line and changes nothing.
+/// Without "rcurve" in the current directory (a pick deletes it) the
+/// whole-crystal curve is rebuilt from the tree, the maps untouched.
 Int_t tovalin::PickOn(TH2D *rcimage)
 {
+   using namespace TovalinMaps;
    if (!TovalinDisplay::CheckImage("PickOn", rcimage)) return 0;
+   if (!TovalinState::CheckCurves("PickOn", fTree, fHist)) return 0;
    GetMicroradPerStep();
-   TH2D *maps[TovalinMaps::kNumMaps];
-   for (Int_t i = 0; i < TovalinMaps::kNumMaps; ++i) maps[i] = MapNamed(TovalinMaps::kMapNames[i]);
+   TH2D *maps[kNumMaps];
+   for (Int_t i = 0; i < kNumMaps; ++i) maps[i] = MapNamed(MapName(EMap(i)));
    TH1D *rcurve = dynamic_cast<TH1D *>(gDirectory->Get("rcurve"));
-   if (TovalinMaps::IsInPixelUnits(rcimage)) {
+   const Double_t mmPerPixel = GetMicronsPerPixel() / 1000;
+   for (TH2D *map : maps) {
+      if (!map) continue;
+      RememberResultGrid(map, fTree, mmPerPixel, mmPerPixel * GetPixelAspectRatio());
+      break;
+   }
+   if (IsInPixelUnits(rcimage)) {
       Normalize(maps[0], maps[1], maps[2], maps[3], maps[4], maps[5], maps[6], maps[7]);
       if (!fShow) TovalinReport::ReportError("PickOn", "no rocking curve to show");
    } else if (rcurve) {
       fShow = rcurve;
+      TovalinState::Watch(fShow);
    } else {
-      TovalinReport::ReportError("PickOn", "rcurve histogram not found");
+      RebuildWholeCrystalCurve("PickOn", fTree, fHist, fShow, fPrefix, fSeq, GetDispersionSlope(), fAngleScaleFactor);
    }
+   if (!TovalinPicker::IsPickable(rcimage, fTree))
+      TovalinReport::ReportError("PickOn",
+                                 "%s shares no grid with the result maps and its %d x %d bins are not the %lld "
+                                 "entries of rctree: picks on it show nothing",
+                                 rcimage->GetName(), rcimage->GetNbinsX(), rcimage->GetNbinsY(),
+                                 (long long)fTree->GetEntries());
    Draw(rcimage);
    AttachHook(fCanvas2);
-   fCanvas1 = TovalinPicker::OpenCurveCanvas();
+   fCanvas1 = TovalinDisplay::MakeCurveCanvas(TovalinDisplay::kPickCanvasX);
    if (fShow) TovalinPicker::ShowCurve(fShow, fAngleScaleFactor, fCanvas1);
    std::cout << "rcPointPicker initialized - move the cursor over the image" << std::endl;
    return 0;

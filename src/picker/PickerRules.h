@@ -1,6 +1,6 @@
-// Rules shared by PickOn and the point picker: the single-curve canvas they
-// make, how a curve is rescaled, fitted and shown on it, and which tree
-// entry holds the curve of a map bin.
+// Rules shared by PickOn and the point picker: how a curve is rescaled,
+// fitted and shown on the single-curve canvas, and which tree entry holds
+// the curve under the cursor.
 #ifndef TOVALIN_PICKERRULES_H
 #define TOVALIN_PICKERRULES_H
 
@@ -9,6 +9,7 @@
 class TCanvas;
 class TH1D;
 class TH2;
+class TTree;
 
 namespace TovalinPicker {
 
@@ -16,17 +17,21 @@ namespace TovalinPicker {
 extern const char *const kHookName;
 extern const char *const kHookCommand;
 
-// Makes the single-curve canvas "c1" of picking; it becomes the current pad.
-TCanvas *OpenCurveCanvas();
-
 // Gives the curve its axis titles and an x axis of one scan step per bin
 // starting at 0 (in microradians, or in steps when the angle scale is not
 // usable), fits it, draws it on the current pad and updates canvas.
 void ShowCurve(TH1D *curve, Double_t angleScale, TCanvas *canvas);
 
-// Tree entry of the curve under (x, y) of map, in the walk order of the maps:
-// (iy - 1) * nbinx + (ix - 1). Returns kFALSE when (x, y) is off the bins.
-Bool_t EntryAt(TH2 *map, Double_t x, Double_t y, Long64_t &entry);
+// Tree entry of the curve under (x, y) of map. On a map that shares the
+// coordinates of the result maps (their bin widths, raw or normalized; a
+// cropped map does) the point is taken to the result grid, whose entry is
+// (iy - 1) * nbinx + (ix - 1); a map that shares neither is read by its own
+// bins when it has one bin per entry of tree. Returns kFALSE when the point
+// is off the grid or the map matches no grid.
+Bool_t EntryAt(const TH2 *map, Double_t x, Double_t y, const TTree *tree, Long64_t &entry);
+
+// True when picks on map can find its pixels (see EntryAt).
+Bool_t IsPickable(const TH2 *map, const TTree *tree);
 
 } // namespace TovalinPicker
 

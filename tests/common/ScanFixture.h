@@ -11,6 +11,7 @@
 #include "TROOT.h"
 #include "TString.h"
 #include "TTree.h"
+#include "TovalinMaps.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,36 @@ inline void WriteCurveFile(const std::string &path, Long64_t entries, const Curv
    gDirectory = saved;
 }
 
+/// Writes a tree "rctree" of entries entries whose only branch, named
+/// branch, holds a TH1D or, with twoDimensional, a TH2D: a curve file
+/// without a usable "rchist" branch when the name or the kind differs.
+inline void WriteTreeFile(const std::string &path, const char *branch, bool twoDimensional, Long64_t entries)
+{
+   TDirectory *saved = gDirectory;
+   TFile *file = TFile::Open(path.c_str(), "RECREATE");
+   ASSERT_NE(file, nullptr) << path;
+   TTree *tree = new TTree("rctree", "per-pixel rocking curves");
+   const Bool_t addStatus = TH1::AddDirectoryStatus();
+   TH1::AddDirectory(kFALSE);
+   TH1D *curve = new TH1D("rchist", "rocking curve", 4, 0, 4);
+   TH2D *image = new TH2D("rchist", "not a curve", 2, 0, 2, 2, 0, 2);
+   if (twoDimensional)
+      tree->Branch(branch, &image);
+   else
+      tree->Branch(branch, &curve);
+   for (Long64_t e = 0; e < entries; ++e) {
+      curve->SetBinContent(2, Double_t(e + 1));
+      image->SetBinContent(1, 1, Double_t(e + 1));
+      tree->Fill();
+   }
+   file->Write();
+   delete file;
+   delete curve;
+   delete image;
+   TH1::AddDirectory(addStatus);
+   gDirectory = saved;
+}
+
 /// Writes a file that holds an object named name of some other kind (or
 /// none when name is empty), for the constructor's failure cases.
 inline void WriteFileWithout(const std::string &path, const char *name)
@@ -116,13 +147,12 @@ inline void WriteFileWithout(const std::string &path, const char *name)
    gDirectory = saved;
 }
 
-/// Indices of the eight result maps, in the order the inspector lists them.
-enum EMap { kBase, kAmp, kMu, kSigma, kMean, kRms, kMax, kPeak, kNumMaps };
+/// The eight result maps: indices and names from the library's one table.
+using namespace TovalinMaps;
 
 inline const char *MapName(Int_t i)
 {
-   static const char *const names[kNumMaps] = {"hbase", "hamp", "hmu", "hsigma", "hmean", "hrms", "hmax", "hpeak"};
-   return names[i];
+   return kMaps[i].fName;
 }
 
 /// The eight values of one pixel, indexed by EMap.

@@ -25,6 +25,8 @@ std::string NotATreePath() { return DataPath("inspector_notatree.root"); }
 std::string MissingPath() { return DataPath("inspector_missing.root"); }
 std::string TextPath() { return DataPath("inspector_text.root"); }
 std::string TruncatedPath() { return DataPath("inspector_truncated.root"); }
+std::string OtherBranchPath() { return DataPath("inspector_otherbranch.root"); }
+std::string ImageBranchPath() { return DataPath("inspector_imagebranch.root"); }
 
 /// Curve of entry e: 5 bins on [0, 5], bin b holding 10 e + b.
 void RampCurve(Long64_t e, TH1D &curve)
@@ -77,6 +79,8 @@ protected:
       RemoveFile(MissingPath());
       WriteText(TextPath(), "#S 7 not a data file\n");
       WriteTruncatedCopy(CurvePath(), TruncatedPath(), 64);
+      WriteTreeFile(OtherBranchPath(), "curves", false, 4);
+      WriteTreeFile(ImageBranchPath(), "rchist", true, 4);
    }
 
    void TearDown() override { gROOT->cd(); }
@@ -183,6 +187,40 @@ TEST_F(InspectorTest, SuccessReadsEntryZeroAndResetsCalibration)
    EXPECT_EQ(InspectorProbe::fPixelAspectRatio, 1.0);
    EXPECT_EQ(InspectorProbe::fDispersionSlope, -0.5);
 }
+
+struct BranchCase {
+   const char *fName;
+   std::string (*fPath)();
+};
+
+class InspectorBranchTest : public InspectorTest, public testing::WithParamInterface<BranchCase> {};
+
+// Without a "rchist" branch of TH1D nothing is ever read into the buffer:
+// the constructor says so, and the methods that read curves refuse instead
+// of clearing the maps from an empty buffer.
+TEST_P(InspectorBranchTest, UnusableCurveBranchIsReportedAndRefused)
+{
+   Streams s;
+   auto t = Make(GetParam().fPath(), &s);
+   EXPECT_EQ(CountLine(s.fErr, "Error - unable to read branch rchist of rctree as TH1D"), 1) << s.fErr;
+   ASSERT_NE(InspectorProbe::fTree, nullptr);
+   gROOT->cd();
+   TH2D map("hbranch", "hbranch", 2, 0, 2, 2, 0, 2);
+   map.SetBinContent(1, 1, 5);
+   Int_t result = -1;
+   s = Capture([&] { result = t->PickOn(&map); });
+   EXPECT_EQ(result, 0);
+   EXPECT_EQ(s.fErr, "tovalin::PickOn error - rctree has no rchist branch of TH1D to read the pixel curves from\n");
+   EXPECT_EQ(s.fOut, "");
+   EXPECT_EQ(gROOT->GetListOfCanvases()->GetEntries(), 0);
+   EXPECT_EQ(map.GetBinContent(1, 1), 5);
+   EXPECT_EQ(map.GetXaxis()->GetXmax(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, InspectorBranchTest,
+                         testing::Values(BranchCase{"NoBranchNamedRchist", OtherBranchPath},
+                                         BranchCase{"RchistHoldsAnImage", ImageBranchPath}),
+                         [](const testing::TestParamInfo<BranchCase> &info) { return info.param.fName; });
 
 TEST_F(InspectorTest, BranchBufferFollowsEntries)
 {

@@ -15,7 +15,7 @@ namespace {
 const Double_t kNaN = std::numeric_limits<Double_t>::quiet_NaN();
 const Double_t kInf = std::numeric_limits<Double_t>::infinity();
 const Double_t kValueTolerance = 1e-12; // converted map values are below 1
-const Double_t kCurveTolerance = 1e-9;  // relative, on sums of a few hundred
+const Double_t kCurveTolerance = 0; // the sums repeat TH1::Interpolate exactly
 
 // The 3 x 3 grid: entry e has 10 bins on [0, 10] holding 100 (e + 1) + b^2,
 // except entry 3, which has 6 bins on [0, 9] holding 50 + 3 b^2.
@@ -57,6 +57,8 @@ void FlatCurve(Long64_t, TH1D &curve)
 }
 
 std::string GridPath() { return DataPath("maps_grid.root"); }
+std::string OtherBranchPath() { return DataPath("maps_otherbranch.root"); }
+std::string ImageBranchPath() { return DataPath("maps_imagebranch.root"); }
 std::string ShortPath() { return DataPath("maps_short.root"); }
 std::string MissingPath() { return DataPath("maps_missing.root"); }
 
@@ -66,6 +68,8 @@ protected:
    {
       WriteCurveFile(GridPath(), kNx * kNy, GridCurve);
       WriteCurveFile(ShortPath(), kNx * kNy - 1, FlatCurve);
+      WriteTreeFile(OtherBranchPath(), "curves", false, kNx * kNy);
+      WriteTreeFile(ImageBranchPath(), "rchist", true, kNx * kNy);
       RemoveFile(MissingPath());
    }
 
@@ -171,6 +175,58 @@ TEST_F(NormalizeTest, ConvertsRawGridAndBuildsWholeCrystalCurve)
    }
    EXPECT_EQ(InspectorProbe::fDistanceScaleFactor, 3.5);
    EXPECT_EQ(InspectorProbe::fDispersionSlope, -0.5);
+   // One count per value written, as SetBinContent counts: every angle map
+   // once per pixel, the baseline and amplitude once per cleared pixel.
+   const Double_t filled = kNx * kNy;
+   EXPECT_EQ(fMaps[kMu]->GetEntries(), 2 * filled);
+   EXPECT_EQ(fMaps[kPeak]->GetEntries(), 2 * filled);
+   EXPECT_EQ(fMaps[kBase]->GetEntries(), filled + 2);
+   EXPECT_EQ(fMaps[kMax]->GetEntries(), filled);
+}
+
+TEST_F(NormalizeTest, DescendingScanConvertsByTheStepSize)
+{
+   WriteText(LogPath(), "#S 7 ascan th 1 0 2500000 1\n");
+   auto t = MakeInspector(GridPath());
+   Streams s;
+   EXPECT_EQ(NormalizeByName(*t, s), 0);
+   EXPECT_EQ(s.fErr, "");
+   ExpectConvertedGrid();
+   ExpectWholeCrystalCurve();
+   EXPECT_GT(fMaps[kSigma]->GetBinContent(1, 1), 0);
+}
+
+// A curve with a count that is not finite would make every bin of "rcurve"
+// NaN: it is left out of the sum, with one line, and its pixel still converts.
+TEST_F(NormalizeTest, NonFiniteCurvesAreLeftOutOfTheSum)
+{
+   const std::string path = DataPath("maps_nonfinite.root");
+   const Long64_t nan = 4, inf = 6;
+   auto curve = [=](Long64_t e, TH1D &h) {
+      GridCurve(e, h);
+      if (e == nan) h.SetBinContent(3, kNaN);
+      if (e == inf) h.SetBinContent(10, -kInf);
+   };
+   WriteCurveFile(path, kNx * kNy, curve);
+   auto t = MakeInspector(path);
+   Streams s;
+   EXPECT_EQ(NormalizeByName(*t, s), 0);
+   EXPECT_EQ(s.fOut, "Normalizing...done\n");
+   EXPECT_EQ(s.fErr, "tovalin::Normalize warning - 2 of 9 pixel curves have counts that are not finite, left out of "
+                     "rcurve\n");
+   ExpectConvertedGrid();
+   auto first = ReferenceCurve(GridCurve, 0);
+   std::vector<Double_t> sums(first->GetNbinsX(), 0.0);
+   for (Int_t iy = 1; iy <= kNy; ++iy)
+      for (Int_t ix = 1; ix <= kNx; ++ix) {
+         const Long64_t e = (iy - 1) * kNx + (ix - 1);
+         if (e == nan || e == inf) continue;
+         auto c = ReferenceCurve(GridCurve, e);
+         for (Int_t it = 1; it <= first->GetNbinsX(); ++it)
+            sums[it - 1] += c->Interpolate(first->GetXaxis()->GetBinCenter(it) - RowShift(iy, kNy) / AngleScale());
+      }
+   for (Int_t it = 1; it <= first->GetNbinsX(); ++it)
+      EXPECT_NEAR(InspectorProbe::fShow->GetBinContent(it), sums[it - 1], kCurveTolerance * sums[it - 1]) << it;
 }
 
 TEST_F(NormalizeTest, ReadsEntriesInWalkOrderAndEndsOnTheLast)
@@ -361,6 +417,16 @@ void NoTree(Maps &, std::unique_ptr<InspectorProbe> &t)
    t = MakeInspector(MissingPath());
 }
 
+void NoCurveBranch(Maps &, std::unique_ptr<InspectorProbe> &t)
+{
+   t = MakeInspector(OtherBranchPath());
+}
+
+void CurveBranchOfAnotherKind(Maps &, std::unique_ptr<InspectorProbe> &t)
+{
+   t = MakeInspector(ImageBranchPath());
+}
+
 void NoScanLog(Maps &, std::unique_ptr<InspectorProbe> &t)
 {
    RemoveFile(LogPath());
@@ -380,6 +446,10 @@ const RefusalCase kRefusals[] = {
     "tovalin::Normalize error - rctree has 8 entries for 9 pixels\n"},
    {"NoOpenTree", NoTree, "Normalizing...",
     "tovalin::Normalize error - no rctree open to read the pixel curves from\n"},
+   {"NoCurveBranch", NoCurveBranch, "Normalizing...",
+    "tovalin::Normalize error - rctree has no rchist branch of TH1D to read the pixel curves from\n"},
+   {"CurveBranchOfAnotherKind", CurveBranchOfAnotherKind, "Normalizing...",
+    "tovalin::Normalize error - rctree has no rchist branch of TH1D to read the pixel curves from\n"},
    {"NoScanLog", NoScanLog, "Normalizing...",
     "steptomicrorad error - cannot open file {log}\ntovalin::Normalize error - no angle scale for scan 7 from {log}\n"},
    {"ZeroAngleScale", ZeroAngleScale, "Normalizing...looked for but did not find line with pattern /#S 7/\n",
@@ -505,8 +575,9 @@ TEST_P(ReferenceRowTest, RowShiftsMeasuredFromRowHalfTheRowCount)
    for (Int_t iy = 1; iy <= nbiny; ++iy) {
       const Double_t expected = 4 * AngleScale() + kSlope * (iy - nbiny / 2) * kMillimetresPerPixel;
       EXPECT_NEAR(maps[kMu]->GetBinContent(1, iy), expected, kValueTolerance) << "row " << iy;
-      if (iy == nbiny / 2)
+      if (iy == nbiny / 2) {
          EXPECT_EQ(maps[kMu]->GetBinContent(2, iy), 4 * AngleScale());
+      }
    }
    DeleteMaps(maps);
 }

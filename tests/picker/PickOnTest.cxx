@@ -2,6 +2,8 @@
 // single-curve canvas with the fitted whole-crystal curve, refused input.
 #include "PickerTestKit.h"
 
+#include <vector>
+
 namespace {
 
 using namespace PickerKit;
@@ -21,10 +23,14 @@ TEST_F(PickerTest, RawMapIsNormalizedAndTheWholeCrystalCurveShown)
    TCanvas *c1 = InspectorProbe::fCanvas1;
    ASSERT_EQ(c1, gROOT->GetListOfCanvases()->FindObject("c1"));
    EXPECT_STREQ("single-pixel rocking curve", c1->GetTitle());
-   EXPECT_EQ(700, c1->GetWindowTopX());
-   EXPECT_EQ(10, c1->GetWindowTopY());
+   // Batch: ROOT shows no window, so its position and size read 0 once asked
+   // (TCanvas::GetWindowTopX); the drawable keeps the canvas size.
    EXPECT_EQ(600u, c1->GetWindowWidth());
    EXPECT_EQ(500u, c1->GetWindowHeight());
+   EXPECT_EQ(596u, c1->GetWw());
+   EXPECT_EQ(472u, c1->GetWh());
+   EXPECT_EQ(0, c1->GetWindowTopX());
+   EXPECT_EQ(0, c1->GetWindowTopY());
    EXPECT_FLOAT_EQ(0.12f, c1->GetTopMargin());
    EXPECT_FLOAT_EQ(0.15f, c1->GetLeftMargin());
    EXPECT_NE(nullptr, c1->GetListOfPrimitives()->FindObject(shown));
@@ -84,20 +90,28 @@ TEST_F(PickerTest, ImageCanvasNameTakenByAnotherObjectIsRefused)
    EXPECT_DOUBLE_EQ(kNx, Map()->GetXaxis()->GetXmax());
 }
 
-TEST_F(PickerTest, NormalizedMapWithoutWholeCrystalCurveStillPicks)
+TEST_F(PickerTest, WholeCrystalCurveDeletedByAPickIsRebuilt)
 {
    StartPicking();
+   TH1D *first = InspectorProbe::fShow;
+   std::vector<Double_t> sums;
+   for (Int_t bin = 1; bin <= first->GetNbinsX(); ++bin) sums.push_back(first->GetBinContent(bin));
    SendAtBin(kMouseMotion, Map(), 2, 2); // the pick deletes "rcurve"
-   TH1D *shown = InspectorProbe::fShow;
-   TCanvas *c1 = InspectorProbe::fCanvas1;
+   ASSERT_EQ(nullptr, gDirectory->Get("rcurve"));
+   const Double_t mu = Map()->GetBinContent(2, 2);
    const ScanFixture::Streams s = StartPicking();
-   EXPECT_EQ("tovalin::PickOn error - rcurve histogram not found\n"
-             "Warning in <TCanvas::Constructor>: Deleting canvas with same name: c1\n",
-             s.fErr);
+   EXPECT_EQ("Warning in <TCanvas::Constructor>: Deleting canvas with same name: c1\n", s.fErr);
    EXPECT_EQ("rcPointPicker initialized - move the cursor over the image\n", s.fOut);
-   EXPECT_EQ(shown, InspectorProbe::fShow) << "the curve shown before stays shown";
-   EXPECT_NE(c1, InspectorProbe::fCanvas1) << "a new single-curve canvas";
-   EXPECT_STREQ(CurveTitle(2, 2).c_str(), shown->GetTitle());
+   TH1D *shown = InspectorProbe::fShow;
+   ASSERT_NE(nullptr, shown);
+   EXPECT_STREQ("rcurve", shown->GetName());
+   EXPECT_STREQ("whole crystal rocking curve of sample S1 scan 12", shown->GetTitle());
+   EXPECT_EQ(shown, gDirectory->Get("rcurve"));
+   ASSERT_EQ(Int_t(sums.size()), shown->GetNbinsX());
+   for (Int_t bin = 1; bin <= shown->GetNbinsX(); ++bin)
+      EXPECT_DOUBLE_EQ(sums[bin - 1], shown->GetBinContent(bin)) << "bin " << bin;
+   ExpectShownCurve(shown, kMicroradPerStep, "theta (#mu^{}rad)");
+   EXPECT_EQ(mu, Map()->GetBinContent(2, 2)) << "the maps are untouched";
    SendAtBin(kMouseMotion, Map(), 3, 1);
    EXPECT_STREQ(CurveTitle(3, 1).c_str(), InspectorProbe::fShow->GetTitle()) << "picking goes on";
 }

@@ -94,7 +94,8 @@ TEST_F(PickerTest, ClosedCurveCanvasIsMadeAgain)
    SendAtBin(kMouseMotion, Map(), 2, 1);
    TCanvas *c1 = InspectorProbe::fCanvas1;
    ASSERT_EQ(c1, gROOT->GetListOfCanvases()->FindObject("c1"));
-   EXPECT_EQ(700, c1->GetWindowTopX());
+   EXPECT_EQ(600u, c1->GetWindowWidth()); // batch: the canvas size, no window position
+   EXPECT_EQ(596u, c1->GetWw());
    EXPECT_FLOAT_EQ(0.12f, c1->GetTopMargin());
    EXPECT_FLOAT_EQ(0.15f, c1->GetLeftMargin());
    EXPECT_NE(nullptr, c1->GetListOfPrimitives()->FindObject(InspectorProbe::fShow));
@@ -114,6 +115,76 @@ TEST_F(PickerTest, OtherMapOnTheImageCanvasIsPickedByItsOwnBins)
    SendAtBin(kMouseMotion, &wide, kNx + 1, kNy);
    EXPECT_EQ(shown, InspectorProbe::fShow);
    EXPECT_STREQ(CurveTitle(2, 1).c_str(), shown->GetTitle());
+}
+
+// A cropped map keeps the crystal's coordinates but numbers its bins from
+// 1: the pixel under the cursor is found on the result maps' grid.
+struct CropCase {
+   const char *fName;
+   Bool_t fNormalizeFirst;  // crop the normalized map, else the raw one
+   Int_t fCropX, fCropY;    // bin of the cropped map under the cursor
+   Int_t fPixelX, fPixelY;  // the crystal's pixel there
+};
+
+const CropCase kCropCases[] = {
+   {"NormalizedCropFirstBin", kTRUE, 1, 1, 2, 2},
+   {"NormalizedCropLastBin", kTRUE, 3, 2, 4, 3},
+   {"RawCropFirstBin", kFALSE, 1, 1, 2, 2},
+   {"RawCropInnerBin", kFALSE, 2, 2, 3, 3},
+};
+
+class PickCropped : public PickerTest, public testing::WithParamInterface<CropCase> {};
+
+TEST_P(PickCropped, CursorShowsTheCrystalsPixel)
+{
+   const CropCase &c = GetParam();
+   if (c.fNormalizeFirst) StartPicking();
+   int x0 = 2, x1 = kNx, y0 = 2, y1 = kNy;
+   TH2D *cropped = fInspector->Crop(Map(), &x0, &x1, &y0, &y1);
+   fMaps[ScanFixture::kMu] = cropped;
+   const ScanFixture::Streams s = StartPicking(cropped);
+   EXPECT_EQ(std::string::npos, s.fErr.find("tovalin::")) << s.fErr;
+   SendAtBin(kMouseMotion, cropped, c.fCropX, c.fCropY);
+   ASSERT_EQ(cropped, ImageCanvas()->GetSelected());
+   EXPECT_STREQ(CurveTitle(c.fPixelX, c.fPixelY).c_str(), InspectorProbe::fShow->GetTitle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Picker, PickCropped, testing::ValuesIn(kCropCases),
+                         [](const testing::TestParamInfo<CropCase> &info) { return info.param.fName; });
+
+TEST_F(PickerTest, MapOfNoKnownGridIsReportedOnceAndShowsNothing)
+{
+   StartPicking();
+   TH2D odd("hodd", "hodd", 2, 0., 1., 2, 0., 1.);
+   odd.SetBinContent(1, 1, 1);
+   const ScanFixture::Streams s = StartPicking(&odd);
+   EXPECT_EQ("tovalin::PickOn error - hodd shares no grid with the result maps and its 2 x 2 bins are not the 12 "
+             "entries of rctree: picks on it show nothing\n"
+             "Warning in <TCanvas::Constructor>: Deleting canvas with same name: c1\n",
+             s.fErr);
+   TH1D *shown = InspectorProbe::fShow;
+   const ScanFixture::Streams picks = ScanFixture::Capture([&] {
+      SendAtBin(kMouseMotion, &odd, 1, 1);
+      SendAtBin(kMouseMotion, &odd, 2, 2);
+   });
+   EXPECT_EQ("", picks.fErr);
+   EXPECT_EQ(shown, InspectorProbe::fShow);
+}
+
+// Entering and leaving the map come with the motion's position: they pick
+// nothing themselves, so a move is fitted once and a leave shows no pixel.
+TEST_F(PickerTest, EnterAndLeaveEventsPickNothing)
+{
+   StartPicking();
+   SendAtBin(kMouseMotion, Map(), 2, 2);
+   TH1D *shown = InspectorProbe::fShow;
+   for (EEventType event : {kMouseLeave, kMouseEnter}) {
+      SendAtBin(event, Map(), 3, 1); // the canvas now holds the event and its position
+      tovalin::PointPicker();        // as the canvas runs the hook for it
+      EXPECT_EQ(shown, InspectorProbe::fShow) << event;
+   }
+   EXPECT_STREQ(CurveTitle(2, 2).c_str(), shown->GetTitle());
+   EXPECT_EQ(1, HookCount());
 }
 
 TEST_F(PickerTest, NoOpenTreeMeansNoPick)

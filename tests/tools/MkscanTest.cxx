@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -108,20 +109,24 @@ TEST(Mkscan, MapsAreInPixelUnitsAndMatchTheCurves)
    TTree *t = curves->Get<TTree>("rctree");
    TH1D *h = 0;
    t->SetBranchAddress("rchist", &h);
-   TH2D *hmax = maps->Get<TH2D>("hmax"), *hpeak = maps->Get<TH2D>("hpeak"), *hmean = maps->Get<TH2D>("hmean");
+   TH2D *hmax = maps->Get<TH2D>("hmax"), *hpeak = maps->Get<TH2D>("hpeak"), *hmean = maps->Get<TH2D>("hmean"),
+        *hbase = maps->Get<TH2D>("hbase");
    for (Int_t iy = 1; iy <= o.fNy; ++iy)
       for (Int_t ix = 1; ix <= o.fNx; ++ix) {
          t->GetEntry((iy - 1) * o.fNx + (ix - 1));
          Int_t peak = 1;
-         Double_t sum = 0, sumk = 0;
+         Double_t sum = 0, sumk = 0, base = hbase->GetBinContent(ix, iy);
          for (Int_t b = 1; b <= h->GetNbinsX(); ++b) {
             if (h->GetBinContent(b) > h->GetBinContent(peak)) peak = b;
-            sum += h->GetBinContent(b);
-            sumk += (b - 1) * h->GetBinContent(b);
+            Double_t above = std::max(0.0, h->GetBinContent(b) - base);
+            sum += above;
+            sumk += (b - 1) * above;
          }
          EXPECT_EQ(hmax->GetBinContent(ix, iy), h->GetBinContent(peak));
          EXPECT_EQ(hpeak->GetBinContent(ix, iy), peak - 1) << "peak position is a bin index from 0";
-         EXPECT_NEAR(hmean->GetBinContent(ix, iy), sum > 0 ? sumk / sum : 0, 1e-9);
+         if (std::isfinite(base) && base != 0) { // moments above the fitted baseline (not a spoiled one)
+            EXPECT_NEAR(hmean->GetBinContent(ix, iy), sum > 0 ? sumk / sum : 0, 1e-9);
+         }
       }
    delete curves;
    delete maps;

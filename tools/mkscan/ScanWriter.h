@@ -1,6 +1,6 @@
 // The synthetic scan generator behind mkscan: a model crystal, its per-pixel
-// rocking curves with counting noise, their estimated result maps, and the
-// scan log with its companion file. Header-only, written with ROOT's API, so
+// rocking curves with counting noise, their result maps fitted by mendrak's
+// batch fit, and the scan log with its companion file. Header-only, written with ROOT's API, so
 // that the tool, the tests and the benchmarks make the same files.
 #ifndef TOVALIN_MKSCAN_SCANWRITER_H
 #define TOVALIN_MKSCAN_SCANWRITER_H
@@ -11,6 +11,10 @@
 #include "TH2.h"
 #include "TMath.h"
 #include "TTree.h"
+#include "TovalinMaps.h"
+#include "mendrak.h"
+
+#include "../fit/ProgressLine.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,6 +41,8 @@ struct Options {
    Int_t fScan = 12;
    std::string fPrefix = "sample";
    std::string fOut = ".";
+   Int_t fThreads = 0;  // fitting threads; 0: every core
+   bool fQuiet = false; // no progress line
 };
 
 // Angular range of one scan of the log.
@@ -133,27 +139,6 @@ struct Truth {
    Double_t fBase, fAmp, fMu, fSigma; // counts, counts, steps from 0, steps
 };
 
-// The estimates stored in the eight maps, in map order.
-struct Estimate {
-   Double_t fBase, fAmp, fMu, fSigma, fMean, fRms, fMax, fPeak;
-};
-
-/// Map names in the library's order.
-inline const char *const *MapNames()
-{
-   static const char *const names[8] = {"hbase", "hamp", "hmu", "hsigma", "hmean", "hrms", "hmax", "hpeak"};
-   return names;
-}
-
-/// Map titles, in the order of MapNames.
-inline const char *const *MapTitles()
-{
-   // No units: normalization changes those of the angle maps.
-   static const char *const titles[8] = {"baseline", "amplitude", "centroid", "width",
-                                         "mean",     "rms",       "maximum",  "peak position"};
-   return titles;
-}
-
 /// The file names the generator writes, inside the output folder.
 inline std::string CurveFileName(const Options &o)
 {
@@ -189,6 +174,10 @@ inline bool ParseOptions(int argc, const char *const *argv, Options &o, std::str
 {
    for (int i = 1; i < argc; ++i) {
       std::string opt = argv[i], value;
+      if (opt == "--quiet") {
+         o.fQuiet = true;
+         continue;
+      }
       size_t eq = opt.find('=');
       if (eq != std::string::npos) {
          value = opt.substr(eq + 1);
@@ -211,6 +200,8 @@ inline bool ParseOptions(int argc, const char *const *argv, Options &o, std::str
          ok = ParseInteger(opt, value.c_str(), 2, kMaxSteps, v, err), o.fSteps = (Int_t)v;
       else if (opt == "--scan")
          ok = ParseInteger(opt, value.c_str(), 1, 99999999, v, err), o.fScan = (Int_t)v;
+      else if (opt == "--threads")
+         ok = ParseInteger(opt, value.c_str(), 1, 4096, v, err), o.fThreads = (Int_t)v;
       else if (opt == "--prefix")
          o.fPrefix = value;
       else if (opt == "--out")
@@ -314,58 +305,17 @@ inline void MakeCurve(const Truth &t, Random &rng, std::vector<Double_t> &counts
    }
 }
 
-/// Moment estimates of one curve (steps counted from 0, as the maps hold them).
-inline Estimate EstimateCurve(const std::vector<Double_t> &c)
+/// Overwrites the fitted values of a pixel whose fit the model declares
+/// unusable (maps in the order of TovalinMaps::EMap).
+inline void SpoilFit(EPixel kind, Int_t steps, const std::vector<TH2D *> &maps, Int_t ix, Int_t iy)
 {
-   const Int_t n = (Int_t)c.size();
-   Estimate e{};
-   Double_t sum = 0, sumk = 0, sumkk = 0;
-   Int_t peak = 0;
-   for (Int_t k = 0; k < n; ++k) {
-      sum += c[k];
-      sumk += k * c[k];
-      sumkk += (Double_t)k * k * c[k];
-      if (c[k] > c[peak]) peak = k;
-   }
-   e.fMean = sum > 0 ? sumk / sum : 0;
-   e.fRms = sum > 0 ? std::sqrt(std::max(0.0, sumkk / sum - e.fMean * e.fMean)) : 0;
-   e.fMax = c[peak];
-   e.fPeak = peak;
-   // Baseline from both ends of the scan; centroid and width from the
-   // background-subtracted moments in a window around the peak.
-   Int_t edge = std::max(1, n / 20);
-   Double_t base = 0;
-   for (Int_t k = 0; k < edge; ++k) base += c[k] + c[n - 1 - k];
-   e.fBase = base / (2 * edge);
-   e.fAmp = e.fMax - e.fBase;
-   // A peak counts only when it stands 5 standard deviations of the
-   // baseline's counting noise above it; otherwise the pixel has no signal.
-   if (!(e.fAmp > 5 * std::sqrt(std::max(e.fBase, 1.0)))) {
-      e.fAmp = 0;
-      e.fMu = -1;
-      e.fSigma = 0;
-      return e;
-   }
-   Int_t half = std::max(3, (Int_t)(0.15 * n));
-   Double_t w = 0, wk = 0, wkk = 0;
-   for (Int_t k = std::max(0, peak - half); k <= std::min(n - 1, peak + half); ++k) {
-      Double_t x = std::max(0.0, c[k] - e.fBase);
-      w += x;
-      wk += k * x;
-      wkk += (Double_t)k * k * x;
-   }
-   e.fMu = w > 0 ? wk / w : -1; // no signal: a centroid outside the scan
-   e.fSigma = w > 0 ? std::sqrt(std::max(0.0, wkk / w - e.fMu * e.fMu)) : 0;
-   return e;
-}
-
-/// Overwrites the estimates of a pixel whose fit the model declares unusable.
-inline void SpoilFit(EPixel kind, Int_t steps, Estimate &e)
-{
-   if (kind == kFitBefore) e.fMu = -3;
-   if (kind == kFitAfter) e.fMu = steps + 2;
-   if (kind == kFitNoBase) e.fBase = 0;
-   if (kind == kFitNaN) e.fBase = e.fAmp = e.fMu = e.fSigma = std::numeric_limits<Double_t>::quiet_NaN();
+   using namespace TovalinMaps;
+   const Double_t nan = std::numeric_limits<Double_t>::quiet_NaN();
+   if (kind == kFitBefore) maps[kMu]->SetBinContent(ix, iy, -3);
+   if (kind == kFitAfter) maps[kMu]->SetBinContent(ix, iy, steps + 2);
+   if (kind == kFitNoBase) maps[kBase]->SetBinContent(ix, iy, 0);
+   if (kind == kFitNaN)
+      for (EMap m : {kBase, kAmp, kMu, kSigma}) maps[m]->SetBinContent(ix, iy, nan);
 }
 
 /// The scans of the log: the previous one, the requested one, and a later
@@ -408,9 +358,8 @@ inline bool WriteLogs(const Options &o, std::string &err)
    return true;
 }
 
-/// Writes the curve file and returns the eight estimated maps (not attached
-/// to any directory; the caller deletes them).
-inline bool WriteCurves(const Options &o, const Crystal &crystal, std::vector<TH2D *> &maps, std::string &err)
+/// Writes the curve file.
+inline bool WriteCurves(const Options &o, const Crystal &crystal, std::string &err)
 {
    TFile *file = TFile::Open(CurveFileName(o).c_str(), "RECREATE");
    if (!file) {
@@ -419,11 +368,6 @@ inline bool WriteCurves(const Options &o, const Crystal &crystal, std::vector<TH
    }
    Bool_t addStatus = TH1::AddDirectoryStatus();
    TH1::AddDirectory(kFALSE);
-   for (Int_t m = 0; m < 8; ++m) {
-      maps.push_back(new TH2D(MapNames()[m], MapTitles()[m], o.fNx, 0, o.fNx, o.fNy, 0, o.fNy));
-      maps.back()->GetXaxis()->SetTitle("x (pixels)");
-      maps.back()->GetYaxis()->SetTitle("y (pixels)");
-   }
    TH1D *curve = new TH1D("rchist", "", o.fSteps, 0, o.fSteps);
    TH1::AddDirectory(addStatus);
    curve->GetXaxis()->SetTitle("scan step");
@@ -446,10 +390,6 @@ inline bool WriteCurves(const Options &o, const Crystal &crystal, std::vector<TH
          curve->SetTitle(title);
          curve->SetEntries(total);
          ok = tree->Fill() > 0;
-         Estimate e = EstimateCurve(counts);
-         SpoilFit(t.fKind, o.fSteps, e);
-         const Double_t values[8] = {e.fBase, e.fAmp, e.fMu, e.fSigma, e.fMean, e.fRms, e.fMax, e.fPeak};
-         for (Int_t m = 0; m < 8; ++m) maps[m]->SetBinContent(ix, iy, values[m]);
       }
    }
    ok = ok && tree->Write() > 0;
@@ -457,6 +397,30 @@ inline bool WriteCurves(const Options &o, const Crystal &crystal, std::vector<TH
    delete curve;
    if (!ok) err = "mkscan: error writing " + CurveFileName(o);
    return ok;
+}
+
+/// Fits the curves of the curve file with mendrak's batch fit into the
+/// eight maps (not attached to any directory; the caller deletes them), then
+/// spoils the maps of the pixels whose fit the model declares unusable.
+inline bool FitMaps(const Options &o, const Crystal &crystal, std::vector<TH2D *> &maps, std::string &err)
+{
+   TFile *file = TFile::Open(CurveFileName(o).c_str(), "READ");
+   TTree *tree = file ? dynamic_cast<TTree *>(file->Get("rctree")) : 0;
+   maps = mendrak::NewMaps(o.fNx, o.fNy);
+   bool ok = tree != 0;
+   if (ok) {
+      mendrak fitter(tree);
+      TovalinTools::ProgressLine progress("mkscan: fitting", "curves", o.fQuiet);
+      ok = fitter.FitMaps(maps.data(), o.fThreads, std::ref(progress)) == 0;
+   }
+   delete file;
+   if (!ok) {
+      err = "mkscan: cannot fit the curves of " + CurveFileName(o);
+      return false;
+   }
+   for (Int_t iy = 1; iy <= o.fNy; ++iy)
+      for (Int_t ix = 1; ix <= o.fNx; ++ix) SpoilFit(crystal.Kind(ix, iy), o.fSteps, maps, ix, iy);
+   return true;
 }
 
 /// Writes the eight maps into "<prefix>_scan<N>_maps.root".
@@ -482,7 +446,8 @@ inline bool Run(const Options &o, std::string &err)
    TDirectory *previous = gDirectory;
    Crystal crystal(o);
    std::vector<TH2D *> maps;
-   bool ok = WriteLogs(o, err) && WriteCurves(o, crystal, maps, err) && WriteMaps(o, maps, err);
+   bool ok = WriteLogs(o, err) && WriteCurves(o, crystal, err) && FitMaps(o, crystal, maps, err) &&
+             WriteMaps(o, maps, err);
    for (TH2D *m : maps) delete m;
    if (previous) previous->cd();
    return ok;

@@ -11,7 +11,9 @@ namespace {
 void Usage()
 {
    std::printf("usage: mkscan [--seed N] [--nx N] [--ny N] [--steps N] [--scan N] [--prefix S] [--out DIR]\n"
-               "writes DIR/S_scanN_curves.root, DIR/S_scanN_maps.root, DIR/S.log and DIR/S.log.info\n");
+               "              [--threads N] [--quiet]\n"
+               "writes DIR/S_scanN_curves.root, DIR/S_scanN_maps.root (fitted with N threads, default every\n"
+               "core), DIR/S.log and DIR/S.log.info\n");
 }
 
 } // namespace

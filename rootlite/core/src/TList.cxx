@@ -49,12 +49,18 @@ TObject *TList::Remove(TObject *obj)
    return 0;
 }
 
-/// Removes every link to obj (the object is being deleted).
+/// Removes every link to obj (the object is being deleted), then passes it
+/// on to each remaining object that is still alive, so that lists of lists
+/// (the cleanups) and containers (pads, directories) forget it too.
 void TList::RecursiveRemove(TObject *obj)
 {
    if (!obj) return;
    fLinks.erase(std::remove_if(fLinks.begin(), fLinks.end(), [obj](const Link &l) { return l.fObj == obj; }),
                 fLinks.end());
+   for (size_t i = 0; i < fLinks.size(); ++i) {
+      TObject *ob = fLinks[i].fObj;
+      if (ob && ob->TestBit(kNotDeleted)) ob->RecursiveRemove(obj);
+   }
 }
 
 void TList::Clear(Option_t *option)

@@ -7,6 +7,7 @@
 #include "TError.h"
 #include "TList.h"
 #include "TROOT.h"
+#include "TSeqCollection.h"
 #include "TVirtualPad.h"
 
 #include <cstdarg>
@@ -83,10 +84,12 @@ TObject &TObject::operator=(const TObject &rhs)
    return *this;
 }
 
-/// A registered object leaves every list of the framework when it dies.
+/// An object marked kMustCleanup is handed to the list of cleanups when it
+/// dies, so that every list and watcher registered there forgets it.
 TObject::~TObject()
 {
-   if ((fBits & kMustCleanup) && ROOT::Internal::RootIsAlive()) gROOT->RecursiveRemove(this);
+   if ((fBits & kMustCleanup) && ROOT::Internal::RootIsAlive() && this != gROOT)
+      gROOT->GetListOfCleanups()->RecursiveRemove(this);
    fBits &= ~(UInt_t)kNotDeleted;
 }
 

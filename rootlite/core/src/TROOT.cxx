@@ -4,6 +4,7 @@
 #include "RootliteInterpreter.h"
 #include "TColor.h"
 #include "TError.h"
+#include "THashList.h"
 #include "TList.h"
 #include "TVirtualPad.h"
 
@@ -51,8 +52,15 @@ bool RootIsAlive()
 TROOT::TROOT(const char *name, const char *title)
    : TDirectory(name, title), fFiles(NewList("Files")), fCanvases(NewList("Canvases")),
      fFunctions(NewList("Functions")), fStyles(NewList("Styles")), fSpecials(NewList("Specials")),
-     fCleanups(NewList("Cleanups")), fColors(NewList("Colors"))
+     fCleanups(new THashList), fColors(NewList("Colors"))
 {
+   fCleanups->SetName("Cleanups");
+   // A deleted object marked kMustCleanup leaves the canvases (and their
+   // pads), the files (and their directories) and the top directory.
+   for (TList *list : {fCanvases, fFiles, fList}) {
+      fCleanups->Add(list);
+      list->SetBit(kMustCleanup);
+   }
    const char *display = std::getenv("DISPLAY");
    fBatch = !display || !*display;
 }
@@ -150,18 +158,9 @@ void TROOT::SetDefCanvasMaker(TCanvas *(*maker)())
    gDefCanvasMaker = maker;
 }
 
-/// A deleted object leaves every registry: memory, files, canvases,
-/// functions, specials and cleanups.
+/// Passes a deleted object to the cleanups, which reach every registry
+/// that must forget it.
 void TROOT::RecursiveRemove(TObject *obj)
 {
-   if (!obj) return;
-   TDirectory::RecursiveRemove(obj);
-   TList *lists[] = {fFiles, fCanvases, fFunctions, fStyles, fSpecials, fCleanups};
-   for (TList *l : lists) {
-      l->RecursiveRemove(obj);
-      for (Int_t i = 0; i < l->GetSize(); ++i)
-         if (TObject *o = l->At(i)) o->RecursiveRemove(obj);
-   }
-   if (gPad == obj) gPad = 0;
-   if (CurrentDirectory() == obj) CurrentDirectory() = this;
+   if (obj) fCleanups->RecursiveRemove(obj);
 }

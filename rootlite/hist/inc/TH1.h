@@ -17,6 +17,7 @@
 class TDirectory;
 class TF1;
 class TList;
+class TVirtualHistPainter;
 
 namespace rootlite {
 namespace io {
@@ -44,6 +45,7 @@ protected:
    TArrayD fSumw2;       // sums of squared weights per cell, empty when off
    TString fOption;      // default drawing option
    TList *fFunctions;    // fitted functions and other attached objects, owned
+   TVirtualHistPainter *fPainter = 0; // made on the first paint, owned
    TDirectory *fDirectory; // directory holding the histogram, or null
    Int_t fDimension;     // 1, 2 or 3
 
@@ -157,6 +159,9 @@ public:
    virtual Double_t Interpolate(Double_t x) const;
    virtual Double_t Interpolate(Double_t x, Double_t y) const;
    virtual Double_t Interpolate(Double_t x, Double_t y, Double_t z) const;
+   Int_t DistancetoPrimitive(Int_t px, Int_t py) override;
+   void ExecuteEvent(Int_t event, Int_t px, Int_t py) override;
+   virtual TVirtualHistPainter *GetPainter(Option_t *option = "");
    void Paint(Option_t *option = "") override;
    void Print(Option_t *option = "") const override;
    virtual void PutStats(Double_t *stats);

@@ -1,6 +1,7 @@
 // TH1 and TH1D: cells, statistics, contours, directory registration and
 // the attached functions.
 #include "TH1.h"
+#include "TVirtualHistPainter.h"
 
 #include "TStyle.h"
 
@@ -114,6 +115,8 @@ void TH1::SetBinsSize()
 /// Deletes the attached functions and leaves the directory.
 TH1::~TH1()
 {
+   delete fPainter;
+   fPainter = 0;
    if (fFunctions) {
       DeleteFunctions(kFALSE);
       delete fFunctions;
@@ -628,8 +631,31 @@ Double_t TH1::Interpolate(Double_t, Double_t, Double_t) const
    return 0;
 }
 
-/// Painting is done by the pad library, which reads the histogram.
-void TH1::Paint(Option_t *) {}
+/// The histogram's painter, made on first use (null without a pad library).
+TVirtualHistPainter *TH1::GetPainter(Option_t *)
+{
+   if (!fPainter) fPainter = TVirtualHistPainter::HistPainter(this);
+   return fPainter;
+}
+
+/// Distance in pixels from (px, py) to the drawn histogram, from its painter.
+Int_t TH1::DistancetoPrimitive(Int_t px, Int_t py)
+{
+   return fPainter ? fPainter->DistancetoPrimitive(px, py) : 9999;
+}
+
+/// Hands a pointer event to the painter.
+void TH1::ExecuteEvent(Int_t event, Int_t px, Int_t py)
+{
+   if (fPainter) fPainter->ExecuteEvent(event, px, py);
+}
+
+/// Paints through the histogram painter, with option or else fOption.
+void TH1::Paint(Option_t *option)
+{
+   if (!GetPainter(option)) return;
+   fPainter->Paint(option && *option ? option : fOption.Data());
+}
 
 /// One summary line.
 void TH1::Print(Option_t *) const

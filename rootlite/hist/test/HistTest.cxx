@@ -163,7 +163,9 @@ TEST_F(DetachedHistograms, SetBinContentCountsOneEntryPerCallEvenWhenRefused)
       h.SetBinContent(c.fBin, 7.0);
       ++calls;
       EXPECT_EQ(h.GetEntries(), Double_t(calls)) << c.fWhat;
-      if (c.fStored) EXPECT_EQ(h.GetBinContent(c.fBin), 7.0) << c.fWhat;
+      if (c.fStored) {
+         EXPECT_EQ(h.GetBinContent(c.fBin), 7.0) << c.fWhat;
+      }
    }
    EXPECT_EQ(h.GetBinContent(-3), h.GetBinContent(0)); // clamped reads
    EXPECT_EQ(h.GetBinContent(99), h.GetBinContent(5));

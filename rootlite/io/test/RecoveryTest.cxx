@@ -65,8 +65,11 @@ TEST(Recovery, TruncatedFileKeepsTheObjectsBeforeTheCut)
       EXPECT_TRUE(f->TestBit(TFile::kRecovered));
       EXPECT_EQ(err.back(), "Warning in <TFile::Init>: successfully recovered " + std::to_string(whole) + " keys");
       EXPECT_EQ(f->GetListOfKeys()->GetEntries(), (Int_t)whole);
-      for (const KeyInfo &k : keys)
-         if (k.fSeek + k.fNbytes <= cut) EXPECT_NE(f->Get(k.fName.c_str()), nullptr) << k.fName;
+      for (const KeyInfo &k : keys) {
+         if (k.fSeek + k.fNbytes <= cut) {
+            EXPECT_NE(f->Get(k.fName.c_str()), nullptr) << k.fName;
+         }
+      }
       if (f->FindKey("rctree")) ExpectCurves(f, 3);
       delete f;
    }

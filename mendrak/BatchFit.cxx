@@ -1,0 +1,294 @@
+// mendrak's batch fit: every pixel curve of a scan's tree fitted, and the
+// eight result maps filled in raw units (pixel axes, angles in scan steps
+// counted from 0). The calling thread reads the tree in blocks of curves
+// (a tree is read by one thread only); worker threads, each with its own fit
+// state, fit the blocks.
+#include "mendrak.h"
+#include "MendrakSolver.h"
+
+#include "TBranch.h"
+#include "TH1.h"
+#include "TH2.h"
+#include "TTree.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+const char *kBranchName = "rchist";
+const Long64_t kBlockCurves = 256;          // curves handed to a worker at once
+const auto kProgressPeriod = std::chrono::milliseconds(200);
+
+/// Map titles, in the order of TovalinMaps::EMap; no units, since
+/// normalization turns steps into microradians.
+const char *const kMapTitles[TovalinMaps::kNumMaps] = {"baseline", "amplitude", "centroid", "width",
+                                                       "mean",     "rms",       "maximum",  "peak position"};
+
+void ReportError(const std::string &what)
+{
+   std::cerr << "mendrak::FitMaps error - " << what << std::endl;
+}
+
+/// Curves read from the tree, contents and errors one curve after another.
+struct Block {
+   Long64_t fFirst = 0; // entry of the first curve
+   std::vector<Long64_t> fOffset; // start of curve i in fY and fE; one more at the end
+   std::vector<Double_t> fY, fE;
+};
+
+/// The eight map values of one pixel, in map order.
+struct PixelValues {
+   Double_t fV[TovalinMaps::kNumMaps];
+};
+
+/// Fits one curve given as contents y and errors e over steps 0..n-1.
+void FitPixel(mendrak::Solver &solver, std::vector<Double_t> &steps, Int_t n, const Double_t *y, const Double_t *e,
+              PixelValues &out)
+{
+   using namespace TovalinMaps;
+   if ((Int_t)steps.size() < n)
+      for (Int_t k = (Int_t)steps.size(); k < n; ++k) steps.push_back(k);
+   Double_t *v = out.fV;
+   std::fill(v, v + kNumMaps, 0.0);
+   Int_t peak = -1;
+   for (Int_t k = 0; k < n; ++k)
+      if (std::isfinite(y[k]) && (peak < 0 || y[k] > y[peak])) peak = k;
+   v[kMax] = peak >= 0 ? y[peak] : 0;
+   v[kPeak] = peak >= 0 ? peak : 0;
+   mendrak::Result r;
+   if (n > 0) solver.Fit(n, steps.data(), y, e, 1, n, r);
+   v[kMu] = -1; // no peak: a centroid before the scan
+   if (r.fPeak) {
+      v[kBase] = r.fPar[0];
+      v[kAmp] = r.fPar[1];
+      v[kMu] = r.fPar[2];
+      v[kSigma] = r.fPar[3];
+   } else {
+      // The error-weighted mean level, as the fit of a curve without a peak gives it.
+      Double_t sw = 0, swy = 0;
+      for (Int_t k = 0; k < n; ++k)
+         if (std::isfinite(y[k]) && e[k] > 0 && std::isfinite(e[k])) {
+            sw += 1 / (e[k] * e[k]);
+            swy += y[k] / (e[k] * e[k]);
+         }
+      v[kBase] = sw > 0 ? swy / sw : 0;
+   }
+   Double_t sw = 0, swk = 0, swkk = 0;
+   for (Int_t k = 0; k < n; ++k) {
+      if (!std::isfinite(y[k])) continue;
+      Double_t w = std::max(0.0, y[k] - v[kBase]);
+      sw += w;
+      swk += w * k;
+      swkk += w * k * k;
+   }
+   if (sw > 0) {
+      v[kMean] = swk / sw;
+      v[kRms] = std::sqrt(std::max(0.0, swkk / sw - v[kMean] * v[kMean]));
+   }
+}
+
+/// The work shared between the reading thread and the fitting threads.
+class Pipeline {
+   std::mutex fMutex;
+   std::condition_variable fWorkReady, fSpaceFree, fProgressed;
+   std::deque<std::unique_ptr<Block>> fQueue;
+   size_t fCapacity;
+   bool fClosed = false;
+   std::atomic<Long64_t> fDone{0};
+   std::vector<PixelValues> &fValues;
+
+public:
+   Pipeline(size_t capacity, std::vector<PixelValues> &values) : fCapacity(capacity), fValues(values) {}
+
+   /// Queues a block, waiting while the queue is full.
+   void Push(std::unique_ptr<Block> block)
+   {
+      std::unique_lock<std::mutex> lock(fMutex);
+      fSpaceFree.wait(lock, [&] { return fQueue.size() < fCapacity; });
+      fQueue.push_back(std::move(block));
+      fWorkReady.notify_one();
+   }
+   /// No more blocks will come.
+   void Close()
+   {
+      std::lock_guard<std::mutex> lock(fMutex);
+      fClosed = true;
+      fWorkReady.notify_all();
+   }
+   /// Fits blocks until the queue is closed and empty.
+   void Work()
+   {
+      mendrak::Solver solver;
+      std::vector<Double_t> steps;
+      while (true) {
+         std::unique_ptr<Block> block;
+         {
+            std::unique_lock<std::mutex> lock(fMutex);
+            fWorkReady.wait(lock, [&] { return !fQueue.empty() || fClosed; });
+            if (fQueue.empty()) return;
+            block = std::move(fQueue.front());
+            fQueue.pop_front();
+            fSpaceFree.notify_one();
+         }
+         const Long64_t count = (Long64_t)block->fOffset.size() - 1;
+         for (Long64_t i = 0; i < count; ++i) {
+            const Long64_t at = block->fOffset[i], n = block->fOffset[i + 1] - at;
+            FitPixel(solver, steps, (Int_t)n, block->fY.data() + at, block->fE.data() + at,
+                     fValues[block->fFirst + i]);
+         }
+         fDone += count;
+         fProgressed.notify_all();
+      }
+   }
+   Long64_t Done() const { return fDone; }
+   /// Waits until more curves are done or the period has passed.
+   void WaitForProgress(std::chrono::milliseconds period)
+   {
+      std::unique_lock<std::mutex> lock(fMutex);
+      fProgressed.wait_for(lock, period);
+   }
+};
+
+} // namespace
+
+/// Eight empty maps of nx × ny pixels in raw units, named and titled as the
+/// inspector looks them up, not attached to any directory; the caller owns them.
+std::vector<TH2D *> mendrak::NewMaps(Int_t nx, Int_t ny)
+{
+   std::vector<TH2D *> maps;
+   Bool_t add = TH1::AddDirectoryStatus();
+   TH1::AddDirectory(kFALSE);
+   for (Int_t m = 0; m < TovalinMaps::kNumMaps; ++m) {
+      TH2D *h = new TH2D(TovalinMaps::kMaps[m].fName, kMapTitles[m], nx, 0, nx, ny, 0, ny);
+      h->GetXaxis()->SetTitle("x (pixels)");
+      h->GetYaxis()->SetTitle("y (pixels)");
+      maps.push_back(h);
+   }
+   TH1::AddDirectory(add);
+   return maps;
+}
+
+/// Fits every curve of the tree (branch "rchist", entry (iy-1)·nx + (ix-1)
+/// for pixel (ix, iy)) and fills the eight maps, which share the grid of
+/// maps[kBase], nx × ny pixels. threads 0 uses every core. progress, when
+/// set, is called on this thread now and then and at the end. Returns 0, or
+/// 1 with one error line, the maps untouched, when the tree or the maps do
+/// not fit together or a curve cannot be read. The branch of the tree is
+/// bound to its former buffer again at the end.
+Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, const Progress &progress)
+{
+   using namespace TovalinMaps;
+   if (!fTree) {
+      ReportError("no tree of curves to fit");
+      return 1;
+   }
+   if (!maps) {
+      ReportError("no maps to fill");
+      return 1;
+   }
+   for (Int_t m = 0; m < kNumMaps; ++m)
+      if (!maps[m]) {
+         ReportError(std::string(kMaps[m].fName) + " map is null");
+         return 1;
+      }
+   const Int_t nx = maps[kBase]->GetNbinsX(), ny = maps[kBase]->GetNbinsY();
+   for (Int_t m = 1; m < kNumMaps; ++m)
+      if (maps[m]->GetNbinsX() != nx || maps[m]->GetNbinsY() != ny) {
+         ReportError(std::string(kMaps[m].fName) + " map does not have the " + std::to_string(nx) + " x " +
+                     std::to_string(ny) + " pixels of hbase");
+         return 1;
+      }
+   const Long64_t pixels = (Long64_t)nx * ny;
+   if (fTree->GetEntries() != pixels) {
+      ReportError("the tree holds " + std::to_string(fTree->GetEntries()) + " curves for " + std::to_string(nx) +
+                  " x " + std::to_string(ny) + " pixels");
+      return 1;
+   }
+   TBranch *branch = fTree->GetBranch(kBranchName);
+   if (!branch) {
+      ReportError("the tree has no branch rchist");
+      return 1;
+   }
+   char *previous = branch->GetAddress();
+   Bool_t add = TH1::AddDirectoryStatus();
+   TH1::AddDirectory(kFALSE);
+   TH1D *curve = new TH1D();
+   TH1::AddDirectory(add);
+   if (fTree->SetBranchAddress(kBranchName, &curve) < 0) {
+      ReportError("the branch rchist does not hold histograms of doubles");
+      fTree->SetBranchAddress(kBranchName, reinterpret_cast<TH1D **>(previous));
+      delete curve;
+      return 1;
+   }
+
+   if (threads <= 0) threads = NumberOfCores();
+   threads = (Int_t)std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves);
+   std::vector<PixelValues> values(pixels);
+   Pipeline pipeline(2 * threads, values);
+   std::vector<std::thread> workers;
+   for (Int_t t = 0; t < threads; ++t) workers.emplace_back([&pipeline] { pipeline.Work(); });
+
+   auto last = std::chrono::steady_clock::now();
+   if (progress) progress(0, pixels);
+   std::string failure;
+   for (Long64_t first = 0; first < pixels && failure.empty(); first += kBlockCurves) {
+      std::unique_ptr<Block> block(new Block);
+      block->fFirst = first;
+      const Long64_t end = std::min(pixels, first + kBlockCurves);
+      block->fOffset.push_back(0);
+      for (Long64_t e = first; e < end; ++e) {
+         if (fTree->GetEntry(e) <= 0 || !curve) {
+            failure = "cannot read curve " + std::to_string(e) + " of the tree";
+            break;
+         }
+         const Int_t n = curve->GetNbinsX();
+         for (Int_t bin = 1; bin <= n; ++bin) {
+            block->fY.push_back(curve->GetBinContent(bin));
+            block->fE.push_back(curve->GetBinError(bin));
+         }
+         block->fOffset.push_back((Long64_t)block->fY.size());
+      }
+      if (failure.empty()) pipeline.Push(std::move(block));
+      auto now = std::chrono::steady_clock::now();
+      if (progress && now - last >= kProgressPeriod) {
+         progress(pipeline.Done(), pixels);
+         last = now;
+      }
+   }
+   pipeline.Close();
+   while (progress && failure.empty() && pipeline.Done() < pixels) {
+      pipeline.WaitForProgress(kProgressPeriod);
+      auto now = std::chrono::steady_clock::now();
+      if (now - last >= kProgressPeriod) {
+         progress(pipeline.Done(), pixels);
+         last = now;
+      }
+   }
+   for (std::thread &w : workers) w.join();
+
+   if (previous)
+      fTree->SetBranchAddress(kBranchName, reinterpret_cast<TH1D **>(previous));
+   else
+      branch->ResetAddress();
+   delete curve;
+   if (!failure.empty()) {
+      ReportError(failure);
+      return 1;
+   }
+   if (progress) progress(pixels, pixels);
+   for (Int_t iy = 1; iy <= ny; ++iy)
+      for (Int_t ix = 1; ix <= nx; ++ix) {
+         const PixelValues &p = values[(Long64_t)(iy - 1) * nx + (ix - 1)];
+         for (Int_t m = 0; m < kNumMaps; ++m) maps[m]->SetBinContent(ix, iy, p.fV[m]);
+      }
+   return 0;
+}
