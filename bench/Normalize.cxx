@@ -1,224 +1,321 @@
-// Normalization of a 512 x 512 pixel, 100-step scan, beside its floor: a
-// plain loop that streams the same curves from the same file and does the
-// same interpolation arithmetic on arrays, with nothing of the maps.
+// Normalize on generated scans (256 x 256 and 512 x 512 pixels of 100 steps,
+// 512 x 512 of 400 steps) beside its streaming floor: a plain loop over the
+// curves read in place from the curve file's mapped bytes, doing the same
+// arithmetic on arrays (row-shifted linear interpolation summed into the
+// whole-crystal curve, the validity cut, the conversion of the maps).
+//
+//   bench_Normalize [benchmark flags]
+//   bench_Normalize --dump NX NY STEPS   raw float64 copy of a scan's curves and
+//                                        maps, for the NumPy peers (bench/peers)
+#include "BenchCommon.h"
+
 #include "tovalin.h"
 
 #include "TAxis.h"
-#include "TDirectory.h"
-#include "TFile.h"
 #include "TH1.h"
 #include "TH2.h"
-#include "TMath.h"
 #include "TROOT.h"
-#include "TString.h"
-#include "TTree.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
-const Int_t kNx = 512;
-const Int_t kNy = 512;
-const Int_t kSteps = 100;
-const Int_t kSeq = 7;
-const char *const kMapNames[8] = {"hbase", "hamp", "hmu", "hsigma", "hmean", "hrms", "hmax", "hpeak"};
+using bench::Scan;
 
-/// Directory of the benchmark's files: $TOVALIN_BENCH_DATA or /tmp.
-std::string DataPath(const char *name)
-{
-   const char *dir = std::getenv("TOVALIN_BENCH_DATA");
-   return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
-
-std::string CurvePath() { return DataPath("tovalin_bench_curves.root"); }
-std::string LogPath() { return DataPath("tovalin_bench_scan.log"); }
-
-/// True when the curve file exists with one entry per pixel.
-bool CurveFileReady()
-{
-   TDirectory *saved = gDirectory;
-   TFile *file = TFile::Open(CurvePath().c_str(), "READ");
-   bool ready = false;
-   if (file) {
-      TTree *tree = dynamic_cast<TTree *>(file->Get("rctree"));
-      ready = tree && tree->GetEntries() == Long64_t(kNx) * kNy;
-      delete file;
-   }
-   gDirectory = saved;
-   return ready;
-}
-
-/// Writes the scan once: a Gaussian rocking curve per pixel whose centre
-/// drifts across the sample, and the scan log giving its angle step.
-void PrepareScan()
-{
-   std::ofstream(LogPath().c_str()) << "#S 7 ascan th 10.25 10.75 100 1\n";
-   if (CurveFileReady())
-      return;
-   TDirectory *saved = gDirectory;
-   TFile *file = TFile::Open(CurvePath().c_str(), "RECREATE");
-   TTree *tree = new TTree("rctree", "per-pixel rocking curves");
-   TH1::AddDirectory(kFALSE);
-   TH1D *curve = new TH1D("rchist", "rocking curve", kSteps, 0, kSteps);
-   TH1::AddDirectory(kTRUE);
-   tree->Branch("rchist", &curve);
-   for (Int_t iy = 0; iy < kNy; ++iy)
-      for (Int_t ix = 0; ix < kNx; ++ix) {
-         const Double_t centre = 40 + 20.0 * ix / kNx + 5.0 * iy / kNy;
-         for (Int_t b = 1; b <= kSteps; ++b) {
-            const Double_t d = (b - 0.5 - centre) / 6;
-            curve->SetBinContent(b, 10 + 1000 * std::exp(-0.5 * d * d));
-         }
-         tree->Fill();
-      }
-   file->Write();
-   delete file;
-   delete curve;
-   gDirectory = saved;
-}
-
-/// Anonymous resident memory of the process in MB (heap and stacks, not the
-/// pages of mapped files), from /proc/self/status; 0 where it is not there.
-double AnonResidentMB()
-{
-   std::ifstream status("/proc/self/status");
-   std::string key;
-   while (status >> key) {
-      if (key == "RssAnon:") {
-         double kb = 0;
-         status >> kb;
-         return kb / 1024;
-      }
-   }
-   return 0;
-}
-
-/// Makes the eight raw maps in gROOT with values that pass the cut.
-std::array<TH2D *, 8> MakeMaps()
-{
-   static const Double_t values[8] = {10, 1000, 50, 6, 50, 6, 1010, 50};
-   std::array<TH2D *, 8> maps;
-   for (Int_t i = 0; i < 8; ++i) {
-      maps[i] = new TH2D(kMapNames[i], kMapNames[i], kNx, 0, kNx, kNy, 0, kNy);
-      for (Int_t iy = 1; iy <= kNy; ++iy)
-         for (Int_t ix = 1; ix <= kNx; ++ix)
-            maps[i]->SetBinContent(ix, iy, values[i]);
-   }
-   return maps;
-}
-
-/// Sends standard output to /dev/null while alive, so that the progress
-/// text of every iteration does not mix with the benchmark's table.
-class QuietStdout {
-public:
-   QuietStdout() : fSaved(::dup(1))
-   {
-      std::fflush(stdout);
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
-      ::close(null);
-   }
-   ~QuietStdout()
-   {
-      std::fflush(stdout);
-      ::dup2(fSaved, 1);
-      ::close(fSaved);
-   }
-
-private:
-   int fSaved;
+/// The scales Normalize reads, taken once from the inspector's getters.
+struct Scales {
+   double fAngle, fMillimetres, fAspect, fSlope;
 };
 
-/// Normalize on freshly made raw maps; making the maps is not timed.
+Scales ReadScales(tovalin &t)
+{
+   Scales s;
+   s.fAngle = t.GetMicroradPerStep();
+   s.fMillimetres = t.GetMicronsPerPixel() / 1000;
+   s.fAspect = t.GetPixelAspectRatio();
+   s.fSlope = t.GetDispersionSlope();
+   return s;
+}
+
+Scan ScanOf(const benchmark::State &state) { return Scan{int(state.range(0)), int(state.range(0)), int(state.range(1))}; }
+
+/// Megabytes of the process's anonymous memory that a call added at its peak:
+/// the peak resident size since the reset minus the resident size before,
+/// less the pages of mapped files that the call brought in.
+struct PeakMeter {
+   long fRss = 0, fFile = 0;
+   void Start()
+   {
+      bench::ResetPeakRss();
+      fRss = bench::StatusKB("VmRSS:");
+      fFile = bench::StatusKB("RssFile:");
+   }
+   double StopMB() const
+   {
+      const long peak = bench::StatusKB("VmHWM:"), file = bench::StatusKB("RssFile:");
+      return double(peak - fRss - (file - fFile)) / 1024;
+   }
+};
+
+double MapsMB(const Scan &s) { return 8.0 * (s.fNx + 2) * (s.fNy + 2) * 8 / (1024 * 1024); }
+
+/// tovalin::Normalize with all eight maps passed, on fresh copies of the
+/// raw maps (copying is not timed).
 void BM_Normalize(benchmark::State &state)
 {
-   PrepareScan();
+   const Scan scan = ScanOf(state);
+   if (!bench::EnsureScan(scan)) {
+      state.SkipWithError("cannot make the scan");
+      return;
+   }
+   gROOT->SetBatch(kTRUE);
+   std::vector<TH2D *> pristine = bench::ReadMaps(scan);
+   tovalin t(bench::kPrefix, bench::kScanNumber, scan.Curves().c_str(), scan.Log().c_str());
+   t.GetMicroradPerStep(); // reads the scan log once, outside the timing
+   {
+      // One untimed call first, so that every timed call finds the file's pages mapped.
+      bench::QuietStdout quiet;
+      gROOT->cd();
+      std::vector<TH2D *> maps;
+      for (TH2D *m : pristine) maps.push_back(static_cast<TH2D *>(m->Clone()));
+      t.Normalize(maps[0], maps[1], maps[2], maps[3], maps[4], maps[5], maps[6], maps[7]);
+      for (TH2D *m : maps) delete m;
+   }
+   double extra = 0;
    for (auto _ : state) {
       state.PauseTiming();
-      std::array<TH2D *, 8> maps = MakeMaps();
-      tovalin *t = new tovalin("S1", kSeq, CurvePath().c_str(), LogPath().c_str());
       gROOT->cd();
-      Int_t result = -1;
+      std::vector<TH2D *> maps;
+      for (TH2D *m : pristine) maps.push_back(static_cast<TH2D *>(m->Clone()));
+      Int_t result;
       {
-         QuietStdout quiet;
+         bench::QuietStdout quiet;
+         PeakMeter meter;
+         meter.Start();
          state.ResumeTiming();
-         result = t->Normalize(maps[0], maps[1], maps[2], maps[3], maps[4], maps[5], maps[6], maps[7]);
+         result = t.Normalize(maps[0], maps[1], maps[2], maps[3], maps[4], maps[5], maps[6], maps[7]);
          state.PauseTiming();
+         extra = std::max(extra, meter.StopMB());
       }
-      if (result != 0)
-         state.SkipWithError("Normalize failed");
-      state.counters["anon_MB"] = AnonResidentMB();
-      for (TH2D *map : maps)
-         delete map;
-      delete t;
-      gROOT->cd();
+      if (result != 0) state.SkipWithError("Normalize failed");
+      for (TH2D *m : maps) delete m;
       state.ResumeTiming();
+   }
+   for (TH2D *m : pristine) delete m;
+   state.counters["peak_extra_MB"] = extra;
+   state.counters["maps_MB"] = MapsMB(scan);
+   state.counters["pixel_steps"] = double(scan.fNx) * scan.fNy * scan.fSteps;
+}
+
+/// The eight maps as plain arrays, iy outer, ix inner (no under- or overflow).
+struct PlainMaps {
+   int fNx = 0, fNy = 0;
+   std::vector<double> fValues; // map k at fValues[k * nx * ny]
+   double *Map(int k) { return fValues.data() + size_t(k) * fNx * fNy; }
+};
+
+PlainMaps ToPlain(const std::vector<TH2D *> &maps)
+{
+   PlainMaps p;
+   p.fNx = maps[0]->GetNbinsX();
+   p.fNy = maps[0]->GetNbinsY();
+   p.fValues.resize(size_t(8) * p.fNx * p.fNy);
+   for (int k = 0; k < 8; ++k)
+      for (int iy = 1; iy <= p.fNy; ++iy)
+         for (int ix = 1; ix <= p.fNx; ++ix) p.Map(k)[size_t(iy - 1) * p.fNx + (ix - 1)] = maps[k]->GetBinContent(ix, iy);
+   return p;
+}
+
+/// One streaming pass: every curve read once from the mapped file, sampled
+/// at the row-shifted centres of the whole-crystal curve with the rule of
+/// linear interpolation between bin centres (flat in the outer half bins),
+/// and each pixel's maps cut and converted. The shift is one per row and the
+/// bins are uniform, so within a row every inner point sits the same number
+/// of cells off and at the same fraction between two centres.
+void FloorPass(const bench::RawCurveFile &file, const Scales &sc, PlainMaps &m, std::vector<double> &sums)
+{
+   enum { kBase, kAmp, kMu, kSigma, kMean, kRms, kMax, kPeak };
+   const int nx = m.fNx, ny = m.fNy;
+   int nb;
+   double xmin, xmax;
+   file.Cells(0, &nb, &xmin, &xmax);
+   const double bw = (xmax - xmin) / nb, first = xmin + 0.5 * bw, last = xmin + (nb - 0.5) * bw;
+   const double ybw = sc.fMillimetres * sc.fAspect, steps = nb - 1, a = sc.fAngle;
+   sums.assign(nb, 0.0);
+   double *mp[8];
+   for (int k = 0; k < 8; ++k) mp[k] = m.Map(k);
+   std::vector<double> y(nb + 1);
+   uint64_t e = 0;
+   for (int iy = 1; iy <= ny; ++iy) {
+      const double dmu = sc.fSlope * ((iy - 0.5) * ybw - (ny / 2 - 0.5) * ybw);
+      // Points before the first centre take cell 0, after the last cell nb - 1,
+      // the points [i0, i1) interpolate between cells i + k and i + k + 1.
+      int i0 = 0, i1 = nb;
+      const double dx = dmu / a * bw;
+      while (i0 < nb && xmin + (i0 + 0.5) * bw - dx <= first) ++i0;
+      while (i1 > i0 && xmin + (i1 - 0.5) * bw - dx >= last) --i1;
+      // The library converts the row shift (microradians) to the curves' own
+      // abscissa, one scan step per bin width, before sampling.
+      const double shift = -dx / bw;
+      const int k = int(std::floor(shift));
+      const double w = shift - k;
+      for (int ix = 0; ix < nx; ++ix, ++e) {
+         std::memcpy(y.data(), file.Cells(e), 8 * size_t(nb));
+         const double *c = y.data();
+         for (int i = 0; i < i0; ++i) sums[i] += c[0];
+         for (int i = i0; i < i1; ++i) sums[i] += c[i + k] + w * (c[i + k + 1] - c[i + k]);
+         for (int i = i1; i < nb; ++i) sums[i] += c[nb - 1];
+         const size_t p = size_t(iy - 1) * nx + ix;
+         const double base = mp[kBase][p], amp = mp[kAmp][p], mu = mp[kMu][p], sg = mp[kSigma][p], mx = mp[kMax][p];
+         // The library's cut: a non-finite fit value clears the pixel too, and
+         // the curve statistics are converted either way.
+         if (!std::isfinite(base) || !std::isfinite(amp) || !std::isfinite(mu) || !std::isfinite(sg) ||
+             !std::isfinite(mx) || mu < 0 || mu > steps || amp * sg < 1.0 || base == 0 || mx < 1.0) {
+            mp[kBase][p] = mp[kAmp][p] = mp[kMu][p] = mp[kSigma][p] = 0;
+         } else {
+            mp[kMu][p] = mu * a + dmu;
+            mp[kSigma][p] = sg * a;
+         }
+         mp[kMean][p] *= a;
+         mp[kRms][p] *= a;
+         mp[kPeak][p] *= a;
+      }
    }
 }
 
-/// The floor: read every curve of the open file and sum it, shifted by a per-row amount, at
-/// the bin centres with linear interpolation between centres, on arrays.
-void BM_PlainLoop(benchmark::State &state)
+void BM_NormalizeFloor(benchmark::State &state)
 {
-   PrepareScan();
-   TFile *file = TFile::Open(CurvePath().c_str(), "READ");
-   TTree *tree = dynamic_cast<TTree *>(file->Get("rctree"));
-   TH1D *curve = new TH1D();
-   tree->SetBranchAddress("rchist", &curve);
-   for (auto _ : state) {
-      tree->GetEntry(0, 0);
-      const Int_t n = curve->GetNbinsX();
-      const Double_t xmin = curve->GetXaxis()->GetXmin();
-      const Double_t width = (curve->GetXaxis()->GetXmax() - xmin) / n;
-      std::vector<Double_t> centres(n), sums(n, 0.0);
-      for (Int_t i = 0; i < n; ++i)
-         centres[i] = xmin + (i + 0.5) * width;
-      Long64_t e = 0;
-      for (Int_t iy = 1; iy <= kNy; ++iy) {
-         const Double_t shift = -0.5 * (iy - kNy / 2) * 0.0035 / 174.5329 * width;
-         for (Int_t ix = 1; ix <= kNx; ++ix) {
-            tree->GetEntry(e++, 0);
-            const Double_t *cells = curve->GetArray();
-            for (Int_t i = 0; i < n; ++i) {
-               const Double_t x = centres[i] - shift;
-               Double_t y;
-               if (x <= centres[0]) {
-                  y = cells[1];
-               } else if (x >= centres[n - 1]) {
-                  y = cells[n];
-               } else {
-                  const Int_t bin = 1 + Int_t((x - xmin) / width);
-                  const Int_t left = x <= centres[bin - 1] ? bin - 1 : bin;
-                  const Double_t x0 = centres[left - 1];
-                  y = cells[left] + (x - x0) * ((cells[left + 1] - cells[left]) / width);
-               }
-               sums[i] += y;
-            }
-         }
-      }
-      benchmark::DoNotOptimize(sums.data());
-      benchmark::ClobberMemory();
-      state.counters["anon_MB"] = AnonResidentMB();
+   const Scan scan = ScanOf(state);
+   if (!bench::EnsureScan(scan)) {
+      state.SkipWithError("cannot make the scan");
+      return;
    }
-   delete file;
-   delete curve;
+   gROOT->SetBatch(kTRUE);
+   std::vector<TH2D *> maps = bench::ReadMaps(scan);
+   const PlainMaps pristine = ToPlain(maps);
+   for (TH2D *m : maps) delete m;
+   Scales sc;
+   {
+      bench::QuietStdout quiet;
+      tovalin t(bench::kPrefix, bench::kScanNumber, scan.Curves().c_str(), scan.Log().c_str());
+      sc = ReadScales(t);
+   }
+   bench::RawCurveFile file(scan.Curves());
+   if (!file.Ok() || file.Entries() < uint64_t(scan.fNx) * scan.fNy) {
+      state.SkipWithError("cannot read the curve file");
+      return;
+   }
+   std::vector<double> sums;
+   PlainMaps work = pristine;
+   FloorPass(file, sc, work, sums); // untimed, so that the file's pages are mapped
+   double extra = 0;
+   for (auto _ : state) {
+      state.PauseTiming();
+      work = pristine;
+      PeakMeter meter;
+      meter.Start();
+      state.ResumeTiming();
+      FloorPass(file, sc, work, sums);
+      benchmark::DoNotOptimize(sums.data());
+      benchmark::DoNotOptimize(work.fValues.data());
+      benchmark::ClobberMemory();
+      state.PauseTiming();
+      extra = std::max(extra, meter.StopMB());
+      state.ResumeTiming();
+   }
+   state.counters["peak_extra_MB"] = extra;
+   state.counters["maps_MB"] = MapsMB(scan);
+   state.counters["pixel_steps"] = double(scan.fNx) * scan.fNy * scan.fSteps;
+}
+
+/// Checks that the floor computes what Normalize computes: the whole-crystal
+/// curve and the converted maps, within rounding. Prints the largest
+/// relative differences; 1 when they are not small.
+int Compare(const Scan &scan, const bench::RawCurveFile &file, const Scales &sc, const PlainMaps &raw)
+{
+   PlainMaps floor = raw;
+   std::vector<double> sums;
+   FloorPass(file, sc, floor, sums);
+   std::vector<TH2D *> pristine = bench::ReadMaps(scan);
    gROOT->cd();
+   std::vector<TH2D *> maps;
+   for (TH2D *m : pristine) maps.push_back(static_cast<TH2D *>(m->Clone()));
+   for (TH2D *m : pristine) delete m;
+   double curve = 0, values = 0;
+   {
+      bench::QuietStdout quiet;
+      tovalin t(bench::kPrefix, bench::kScanNumber, scan.Curves().c_str(), scan.Log().c_str());
+      t.Normalize(maps[0], maps[1], maps[2], maps[3], maps[4], maps[5], maps[6], maps[7]);
+      const TH1 *rcurve = dynamic_cast<TH1 *>(gROOT->FindObject("rcurve"));
+      for (size_t i = 0; rcurve && i < sums.size(); ++i)
+         curve = std::max(curve, std::fabs(rcurve->GetBinContent(int(i) + 1) - sums[i]) / std::max(1.0, std::fabs(sums[i])));
+      const PlainMaps ours = ToPlain(maps);
+      for (size_t i = 0; i < ours.fValues.size(); ++i) {
+         const double a = ours.fValues[i], b = floor.fValues[i];
+         if (std::isnan(a) && std::isnan(b)) continue;
+         values = std::max(values, std::fabs(a - b) / std::max(1.0, std::fabs(b)));
+      }
+   }
+   for (TH2D *m : maps) delete m;
+   std::printf("%dx%dx%d: floor against Normalize, largest relative difference: rcurve %.2g, maps %.2g\n", scan.fNx,
+               scan.fNy, scan.fSteps, curve, values);
+   return curve < 1e-9 && values < 1e-12 ? 0 : 1;
+}
+
+/// Writes DIR/dump/{meta.txt,curves.f64,maps.f64}: the scan's scales and
+/// binning, every curve's bins 1..N in entry order, the eight maps (iy outer).
+int Dump(const Scan &scan)
+{
+   if (!bench::EnsureScan(scan)) return 1;
+   gROOT->SetBatch(kTRUE);
+   const std::string dir = scan.Dir() + "/dump";
+   std::filesystem::create_directories(dir);
+   std::vector<TH2D *> maps = bench::ReadMaps(scan);
+   PlainMaps plain = ToPlain(maps);
+   for (TH2D *m : maps) delete m;
+   Scales sc;
+   {
+      bench::QuietStdout quiet;
+      tovalin t(bench::kPrefix, bench::kScanNumber, scan.Curves().c_str(), scan.Log().c_str());
+      sc = ReadScales(t);
+   }
+   bench::RawCurveFile file(scan.Curves());
+   if (!file.Ok()) return 1;
+   int nb;
+   double xmin, xmax;
+   file.Cells(0, &nb, &xmin, &xmax);
+   FILE *meta = std::fopen((dir + "/meta.txt").c_str(), "w");
+   std::fprintf(meta, "%d %d %d %.17g %.17g %.17g %.17g %.17g %.17g\n", plain.fNx, plain.fNy, nb, xmin, xmax, sc.fAngle,
+                sc.fMillimetres, sc.fAspect, sc.fSlope);
+   std::fclose(meta);
+   FILE *curves = std::fopen((dir + "/curves.f64").c_str(), "wb");
+   for (uint64_t e = 0; e < uint64_t(plain.fNx) * plain.fNy; ++e) std::fwrite(file.Cells(e), 8, nb, curves);
+   std::fclose(curves);
+   FILE *out = std::fopen((dir + "/maps.f64").c_str(), "wb");
+   std::fwrite(plain.fValues.data(), 8, plain.fValues.size(), out);
+   std::fclose(out);
+   return Compare(scan, file, sc, plain);
 }
 
 } // namespace
 
-BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Normalize)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Normalize)->Args({256, 100})->Args({512, 100})->Args({512, 400})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NormalizeFloor)->Args({256, 100})->Args({512, 100})->Args({512, 400})->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+   if (argc == 5 && std::strcmp(argv[1], "--dump") == 0)
+      return Dump(Scan{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4])});
+   benchmark::Initialize(&argc, argv);
+   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+   benchmark::RunSpecifiedBenchmarks();
+   benchmark::Shutdown();
+   return 0;
+}

@@ -1,69 +1,33 @@
-// Reading a 512 x 512 x 100-step curve file: every entry in order with
-// GetEntry against a plain sequential read of the same bytes, and the
-// latency of one random GetEntry.
-#include "../tools/mkscan/ScanWriter.h"
+// Reading the curve file of a 512 x 512 x 100-step scan: TTree::GetEntry of
+// every entry in order and of one random entry, each beside a plain read of
+// the same bytes (each entry's record copied out of the mapped file, found
+// through the file's own entry index). Both are timed warm: the file's pages
+// are resident after a first pass.
+#include "BenchCommon.h"
+
+#include "TFile.h"
+#include "TH1.h"
+#include "TTree.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
+#include <random>
 #include <vector>
 
 namespace {
 
-/// The options of the benchmark scan, in a temporary folder.
-const mkscan::Options &ScanOptions()
-{
-   static mkscan::Options o = [] {
-      mkscan::Options s;
-      s.fNx = s.fNy = 512;
-      s.fSteps = 100;
-      s.fPrefix = "bench";
-      s.fOut = (std::filesystem::temp_directory_path() / "tovalin_bench").string();
-      return s;
-   }();
-   return o;
-}
+const bench::Scan kScan{512, 512, 100};
 
-/// The curve file, made by the scan generator when absent or unreadable.
-const std::string &CurveFile()
-{
-   static std::string path = [] {
-      std::string p = mkscan::CurveFileName(ScanOptions());
-      TFile *f = std::filesystem::exists(p) ? TFile::Open(p.c_str()) : 0;
-      bool ok = f && f->Get<TTree>("rctree") && f->Get<TTree>("rctree")->GetEntries() == 512 * 512;
-      delete f;
-      std::string err;
-      if (!ok && !mkscan::Run(ScanOptions(), err)) std::fprintf(stderr, "%s\n", err.c_str());
-      return p;
-   }();
-   return path;
-}
-
-/// Reads the whole file in 1 MiB blocks; returns the bytes read.
-size_t PlainRead(const std::string &path, std::vector<char> &buf)
-{
-   int fd = ::open(path.c_str(), O_RDONLY);
-   size_t total = 0;
-   for (ssize_t n; fd >= 0 && (n = ::read(fd, buf.data(), buf.size())) > 0;) {
-      benchmark::DoNotOptimize(buf.data());
-      total += (size_t)n;
-   }
-   if (fd >= 0) ::close(fd);
-   return total;
-}
-
-// The open curve file with its tree bound to a histogram buffer.
+/// The open curve file with its tree bound to a histogram buffer.
 struct BoundTree {
-   TFile *fFile;
-   TTree *fTree = 0;
-   TH1D *fHist = 0;
-   explicit BoundTree(const std::string &path) : fFile(TFile::Open(path.c_str()))
+   TFile *fFile = nullptr;
+   TTree *fTree = nullptr;
+   TH1D *fHist = nullptr;
+   BoundTree()
    {
-      if (fFile) fTree = fFile->Get<TTree>("rctree");
+      if (!bench::EnsureScan(kScan)) return;
+      fFile = TFile::Open(kScan.Curves().c_str(), "READ");
+      if (fFile) fTree = dynamic_cast<TTree *>(fFile->Get("rctree"));
       if (fTree) fTree->SetBranchAddress("rchist", &fHist);
    }
    ~BoundTree()
@@ -71,90 +35,115 @@ struct BoundTree {
       delete fFile;
       delete fHist;
    }
-   /// Reads every entry in order; returns the sum of GetEntry's results.
-   long long ReadAll()
+   Long64_t ReadAll()
    {
-      long long bytes = 0;
+      Long64_t bytes = 0;
       for (Long64_t e = 0, n = fTree->GetEntries(); e < n; ++e) bytes += fTree->GetEntry(e);
       return bytes;
    }
 };
 
-void BM_PlainSequentialRead(benchmark::State &state)
+/// Copies every entry's bytes out of the mapped file, in order.
+uint64_t CopyAll(const bench::RawCurveFile &f, std::vector<unsigned char> &buf)
 {
-   std::vector<char> buf(1 << 20);
-   const std::string &path = CurveFile();
-   size_t bytes = 0;
-   for (auto _ : state) bytes = PlainRead(path, buf);
-   state.SetBytesProcessed((int64_t)(bytes * state.iterations()));
+   uint64_t total = 0;
+   for (uint64_t e = 0; e < f.Entries(); ++e) {
+      uint64_t off, len;
+      f.Entry(e, off, len);
+      if (len > buf.size()) buf.resize(len);
+      std::memcpy(buf.data(), f.Base() + off, len);
+      benchmark::DoNotOptimize(buf.data());
+      total += len;
+   }
+   return total;
+}
+
+std::vector<Long64_t> RandomEntries(Long64_t n)
+{
+   std::mt19937_64 rng(42);
+   std::uniform_int_distribution<Long64_t> pick(0, n - 1);
+   std::vector<Long64_t> v(1 << 16);
+   for (Long64_t &e : v) e = pick(rng);
+   return v;
 }
 
 void BM_GetEntryInOrder(benchmark::State &state)
 {
-   BoundTree t(CurveFile());
+   BoundTree t;
    if (!t.fTree) {
       state.SkipWithError("no tree");
       return;
    }
-   Long64_t size = t.fFile->GetSize();
-   t.ReadAll(); // the first pass maps the pages; both reads are timed warm
+   t.ReadAll();
    for (auto _ : state) benchmark::DoNotOptimize(t.ReadAll());
-   state.SetBytesProcessed(size * state.iterations());
-   state.counters["entries/s"] = benchmark::Counter((double)t.fTree->GetEntries() * state.iterations(), benchmark::Counter::kIsRate);
+   state.counters["entries"] = double(t.fTree->GetEntries());
+   state.SetBytesProcessed(int64_t(t.fFile->GetSize()) * state.iterations());
 }
 
-/// Both reads in each iteration, timed apart: the ratio of their rates.
-void BM_GetEntryAgainstPlainRead(benchmark::State &state)
+void BM_PlainReadInOrder(benchmark::State &state)
 {
-   BoundTree t(CurveFile());
-   if (!t.fTree) {
-      state.SkipWithError("no tree");
+   if (!bench::EnsureScan(kScan)) {
+      state.SkipWithError("cannot make the scan");
       return;
    }
-   std::vector<char> buf(1 << 20);
-   t.ReadAll();
-   double plain = 0, tree = 0;
-   for (auto _ : state) {
-      auto t0 = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(PlainRead(CurveFile(), buf));
-      auto t1 = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(t.ReadAll());
-      auto t2 = std::chrono::steady_clock::now();
-      plain += std::chrono::duration<double>(t1 - t0).count();
-      tree += std::chrono::duration<double>(t2 - t1).count();
+   bench::RawCurveFile f(kScan.Curves());
+   if (!f.Ok()) {
+      state.SkipWithError("cannot read the curve file");
+      return;
    }
-   state.counters["getentry_rate_over_plain"] = plain / tree;
-   state.counters["plain_MB/s"] = t.fFile->GetSize() * state.iterations() / plain / 1e6;
-   state.counters["getentry_MB/s"] = t.fFile->GetSize() * state.iterations() / tree / 1e6;
+   std::vector<unsigned char> buf(1 << 12);
+   CopyAll(f, buf);
+   for (auto _ : state) benchmark::DoNotOptimize(CopyAll(f, buf));
+   state.counters["entries"] = double(f.Entries());
+   state.SetBytesProcessed(int64_t(f.Size()) * state.iterations());
 }
 
 void BM_GetEntryRandom(benchmark::State &state)
 {
-   BoundTree t(CurveFile());
+   BoundTree t;
    if (!t.fTree) {
       state.SkipWithError("no tree");
       return;
    }
-   mkscan::Random rng(42);
-   const Long64_t n = t.fTree->GetEntries();
-   std::vector<double> us;
-   us.reserve(1 << 20);
+   t.ReadAll();
+   const std::vector<Long64_t> entries = RandomEntries(t.fTree->GetEntries());
+   size_t i = 0;
    for (auto _ : state) {
-      Long64_t e = (Long64_t)rng.Integer(n);
-      auto t0 = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(t.fTree->GetEntry(e));
-      auto t1 = std::chrono::steady_clock::now();
-      if (us.size() < us.capacity()) us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      benchmark::DoNotOptimize(t.fTree->GetEntry(entries[i]));
+      i = (i + 1) & (entries.size() - 1);
    }
-   std::nth_element(us.begin(), us.begin() + us.size() / 2, us.end());
-   state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];
+}
+
+void BM_PlainReadRandom(benchmark::State &state)
+{
+   if (!bench::EnsureScan(kScan)) {
+      state.SkipWithError("cannot make the scan");
+      return;
+   }
+   bench::RawCurveFile f(kScan.Curves());
+   if (!f.Ok()) {
+      state.SkipWithError("cannot read the curve file");
+      return;
+   }
+   std::vector<unsigned char> buf(1 << 12);
+   CopyAll(f, buf);
+   const std::vector<Long64_t> entries = RandomEntries(Long64_t(f.Entries()));
+   size_t i = 0;
+   for (auto _ : state) {
+      uint64_t off, len;
+      f.Entry(uint64_t(entries[i]), off, len);
+      if (len > buf.size()) buf.resize(len);
+      std::memcpy(buf.data(), f.Base() + off, len);
+      benchmark::DoNotOptimize(buf.data());
+      i = (i + 1) & (entries.size() - 1);
+   }
 }
 
 } // namespace
 
-BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetEntryInOrder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetEntryAgainstPlainRead)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_GetEntryRandom)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetEntryInOrder)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainReadInOrder)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GetEntryRandom)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_PlainReadRandom)->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();

@@ -51,6 +51,43 @@ TEST_P(DrawGeometry, NewCanvasFollowsTheMapShape)
 INSTANTIATE_TEST_SUITE_P(Draw, DrawGeometry, testing::ValuesIn(kGeometryCases),
                          [](const testing::TestParamInfo<GeometryCase> &info) { return info.param.fName; });
 
+struct HugeCase {
+   const char *fName;
+   Int_t fNx;
+   const char *fWarning;
+};
+
+// Maps far wider than tall would need a canvas no backend makes (and past
+// 5.4 million columns a width beyond the integers, bounded by the same
+// arithmetic): the canvas is bounded, the plot area keeping the map's shape
+// down to one pixel of height.
+const HugeCase kHugeCases[] = {
+   {"wide_4096x1", 4096, "tovalin::Draw warning - a 4096 x 1 map needs a 1638540 x 500 canvas; drawn on 32767 x 107\n"},
+   {"wide_100000x1", 100000,
+    "tovalin::Draw warning - a 100000 x 1 map needs a 40000140 x 500 canvas; drawn on 32767 x 101\n"},
+};
+
+class DrawHuge : public DisplayTest, public testing::WithParamInterface<HugeCase> {};
+
+TEST_P(DrawHuge, CanvasIsBoundedWithOneLine)
+{
+   const HugeCase &c = GetParam();
+   auto map = MakeMap("hwide", "hwide", c.fNx, 1, c.fNx, 1);
+   tovalin &inspector = DisplayInspector();
+   Int_t result = -1;
+   const ScanFixture::Streams s = ScanFixture::Capture([&] { result = inspector.Draw(map.get()); });
+   EXPECT_EQ(0, result);
+   EXPECT_EQ(c.fWarning, s.fErr.substr(0, s.fErr.find('\n') + 1));
+   TCanvas *c2 = InspectorProbe::fCanvas2;
+   ASSERT_NE(nullptr, c2);
+   EXPECT_LE(c2->GetWindowWidth(), 32767u);
+   EXPECT_GT(c2->GetWindowHeight(), 100u);
+   EXPECT_LT(c2->GetWindowHeight(), 500u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draw, DrawHuge, testing::ValuesIn(kHugeCases),
+                         [](const testing::TestParamInfo<HugeCase> &info) { return info.param.fName; });
+
 TEST_F(DisplayTest, ExistingImageCanvasIsReusedUnchanged)
 {
    TCanvas *mine = new TCanvas("c2", "my own", 5, 6, 300, 200);

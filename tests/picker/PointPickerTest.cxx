@@ -179,7 +179,8 @@ TEST_F(PickerTest, EnterAndLeaveEventsPickNothing)
    SendAtBin(kMouseMotion, Map(), 2, 2);
    TH1D *shown = InspectorProbe::fShow;
    for (EEventType event : {kMouseLeave, kMouseEnter}) {
-      SendAtBin(event, Map(), 3, 1);
+      SendAtBin(event, Map(), 3, 1); // the canvas now holds the event and its position
+      tovalin::PointPicker();        // as the canvas runs the hook for it
       EXPECT_EQ(shown, InspectorProbe::fShow) << event;
    }
    EXPECT_STREQ(CurveTitle(2, 2).c_str(), shown->GetTitle());

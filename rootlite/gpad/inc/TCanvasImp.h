@@ -20,6 +20,7 @@ public:
       w = h = 0;
       return 0;
    }
+   virtual void SetWindowPosition(int /*x*/, int /*y*/) {} // move the window on the screen
 };
 
 #endif

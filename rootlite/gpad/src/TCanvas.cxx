@@ -329,6 +329,7 @@ void TCanvas::SetWindowPosition(Int_t x, Int_t y)
 {
    fWindowTopX = x;
    fWindowTopY = y;
+   if (fCanvasImp) fCanvasImp->SetWindowPosition(x, y);
 }
 
 /// Whether the canvas has no window of its own.

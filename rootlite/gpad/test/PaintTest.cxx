@@ -265,7 +265,9 @@ TEST_F(Paint, FlatMapCellsTakeTheMiddleBand)
       ASSERT_TRUE(palette);
       const Int_t band = Int_t(0.01 + 50 / 2);
       const Int_t expect = c == 0 ? -1 : gStyle->GetColorPalette(Int_t((band + 0.99) * ncolors / 50));
-      if (c != 0) EXPECT_EQ(palette->GetBinColor(2, 2), expect) << c;
+      if (c != 0) {
+         EXPECT_EQ(palette->GetBinColor(2, 2), expect) << c;
+      }
       const Rgb cell = PixelAt(fCanvas->GetImageSurface(), fCanvas->XtoAbsPixel(0.375), fCanvas->YtoAbsPixel(0.375));
       const Rgb want = c == 0 ? Rgb{255, 255, 255} : ColorRgb(expect);
       EXPECT_EQ(cell, want) << c;

@@ -48,7 +48,8 @@ TCanvasImp *TX11CanvasImp::Create(TCanvas *canvas, const char *title, Int_t wtop
    Int_t screen = DefaultScreen(display);
    XSetWindowAttributes attr;
    attr.background_pixel = WhitePixel(display, screen);
-   attr.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+   attr.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                    StructureNotifyMask;
    Window window = XCreateWindow(display, RootWindow(display, screen), x, wtopy, width, height, 0, CopyFromParent,
                                  InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attr);
    XSizeHints hints;
@@ -205,5 +206,13 @@ void TX11CanvasImp::SetWindowTitle(const char *title)
    Atom utf8 = XInternAtom(fDisplay, "UTF8_STRING", False);
    XChangeProperty(fDisplay, fWindow, netName, utf8, 8, PropModeReplace, (const unsigned char *)text,
                    (int)std::strlen(text));
+   XFlush(fDisplay);
+}
+
+/// Moves the window's top left corner to (x, y) on the screen.
+void TX11CanvasImp::SetWindowPosition(int x, int y)
+{
+   if (!IsUsable()) return;
+   XMoveWindow(fDisplay, fWindow, x, y);
    XFlush(fDisplay);
 }

@@ -6,6 +6,8 @@
 #include "TX11CanvasImp.h"
 #include "TX11Connection.h"
 
+#include <X11/Xutil.h>
+
 namespace {
 
 /// Installs the window factory and the event pump when the library is loaded.
@@ -56,6 +58,9 @@ void TX11EventPump::Dispatch(Display *display, XEvent &event)
    case ButtonRelease:
       code = ReleaseCode(event.xbutton.button);
       break;
+   case KeyPress:
+      DispatchKey(canvas, event.xkey);
+      return;
    case Expose:
       if (event.xexpose.count == 0) imp->Present();
       return;
@@ -72,6 +77,16 @@ void TX11EventPump::Dispatch(Display *display, XEvent &event)
       return;
    }
    if (code != kNoEvent) canvas->HandleInput(code, event.xbutton.x, event.xbutton.y);
+}
+
+/// A key press reaches the canvas as ROOT's canvas window sends it: event
+/// kKeyPress with the character as px and the key symbol as py.
+void TX11EventPump::DispatchKey(TCanvas *canvas, XKeyEvent &event)
+{
+   char text[8] = {0};
+   KeySym keysym = 0;
+   XLookupString(&event, text, sizeof(text), &keysym, nullptr);
+   canvas->HandleInput(kKeyPress, (unsigned char)text[0], (Int_t)keysym);
 }
 
 /// Skips queued motion events of the same window that directly follow, keeping the latest.

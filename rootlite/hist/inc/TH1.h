@@ -67,6 +67,7 @@ private:
    template <typename Edge> void InitVariable(const char *name, const char *title, Int_t nbinsx, const Edge *xbins);
    void SetBinsSize();
    void DeleteFunctions(Bool_t keepStats);
+   void RangeExtrema(Double_t maxval, Double_t minval, Double_t *max, Double_t *min) const;
    Int_t FitImpl(TF1 *f1, Option_t *option, Option_t *goption, Double_t xxmin, Double_t xxmax, TFitResultPtr &result);
 
 public:
@@ -217,6 +218,13 @@ public:
    void AddBinContent(Int_t bin) override { ++fArray[bin]; }
    void AddBinContent(Int_t bin, Double_t w) override { fArray[bin] += w; }
    void Copy(TObject &hnew) const override;
+   using TH1::GetBinContent;
+   /// As TH1's, reading the array in place.
+   Double_t GetBinContent(Int_t bin) const override
+   {
+      if (fNcells <= 0 || fN < fNcells) return TH1::GetBinContent(bin);
+      return fArray[bin < 0 ? 0 : (bin >= fNcells ? fNcells - 1 : bin)];
+   }
    void Reset(Option_t *option = "") override;
    void SetBinsLength(Int_t n = -1) override;
 };
