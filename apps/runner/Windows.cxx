@@ -82,8 +82,11 @@ void LookAtShownCurve()
 {
    TH1 *curve = ShownCurve(FindCanvas("c1"));
    if (!curve) return;
+   // The whole-crystal curve is the same whatever bin the cursor is over
+   // (enter and leave events note a bin before the picker shows its curve).
+   const bool whole = std::string(curve->GetName()) == "rcurve";
    const std::string key = std::string(curve->GetName()) + "|" + curve->GetTitle() + "|" +
-                           std::to_string(gState.fIx) + "," + std::to_string(gState.fIy);
+                           (whole ? std::string() : std::to_string(gState.fIx) + "," + std::to_string(gState.fIy));
    if (key == gState.fShownKey) return;
    gState.fShownKey = key;
    gState.fShownText = DescribeCurve(*curve);
