@@ -161,10 +161,6 @@ std::string MotorName(const ImportOptions &o)
    return motor.substr(motor.rfind('/') + 1); // the last part of a dataset path
 }
 
-} // namespace
-
-namespace {
-
 /// True when both paths name one existing file.
 bool SameFile(const std::string &a, const std::string &b)
 {
