@@ -299,6 +299,7 @@ TEST(TovalinFit, BadInputLeavesNoMapsFile)
       {dir + "/maps.root", 0, dir + "/maps.root: the maps file would replace the curve file"},
    };
    std::ofstream(dir + "/maps.root") << "x";
+   std::filesystem::remove(dir + "/out.root"); // left by an earlier run
    for (const Case &c : cases) {
       TovalinTools::FitOptions f;
       f.fCurves = c.fCurves;
