@@ -4,6 +4,7 @@
 // save the curve, and the windows closed.
 #include "AppTestKit.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -154,6 +156,10 @@ public:
       : fOutPath(outPath)
    {
       std::vector<std::string> env = {"DISPLAY=" + display, "PATH=/usr/bin:/bin"};
+      // A sanitizer build's options (leak suppressions among them) reach the program too.
+      for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+         if (const char *value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+      }
       std::vector<std::string> argv = {TOVALIN_EXE};
       argv.insert(argv.end(), args.begin(), args.end());
       fPid = Spawn(argv, env, outPath);
