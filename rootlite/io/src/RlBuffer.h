@@ -88,6 +88,7 @@ public:
    bool Ok() const { return fOk; }
    void Fail() { fOk = false; fCur = fEnd; }
    uint64_t Left() const { return (uint64_t)(fEnd - fCur); }
+   const unsigned char *Cur() const { return fCur; }
    /// True when n items of the given size still fit in what remains.
    bool Fits(uint64_t n, uint64_t size)
    {

@@ -56,6 +56,17 @@ uint64_t FileStore::ReadAt(uint64_t off, unsigned char *p, uint64_t n)
    return done;
 }
 
+/// Tells the system how the file is read, when that changes: in order (it
+/// then reads further ahead of the window) or not.
+void FileStore::Advise(bool sequential)
+{
+   if (sequential == fSequential) return;
+   fSequential = sequential;
+#ifdef POSIX_FADV_SEQUENTIAL
+   ::posix_fadvise(fFd, 0, 0, sequential ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_NORMAL);
+#endif
+}
+
 /// Reads near the previous one (reading in order) are served from a
 /// read-ahead window, one system call per window; others read just the
 /// bytes asked for.
@@ -65,7 +76,7 @@ const unsigned char *FileStore::Fetch(uint64_t off, uint64_t len, std::vector<un
    if (fFd < 0 || off > Size() || len > Size() - off) return 0;
    if (off >= fFlushed) return fBuf.data() + (off - fFlushed);
    if (off + len > fFlushed && !Flush()) return 0;
-   if (off >= fWindowAt && off + len <= fWindowAt + fWindowLen) {
+   if (off - fWindowAt < fWindowLen && len <= fWindowLen - (off - fWindowAt)) {
       fLastEnd = off + len;
       return fWindow.data() + (off - fWindowAt);
    }
@@ -78,7 +89,9 @@ const unsigned char *FileStore::Fetch(uint64_t off, uint64_t len, std::vector<un
       want = std::min<uint64_t>(kWindowSize, fFlushed - off);
       fWindowLen = 0;
       dst = fWindow.data();
+      Advise(true);
    } else {
+      Advise(false);
       scratch.resize(len);
       dst = scratch.data();
    }

@@ -23,15 +23,20 @@ class FileStore {
    uint64_t fWindowAt = 0;
    uint64_t fWindowLen = 0;
    uint64_t fLastEnd = 0;           // end of the last fetch: reads near it go through the window
+   bool fSequential = false;        // the system was told the file is read in order
    bool fFailed = false;
    std::string fError;
    std::string fReadError;
 
    bool WriteOut(uint64_t off, const void *p, uint64_t n);
    uint64_t ReadAt(uint64_t off, unsigned char *p, uint64_t n);
+   void Advise(bool sequential);
 
 public:
    static constexpr size_t kBufferSize = 1 << 20;
+   /// The read-ahead window: small enough that its bytes are still in the
+   /// processor's cache when they are decoded (larger windows read slower
+   /// from a warm file); the system reads ahead of it for a cold one.
    static constexpr size_t kWindowSize = 1 << 17;
 
    FileStore(int fd, bool writable, uint64_t size);

@@ -237,17 +237,38 @@ bool ParseHist(const unsigned char *p, uint64_t n, HistView &v)
    if (r.U16() != kHistVersion) return false;
    v.fName = r.Str(v.fNameLen);
    v.fTitle = r.Str(v.fTitleLen);
-   v.fDim = r.U8();
-   if (!r.Ok() || v.fDim < 1 || v.fDim > 2) return false;
+   const unsigned char *axes = r.Cur();
+   const size_t known = v.fAxesBytes.size();
+   if (known && r.Left() >= known && std::memcmp(axes, v.fAxesBytes.data(), known) == 0) {
+      // The same axes as the record parsed last: only the pointers move.
+      r.Take(known);
+      for (int i = 0; i < v.fDim; ++i) {
+         v.fAxis[i].fTitle = reinterpret_cast<const char *>(axes) + v.fTitleAt[i];
+         if (v.fAxis[i].fEdges) v.fAxis[i].fEdges = axes + v.fEdgesAt[i];
+      }
+      if (v.fDim == 1) v.fYTitle.fTitle = reinterpret_cast<const char *>(axes) + v.fTitleAt[2];
+   } else {
+      v.fAxesBytes.clear();
+      v.fDim = r.U8();
+      if (!r.Ok() || v.fDim < 1 || v.fDim > 2) return false;
+      for (int i = 0; i < v.fDim; ++i)
+         if (!ParseAxis(r, v.fAxis[i])) return false;
+      if (v.fDim == 1) {
+         v.fYTitle.fTitle = r.Str(v.fYTitle.fTitleLen);
+         v.fYTitle.fTitleOffset = r.F32();
+      }
+      if (!r.Ok()) return false;
+      const char *base = reinterpret_cast<const char *>(axes);
+      for (int i = 0; i < v.fDim; ++i) {
+         v.fTitleAt[i] = (uint32_t)(v.fAxis[i].fTitle - base);
+         v.fEdgesAt[i] = v.fAxis[i].fEdges ? (uint32_t)(v.fAxis[i].fEdges - axes) : 0;
+      }
+      if (v.fDim == 1) v.fTitleAt[2] = (uint32_t)(v.fYTitle.fTitle - base);
+      // Kept only when small: variable edges of many bins are checked each time.
+      if (r.Cur() - axes <= 4096) v.fAxesBytes.assign(axes, r.Cur());
+   }
    uint64_t expect = 1;
-   for (int i = 0; i < v.fDim; ++i) {
-      if (!ParseAxis(r, v.fAxis[i])) return false;
-      expect *= (uint64_t)v.fAxis[i].fNbins + 2;
-   }
-   if (v.fDim == 1) {
-      v.fYTitle.fTitle = r.Str(v.fYTitle.fTitleLen);
-      v.fYTitle.fTitleOffset = r.F32();
-   }
+   for (int i = 0; i < v.fDim; ++i) expect *= (uint64_t)v.fAxis[i].fNbins + 2;
    v.fEntries = r.F64();
    v.fMaximum = r.F64();
    v.fMinimum = r.F64();

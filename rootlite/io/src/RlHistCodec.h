@@ -6,6 +6,7 @@
 #include "RlBuffer.h"
 
 #include <typeinfo>
+#include <vector>
 
 class TArrayD;
 class TObject;
@@ -43,6 +44,13 @@ struct HistView {
    const unsigned char *fCells = 0;
    bool fHasSumw2 = false;
    const unsigned char *fSumw2 = 0;
+   // The axes part of the record parsed last (dimension byte up to the
+   // entry count) and where its titles and edges lie in it: a record whose
+   // axes part is the same bytes keeps the checked axes without checking
+   // them again (reading a tree, every entry has the same axes).
+   std::vector<unsigned char> fAxesBytes;
+   uint32_t fTitleAt[3] = {0, 0, 0}; // x, y (2-D) and y-title (1-D)
+   uint32_t fEdgesAt[2] = {0, 0};
 };
 
 /// Record dimension of a histogram class name: 1, 2, or 0 when not stored.

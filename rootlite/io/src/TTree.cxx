@@ -34,9 +34,10 @@ struct TreeData {
    std::vector<unsigned char> fMem;   // entry bytes of a tree in memory
    std::vector<uint64_t> fChunks;     // offsets of full index blocks in the file
    std::vector<IndexEntry> fTail;     // index of the entries after the last block
-   std::vector<IndexEntry> fBlock;    // the index block read last, when reading in order
-   uint64_t fBlockNo = (uint64_t)-1;  // its number
-   Long64_t fLocated = -(Long64_t)kIndexChunk - 2; // the entry located last
+   std::vector<std::vector<IndexEntry>> fBlocks; // index blocks kept, by number (empty: not kept)
+   std::vector<char> fTouched;        // blocks an entry was found in through its index entry alone
+   size_t fKept = 0;                  // blocks in fBlocks
+   Long64_t fLocated = -2;            // the entry located last
    Long64_t fEntries = 0;
    std::vector<unsigned char> fScratch;
    WBuffer fFill;
@@ -48,37 +49,60 @@ struct TreeData {
    bool CanFill() const { return InMemory() || (fStore->IsOpen() && fStore->IsWritable()); }
    const char *FileName() const { return fFileName.c_str(); }
 
+   /// At most this many index blocks (16 MiB) are kept; beyond, all are dropped.
+   static const size_t kMaxKept = 256;
+
+   /// Forgets the index blocks read so far.
+   void DropBlocks()
+   {
+      fBlocks.clear();
+      fTouched.clear();
+      fKept = 0;
+      fLocated = -2;
+   }
+
    /// Finds entry e through the index; false when its index block is
-   /// unreadable. One index block is kept in memory; other reads take just
-   /// their index entry.
+   /// unreadable. A block is read whole and kept when reading in order or
+   /// on the second read within it (a picker over neighbouring pixels,
+   /// random reads): later entries in it are found without reading the
+   /// file. A first lone read takes just its index entry.
    bool Locate(Long64_t e, IndexEntry &ie)
    {
-      uint64_t chunk = (uint64_t)e / kIndexChunk;
+      const uint64_t chunk = (uint64_t)e / kIndexChunk;
       if (InMemory() || chunk >= fChunks.size()) {
          ie = fTail[(uint64_t)e - fChunks.size() * kIndexChunk];
          return true;
       }
       const uint64_t at = (uint64_t)e % kIndexChunk;
-      // Reading in order, or a second read in one block (a picker moving
-      // over neighbouring pixels): keep that block.
-      const bool keep = e == fLocated + 1 || chunk == (uint64_t)fLocated / kIndexChunk;
+      const bool inOrder = e == fLocated + 1;
       fLocated = e;
-      if (chunk != fBlockNo && keep) {
+      if (fBlocks.size() != fChunks.size()) {
+         fBlocks.resize(fChunks.size());
+         fTouched.resize(fChunks.size());
+      }
+      std::vector<IndexEntry> &block = fBlocks[chunk];
+      if (!block.empty()) {
+         ie = block[at];
+         return true;
+      }
+      if (inOrder || fTouched[chunk]) {
+         if (fKept >= kMaxKept) {
+            for (std::vector<IndexEntry> &b : fBlocks) std::vector<IndexEntry>().swap(b);
+            fKept = 0;
+         }
          fScratch.resize((size_t)kIndexChunk * kIndexEntrySize);
-         fBlockNo = (uint64_t)-1;
          if (!fStore->Read(fChunks[chunk], fScratch.size(), fScratch.data())) return false;
-         fBlock.resize(kIndexChunk);
+         block.resize(kIndexChunk);
          RBuffer r(fScratch.data(), fScratch.size());
-         for (IndexEntry &b : fBlock) {
+         for (IndexEntry &b : block) {
             b.fOffset = r.U64();
             b.fLength = r.U64();
          }
-         fBlockNo = chunk;
-      }
-      if (chunk == fBlockNo) {
-         ie = fBlock[at];
+         ++fKept;
+         ie = block[at];
          return true;
       }
+      fTouched[chunk] = 1;
       unsigned char raw[kIndexEntrySize];
       if (!fStore->Read(fChunks[chunk] + at * kIndexEntrySize, kIndexEntrySize, raw)) return false;
       RBuffer r(raw, kIndexEntrySize);
@@ -207,8 +231,7 @@ void TTree::UseDirectoryStorage()
       fData->fMem.clear();
       fData->fTail.clear();
       fData->fChunks.clear();
-      fData->fBlock.clear();
-      fData->fBlockNo = (uint64_t)-1;
+      fData->DropBlocks();
    }
 }
 

@@ -444,3 +444,55 @@ TEST(TreeRoundTrip, TwoBranchesReadTogetherOrApart)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TreeRoundTrip, EntriesWhoseAxesChangeReadBackEach)
+{
+   // Entries alternate between binnings and axis titles, so every read
+   // must take its own axes, not those of the entry read before.
+   struct Shape {
+      Int_t fBins;
+      const double *fEdges;
+      const char *fXTitle;
+   };
+   const Shape shapes[] = {{4, nullptr, "step"}, {4, nullptr, "step"}, {4, kEdgesX, "step"},
+                           {4, nullptr, "angle"}, {7, nullptr, "step"}, {4, nullptr, "step"}};
+   std::string path = Path("axes.root");
+   TFile *f = TFile::Open(path.c_str(), "RECREATE");
+   TTree *t = new TTree("axes", "changing axes");
+   TH1D *h = new TH1D("c", "", 4, 0, 4);
+   h->SetDirectory(0);
+   t->Branch("c", &h);
+   for (const Shape &s : shapes) {
+      if (s.fEdges)
+         h->SetBins(s.fBins, s.fEdges);
+      else
+         h->SetBins(s.fBins, 0, s.fBins);
+      h->GetXaxis()->SetTitle(s.fXTitle);
+      h->SetBinContent(s.fBins, s.fBins);
+      ASSERT_GT(t->Fill(), 0);
+   }
+   t->Write();
+   delete f;
+   delete h;
+
+   f = TFile::Open(path.c_str());
+   t = f->Get<TTree>("axes");
+   ASSERT_NE(t, nullptr);
+   TH1D *r = 0;
+   t->SetBranchAddress("c", &r);
+   for (Long64_t e : {0, 1, 2, 3, 4, 5, 2, 2, 0}) {
+      const Shape &s = shapes[e];
+      ASSERT_GT(t->GetEntry(e), 0) << e;
+      EXPECT_EQ(r->GetNbinsX(), s.fBins) << e;
+      EXPECT_EQ(r->GetXaxis()->IsVariableBinSize(), s.fEdges != nullptr) << e;
+      EXPECT_DOUBLE_EQ(r->GetXaxis()->GetXmax(), s.fEdges ? s.fEdges[s.fBins] : s.fBins) << e;
+      EXPECT_STREQ(r->GetXaxis()->GetTitle(), s.fXTitle) << e;
+      EXPECT_EQ(r->GetBinContent(s.fBins), s.fBins) << e;
+   }
+   delete f;
+   delete r;
+}
+
+} // namespace
