@@ -42,7 +42,7 @@ endfunction()
 # every source instrumented, with AddressSanitizer and UBSan); the normal
 # build registers a ctest test (label "fuzz") that runs it for SECONDS
 # (default 20) with a fixed seed from its SEEDS directories (committed seed
-# corpora, regression inputs), growing a corpus in the build tree. A crash,
+# corpora, regression inputs), into a fresh corpus in the build tree. A crash,
 # leak or undefined behaviour fails the test and leaves the input beside the
 # corpus (crash-*, leak-*), which `<fuzzer> <file>` replays.
 function(tovalin_add_fuzzer name)
@@ -62,7 +62,7 @@ function(tovalin_add_fuzzer name)
     file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
     set(exe ${TOVALIN_FUZZ_BUILD_DIR}/${rel}/${name})
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzz)
-    file(MAKE_DIRECTORY ${work}/corpus)
+    file(MAKE_DIRECTORY ${work})
     set(seeds "")
     foreach(dir ${F_SEEDS})
       get_filename_component(dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -70,31 +70,31 @@ function(tovalin_add_fuzzer name)
         list(APPEND seeds ${dir})
       endif()
     endforeach()
+    # Each run starts afresh from the seeds, so that with the fixed seed it
+    # explores the same inputs every time.
+    string(REPLACE ";" " " seed_args "${seeds}")
+    string(REPLACE ";" " " extra_args "${F_ARGS}")
     add_test(NAME ${name}
-      COMMAND ${exe} ${work}/corpus ${seeds}
-              -seed=1 -max_total_time=${F_SECONDS} -max_len=${F_MAX_LEN}
-              -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-              -artifact_prefix=${work}/ ${F_ARGS}
+      COMMAND sh -c "rm -rf corpus && mkdir corpus && exec '${exe}' corpus ${seed_args} \
+-seed=1 -max_total_time=${F_SECONDS} -max_len=${F_MAX_LEN} -timeout=10 -rss_limit_mb=2048 \
+-print_final_stats=1 -artifact_prefix=${work}/ ${extra_args}"
       WORKING_DIRECTORY ${work})
     set_tests_properties(${name} PROPERTIES
       LABELS fuzz TIMEOUT 600
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:fast_unwind_on_malloc=0")
   endif()
 endfunction()
 
-# tovalin_sanitizer_environment(<dir>)
-# Gives every test below <dir> the sanitizers' run-time options: leaks
-# reported with the project's suppressions, undefined behaviour fatal.
-function(tovalin_sanitizer_environment dir)
-  get_property(tests DIRECTORY ${dir} PROPERTY TESTS)
-  foreach(test ${tests})
-    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
-      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${subdirs})
-    tovalin_sanitizer_environment(${sub})
-  endforeach()
+# tovalin_sanitizer_environment()
+# Gives every test of the build the sanitizers' run-time options (leaks
+# reported with the project's suppressions, on whole stacks, undefined
+# behaviour fatal):
+# ctest reads the file below before it runs any test.
+function(tovalin_sanitizer_environment)
+  set(file ${CMAKE_BINARY_DIR}/SanitizerEnvironment.cmake)
+  file(WRITE ${file}
+    "set(ENV{ASAN_OPTIONS} \"detect_leaks=1:fast_unwind_on_malloc=0\")\n"
+    "set(ENV{LSAN_OPTIONS} \"suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0\")\n"
+    "set(ENV{UBSAN_OPTIONS} \"print_stacktrace=1:halt_on_error=1\")\n")
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,11 +67,20 @@ void FitPixel(mendrak::Solver &solver, std::vector<Double_t> &steps, Int_t n, co
    mendrak::Result r;
    if (n > 0) solver.Fit(n, steps.data(), y, e, 1, n, r);
    v[kMu] = -1; // no peak: a centroid before the scan
-   if (r.fStatus != -1) v[kBase] = r.fPar[0];
    if (r.fPeak) {
+      v[kBase] = r.fPar[0];
       v[kAmp] = r.fPar[1];
       v[kMu] = r.fPar[2];
       v[kSigma] = r.fPar[3];
+   } else {
+      // The error-weighted mean level, as the fit of a curve without a peak gives it.
+      Double_t sw = 0, swy = 0;
+      for (Int_t k = 0; k < n; ++k)
+         if (std::isfinite(y[k]) && e[k] > 0 && std::isfinite(e[k])) {
+            sw += 1 / (e[k] * e[k]);
+            swy += y[k] / (e[k] * e[k]);
+         }
+      v[kBase] = sw > 0 ? swy / sw : 0;
    }
    Double_t sw = 0, swk = 0, swkk = 0;
    for (Int_t k = 0; k < n; ++k) {

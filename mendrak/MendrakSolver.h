@@ -40,6 +40,8 @@ private:
    void FitLevel(const Start &s, Result &r);
    void FitLinear(const Start &s, Result &r);
    void FitPeak(const Start &s, Double_t range, Result &r);
+   Bool_t NormalEquations(const Double_t *p, Double_t &chi2, Double_t *a, Double_t *g) const;
+   Int_t RunMarquardt(const Start &s, Result &r);
    Int_t RunSolver(gsl_multifit_nlinear_workspace *&work, size_t &rows, const gsl_multifit_nlinear_trs *trs,
                    const gsl_multifit_nlinear_solver *solver, const Start &s, Result &r);
    Double_t Chi2(const Double_t *p) const;

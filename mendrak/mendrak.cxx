@@ -12,6 +12,7 @@
 #include "TList.h"
 
 #include <gsl/gsl_errno.h>
+#include <gsl/gsl_linalg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,9 @@ const Double_t kBaseQuantile = 0.1;
 const Double_t kSignificance = 5;    // peak height over the noise that makes a peak
 const Double_t kMadPerDifference = 1.0484; // 1.4826 / sqrt(2): rms noise from the median |difference|
 const Double_t kMaxExponent = 1400;  // ((x - mu) / sigma)^2 beyond which exp gives 0
+// Beyond this the Gaussian factor (below 2e-22) changes no sum of the fit in
+// double precision; exp is not called.
+const Double_t kNegligibleExponent = 100;
 const Double_t kBadResidual = 1e100; // stands for a non-finite residual
 const Int_t kNpar = 4;
 const size_t kMaxIterations = 1000;
@@ -284,12 +288,129 @@ Int_t mendrak::Solver::RunSolver(gsl_multifit_nlinear_workspace *&work, size_t &
    return status;
 }
 
+/// Chi-square, the normal matrix JᵀJ (a[4 * k + l]) and the gradient Jᵀr
+/// of the residuals at p, in one pass over the rows; false when any is not
+/// finite.
+Bool_t mendrak::Solver::NormalEquations(const Double_t *p, Double_t &chi2, Double_t *a, Double_t *g) const
+{
+   const Double_t b = p[0], amp = p[1], m = p[2], inv = 1 / p[3];
+   Double_t c = 0, g0 = 0, g1 = 0, g2 = 0, g3 = 0;
+   Double_t a00 = 0, a01 = 0, a02 = 0, a03 = 0, a11 = 0, a12 = 0, a13 = 0, a22 = 0, a23 = 0, a33 = 0;
+   const size_t n = fX.size();
+   for (size_t i = 0; i < n; ++i) {
+      const Double_t w = fW[i];
+      if (w == 0) continue;
+      const Double_t t = (fX[i] - m) * inv, t2 = t * t;
+      const Double_t j1 = t2 < kNegligibleExponent ? w * std::exp(-0.5 * t2) : 0;
+      const Double_t j0 = w, j2 = j1 * amp * t * inv, j3 = j2 * t;
+      const Double_t r = b * w + amp * j1 - fY[i] * w;
+      c += r * r;
+      g0 += j0 * r;
+      g1 += j1 * r;
+      g2 += j2 * r;
+      g3 += j3 * r;
+      a00 += j0 * j0;
+      a01 += j0 * j1;
+      a02 += j0 * j2;
+      a03 += j0 * j3;
+      a11 += j1 * j1;
+      a12 += j1 * j2;
+      a13 += j1 * j3;
+      a22 += j2 * j2;
+      a23 += j2 * j3;
+      a33 += j3 * j3;
+   }
+   const Double_t full[16] = {a00, a01, a02, a03, a01, a11, a12, a13, a02, a12, a22, a23, a03, a13, a23, a33};
+   std::copy(full, full + 16, a);
+   g[0] = g0, g[1] = g1, g[2] = g2, g[3] = g3;
+   chi2 = c;
+   return std::isfinite(c) && std::all_of(full, full + 16, [](Double_t v) { return std::isfinite(v); }) &&
+          std::all_of(g, g + kNpar, [](Double_t v) { return std::isfinite(v); });
+}
+
+/// Levenberg-Marquardt on the four parameters with Marquardt's scaling
+/// (the diagonal of JᵀJ), the normal equations solved by GSL's Cholesky
+/// decomposition: one pass over the bins per step, no Jacobian matrix. The
+/// same convergence test on the steps as the trust-region solver. Returns
+/// GSL_SUCCESS with r filled, or a failure (then the trust-region solver
+/// takes over).
+Int_t mendrak::Solver::RunMarquardt(const Start &s, Result &r)
+{
+   const Int_t kMaxSteps = 200;
+   Double_t p[kNpar] = {s.fBase, s.fAmp, s.fMu, s.fSigma};
+   Double_t a[16], g[kNpar], chi2;
+   if (p[3] == 0 || !NormalEquations(p, chi2, a, g)) return GSL_EFAILED;
+   Double_t lambda = 0.1, nu = 2;
+   Bool_t converged = kFALSE;
+   for (Int_t step = 0; step < kMaxSteps && !converged; ++step) {
+      // (JᵀJ + lambda diag(JᵀJ)) delta = -Jᵀr
+      Double_t m[16], d[kNpar], delta[kNpar];
+      std::copy(a, a + 16, m);
+      for (Int_t k = 0; k < kNpar; ++k) {
+         d[k] = a[5 * k] > 0 ? a[5 * k] : 1;
+         m[5 * k] += lambda * d[k];
+         delta[k] = -g[k];
+      }
+      gsl_matrix_view mv = gsl_matrix_view_array(m, kNpar, kNpar);
+      gsl_vector_view dv = gsl_vector_view_array(delta, kNpar);
+      if (gsl_linalg_cholesky_decomp1(&mv.matrix) != GSL_SUCCESS ||
+          gsl_linalg_cholesky_svx(&mv.matrix, &dv.vector) != GSL_SUCCESS) {
+         lambda *= nu;
+         nu *= 2;
+         continue;
+      }
+      Double_t trial[kNpar], at[16], gt[kNpar], chi2t;
+      for (Int_t k = 0; k < kNpar; ++k) trial[k] = p[k] + delta[k];
+      // Predicted decrease of the chi-square: deltaᵀJᵀJ delta + 2 lambda deltaᵀD delta.
+      Double_t predicted = 0;
+      for (Int_t k = 0; k < kNpar; ++k) {
+         Double_t ad = 0;
+         for (Int_t l = 0; l < kNpar; ++l) ad += a[4 * k + l] * delta[l];
+         predicted += delta[k] * (ad + 2 * lambda * d[k] * delta[k]);
+      }
+      const Bool_t ok = trial[3] != 0 && NormalEquations(trial, chi2t, at, gt);
+      const Double_t rho = ok && predicted > 0 ? (chi2 - chi2t) / predicted : -1;
+      if (ok && chi2t <= chi2 && (rho > 0 || chi2t == chi2)) {
+         converged = kTRUE;
+         for (Int_t k = 0; k < kNpar; ++k)
+            converged = converged && std::fabs(delta[k]) <= kTolerance * (std::fabs(trial[k]) + kTolerance);
+         std::copy(trial, trial + kNpar, p);
+         std::copy(at, at + 16, a);
+         std::copy(gt, gt + kNpar, g);
+         chi2 = chi2t;
+         const Double_t q = 2 * rho - 1;
+         lambda *= std::max(1.0 / 3, 1 - q * q * q);
+         nu = 2;
+      } else {
+         lambda *= nu;
+         nu *= 2;
+         // A step too small to change any parameter: the minimum is here.
+         Bool_t still = kTRUE;
+         for (Int_t k = 0; k < kNpar; ++k) still = still && trial[k] == p[k];
+         if (still || lambda > 1e30) converged = kTRUE;
+      }
+   }
+   if (!converged) return GSL_EMAXITER;
+   // Errors from the inverse of JᵀJ at the minimum.
+   gsl_matrix_view av = gsl_matrix_view_array(a, kNpar, kNpar);
+   if (gsl_linalg_cholesky_decomp1(&av.matrix) != GSL_SUCCESS || gsl_linalg_cholesky_invert(&av.matrix) != GSL_SUCCESS)
+      return GSL_EFAILED;
+   for (Int_t k = 0; k < kNpar; ++k) {
+      r.fPar[k] = p[k];
+      const Double_t v = gsl_matrix_get(&av.matrix, k, k);
+      r.fErr[k] = v > 0 && std::isfinite(v) ? std::sqrt(v) : 0;
+   }
+   return GSL_SUCCESS;
+}
+
 /// The full fit of the four parameters, Cholesky first and QR when that
 /// fails; non-finite outcomes fall back to the start values.
 void mendrak::Solver::FitPeak(const Start &s, Double_t range, Result &r)
 {
    gsl_error_handler_t *previous = gsl_set_error_handler_off();
-   Int_t status = RunSolver(fWork, fRows, gsl_multifit_nlinear_trs_lm, gsl_multifit_nlinear_solver_cholesky, s, r);
+   Int_t status = RunMarquardt(s, r);
+   if (status != GSL_SUCCESS)
+      status = RunSolver(fWork, fRows, gsl_multifit_nlinear_trs_lm, gsl_multifit_nlinear_solver_cholesky, s, r);
    if (status != GSL_SUCCESS && status != GSL_EMAXITER)
       status = RunSolver(fWorkQR, fRowsQR, gsl_multifit_nlinear_trs_lm, gsl_multifit_nlinear_solver_qr, s, r);
    gsl_set_error_handler(previous);
@@ -345,7 +466,7 @@ void mendrak::Solver::Fit(Int_t n, const Double_t *x, const Double_t *y, const D
 /// Keeps the tree for FitMaps; single fits never use it, so it may be null.
 mendrak::mendrak(TTree *tree) : fTree(tree) {}
 
-/// Releases the fit state; the fitted histograms keep their functions.
+/// The fitted histograms keep their functions.
 mendrak::~mendrak() {}
 
 /// Fits n bins given as arrays, x in any unit (uniform bins of width
@@ -391,9 +512,11 @@ TFitResultPtr mendrak::FitRC(TH1D *rchist)
       ReportError("FitRC", "the curve has no finite bin");
       return TFitResultPtr(-1);
    }
-   if (!fSolver) fSolver.reset(new Solver);
+   // The fit state of this thread, kept from one fit to the next: a picker
+   // makes a new fitter for every curve.
+   static thread_local Solver solver;
    Result r;
-   fSolver->Fit(n, x.data(), y.data(), e.data(), range / n, range, r);
+   solver.Fit(n, x.data(), y.data(), e.data(), range / n, range, r);
    if (r.fStatus == -1) {
       ReportError("FitRC", "the curve has no bin with a non-zero error to fit");
       return TFitResultPtr(-1);

@@ -12,7 +12,6 @@
 #include "TovalinMaps.h"
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 class TH1D;
@@ -49,8 +48,7 @@ public:
    class Solver;
 
 private:
-   TTree *fTree;                    // the scan's curves for FitMaps; null for single fits
-   std::unique_ptr<Solver> fSolver; // fit state kept from one FitRC to the next
+   TTree *fTree; // the scan's curves for FitMaps; null for single fits
 
    mendrak(const mendrak &) = delete;
    mendrak &operator=(const mendrak &) = delete;

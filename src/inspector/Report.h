@@ -25,24 +25,30 @@ inline std::string FormatText(const char *fmt, va_list ap)
    return text;
 }
 
-/// Writes "tovalin::<method> error - <text>" and a line end to standard error.
-inline void ReportError(const char *method, const char *fmt, ...)
-#if defined(__GNUC__)
-   __attribute__((format(printf, 2, 3)))
-#endif
-   ;
-
-inline void ReportError(const char *method, const char *fmt, ...)
+/// Writes "tovalin::<method> <kind> - <text>" and a line end to standard error.
+inline void ReportMethodLine(const char *kind, const char *method, const char *fmt, va_list ap)
 {
-   va_list ap;
-   va_start(ap, fmt);
    const std::string text = FormatText(fmt, ap);
-   va_end(ap);
-   std::fprintf(stderr, "tovalin::%s error - %s\n", method, text.c_str());
+   std::fprintf(stderr, "tovalin::%s %s - %s\n", method, kind, text.c_str());
 }
 
-/// Writes "tovalin::<method> warning - <text>" and a line end to standard
-/// error: the call went through, with something the user should know.
+/// Writes "tovalin::<method> error - <text>": the call failed.
+inline void ReportError(const char *method, const char *fmt, ...)
+#if defined(__GNUC__)
+   __attribute__((format(printf, 2, 3)))
+#endif
+   ;
+
+inline void ReportError(const char *method, const char *fmt, ...)
+{
+   va_list ap;
+   va_start(ap, fmt);
+   ReportMethodLine("error", method, fmt, ap);
+   va_end(ap);
+}
+
+/// Writes "tovalin::<method> warning - <text>": the call went through, with
+/// something the user should know.
 inline void ReportWarning(const char *method, const char *fmt, ...)
 #if defined(__GNUC__)
    __attribute__((format(printf, 2, 3)))
@@ -53,9 +59,8 @@ inline void ReportWarning(const char *method, const char *fmt, ...)
 {
    va_list ap;
    va_start(ap, fmt);
-   const std::string text = FormatText(fmt, ap);
+   ReportMethodLine("warning", method, fmt, ap);
    va_end(ap);
-   std::fprintf(stderr, "tovalin::%s warning - %s\n", method, text.c_str());
 }
 
 /// Writes one formatted line, without the class prefix, to standard error.

@@ -15,6 +15,8 @@
 #include "TTree.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -76,9 +78,19 @@ struct SamplePoint {
    Int_t fLow;      // cell of the left centre (or the only cell when flat)
    Int_t fHigh;     // cell of the right centre
    Double_t fDx;    // abscissa minus the left centre
-   Double_t fSpan;  // right centre minus left centre
-   Bool_t fFlat;    // first or last half bin: the content of fLow
+   Double_t fSpan;    // right centre minus left centre
+   Double_t fInvSpan; // 1 / fSpan, exact when fSpan is a power of two
+   Bool_t fFlat;      // first or last half bin: the content of fLow
 };
+
+/// True when 1 / x is exact and dividing by x equals multiplying by 1 / x
+/// in every case: x a power of two whose reciprocal is a normal number.
+Bool_t HasExactReciprocal(Double_t x)
+{
+   int exponent = 0;
+   const Double_t mantissa = std::frexp(x, &exponent);
+   return mantissa == 0.5 && std::isnormal(x) && std::isnormal(1 / x);
+}
 
 /// Samples pixel curves at fixed abscissae with TH1::Interpolate's
 /// arithmetic on the raw cell array. The choice of cells depends only on the
@@ -103,15 +115,26 @@ public:
          return;
       }
       const Double_t *cells = curve.GetArray();
-      for (size_t i = 0; i < fPoints.size(); ++i) {
+      const size_t n = fPoints.size();
+      if (fReciprocal) {
+         // dx * ((y1 - y0) * (1 / span)) with 1 / span a power of two is
+         // the exactly rounded dx * (y1 - y0) / span, as is (dx / span) *
+         // (y1 - y0); a flat point has weight 0 and both cells the same,
+         // which gives y0 for every finite y0 (a non-finite curve is left
+         // out of the sum whatever it gives).
+         const Int_t *low = fLow.data(), *high = fHigh.data();
+         const Double_t *weight = fWeight.data();
+         Double_t *out = sums.data();
+         for (size_t i = 0; i < n; ++i) {
+            const Double_t y0 = cells[low[i]];
+            out[i] += y0 + weight[i] * (cells[high[i]] - y0);
+         }
+         return;
+      }
+      for (size_t i = 0; i < n; ++i) {
          const SamplePoint &p = fPoints[i];
          const Double_t y0 = cells[p.fLow];
-         if (p.fFlat) {
-            sums[i] += y0;
-         } else {
-            const Double_t y1 = cells[p.fHigh];
-            sums[i] += y0 + p.fDx * ((y1 - y0) / p.fSpan);
-         }
+         sums[i] += p.fFlat ? y0 : y0 + p.fDx * ((cells[p.fHigh] - y0) / p.fSpan);
       }
    }
 
@@ -136,6 +159,7 @@ private:
       fXmax = axis.GetXmax();
       fPlanned = kTRUE;
       fFinite = kTRUE;
+      fReciprocal = kTRUE;
       fPoints.resize(fX.size());
       const Double_t first = axis.GetBinCenter(1);
       const Double_t last = axis.GetBinCenter(fNbins);
@@ -150,7 +174,7 @@ private:
          if (p.fFlat) {
             p.fLow = p.fHigh = x <= first ? 1 : fNbins;
             p.fDx = 0;
-            p.fSpan = 1;
+            p.fSpan = p.fInvSpan = 1;
             continue;
          }
          const Int_t bin = axis.FindFixBin(x);
@@ -161,6 +185,18 @@ private:
          p.fDx = x - x0;
          p.fSpan = axis.GetBinCenter(p.fHigh) - x0;
          p.fFlat = p.fSpan == 0;
+         p.fInvSpan = p.fFlat ? 1 : 1 / p.fSpan;
+         fReciprocal = fReciprocal && (p.fFlat || HasExactReciprocal(p.fSpan));
+      }
+      if (!fReciprocal) return;
+      fLow.resize(fPoints.size());
+      fHigh.resize(fPoints.size());
+      fWeight.resize(fPoints.size());
+      for (size_t i = 0; i < fPoints.size(); ++i) {
+         const SamplePoint &p = fPoints[i];
+         fLow[i] = p.fLow;
+         fHigh[i] = p.fFlat ? p.fLow : p.fHigh;
+         fWeight[i] = p.fFlat ? 0 : p.fDx * p.fInvSpan;
       }
    }
 
@@ -168,6 +204,9 @@ private:
    std::vector<SamplePoint> fPoints;
    Bool_t fPlanned = kFALSE;
    Bool_t fFinite = kTRUE;
+   Bool_t fReciprocal = kFALSE; // every span has an exact reciprocal
+   std::vector<Int_t> fLow, fHigh;   // cells of each point, with an exact reciprocal
+   std::vector<Double_t> fWeight;    // dx / span of each point, 0 when flat
    Int_t fNbins = 0;
    Double_t fXmin = 0;
    Double_t fXmax = 0;
@@ -282,15 +321,12 @@ std::vector<Double_t> BinCentres(const TH1D &curve)
    return centres;
 }
 
-/// True when every count of the curve's bins is finite.
-Bool_t HasFiniteCounts(const TH1D &curve)
+/// True when every value is finite.
+Bool_t AllFinite(const std::vector<Double_t> &values)
 {
-   const Double_t *cells = curve.GetArray();
-   const Int_t nbins = curve.GetNbinsX();
-   Bool_t finite = kTRUE;
-   for (Int_t bin = 1; bin <= nbins; ++bin)
-      finite &= std::isfinite(cells[bin]);
-   return finite;
+   for (Double_t v : values)
+      if (!std::isfinite(v)) return kFALSE;
+   return kTRUE;
 }
 
 /// Writes the sums into the curve's bins, leaving its entry count as one
@@ -323,10 +359,12 @@ struct SumCount {
 };
 
 /// Reads every pixel's curve in walk order and sums it into rcurve, shifted
-/// by its row's dispersion (on rows, a y axis of nbiny rows); a curve with
-/// a count that is not finite would make every bin NaN or infinite, so it
-/// is left out. After each read onPixel(bin, curve, dmu) is called with the
-/// pixel's cell in a map of nbinx columns.
+/// by its row's dispersion (on rows, a y axis of nbiny rows); a curve whose
+/// counts are not all finite would make the sum NaN or infinite, so it is
+/// left out. Such curves are rare: a row is summed without checks, and only
+/// a row whose sums come out not finite is summed again, curve by curve.
+/// After each read onPixel(bin, curve, dmu) is called with the pixel's cell
+/// in a map of nbinx columns.
 template <class OnPixel>
 SumCount SumCurves(TTree *tree, TH1D *const &hist, TH1D &rcurve, const TAxis &rows, Int_t nbinx, Int_t nbiny,
                    Double_t slope, Double_t angleScale, OnPixel onPixel)
@@ -335,20 +373,31 @@ SumCount SumCurves(TTree *tree, TH1D *const &hist, TH1D &rcurve, const TAxis &ro
    // steps in units of one bin width, so it is converted before sampling.
    const Double_t stepWidth = rcurve.GetXaxis()->GetBinWidth(1);
    const std::vector<Double_t> centres = BinCentres(rcurve);
-   std::vector<Double_t> sums(centres.size(), 0.0);
+   std::vector<Double_t> sums(centres.size(), 0.0), rowStart, one;
    CurveSampler sampler;
    Long64_t e = 0, summed = 0;
    for (Int_t iy = 1; iy <= nbiny; ++iy) {
       const Double_t dmu = TovalinMaps::RowDispersionShift(rows, nbiny, iy, slope);
       sampler.SetAbscissae(RowAbscissae(centres, dmu / angleScale * stepWidth));
+      rowStart = sums;
       for (Int_t ix = 1; ix <= nbinx; ++ix) {
          tree->GetEntry(e, 0);
-         if (HasFiniteCounts(*hist)) {
-            sampler.Accumulate(*hist, sums);
-            ++summed;
-         }
+         sampler.Accumulate(*hist, sums);
          onPixel(ix + (nbinx + 2) * iy, *hist, dmu);
          ++e;
+      }
+      summed += nbinx;
+      if (AllFinite(sums) || !AllFinite(rowStart)) continue;
+      sums = rowStart;
+      for (Long64_t re = e - nbinx; re < e; ++re) {
+         tree->GetEntry(re, 0);
+         one.assign(sums.size(), 0.0);
+         sampler.Accumulate(*hist, one);
+         if (AllFinite(one)) {
+            for (size_t i = 0; i < sums.size(); ++i) sums[i] += one[i];
+         } else {
+            --summed;
+         }
       }
    }
    StoreSums(rcurve, sums, summed);

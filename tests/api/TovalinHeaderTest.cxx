@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -67,10 +72,69 @@ static_assert(Same<decltype(HeaderProbe::fTree), TTree *>, "fTree");
 static_assert(Same<decltype(HeaderProbe::fHist), TH1D *>, "fHist");
 static_assert(Same<decltype(HeaderProbe::fShow), TH1D *>, "fShow");
 
-// The four instance fields are the whole object, in declaration order.
-static_assert(sizeof(tovalin) == sizeof(HeaderProbe), "no extra state");
+// The instance layout: the four fields in declaration order, nothing else.
+// A mirror of them gives the size and every offset.
+struct DeclaredFields {
+   TString fPrefix;
+   Int_t fSeq;
+   TString fRootfile;
+   TString fElogfile;
+};
+static_assert(sizeof(tovalin) == sizeof(DeclaredFields), "instance size");
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(HeaderProbe, fPrefix) == offsetof(DeclaredFields, fPrefix), "fPrefix offset");
+static_assert(offsetof(HeaderProbe, fSeq) == offsetof(DeclaredFields, fSeq), "fSeq offset");
+static_assert(offsetof(HeaderProbe, fRootfile) == offsetof(DeclaredFields, fRootfile), "fRootfile offset");
+static_assert(offsetof(HeaderProbe, fElogfile) == offsetof(DeclaredFields, fElogfile), "fElogfile offset");
+#pragma GCC diagnostic pop
+
+/// The data members the header declares, comments and spacing dropped, in
+/// the order written, as "type name" ("static " first for class-wide ones).
+std::vector<std::string> DeclaredDataMembers()
+{
+   std::string path = __FILE__;
+   for (int up = 0; up < 3; ++up) path = path.substr(0, path.find_last_of('/'));
+   std::ifstream in(path + "/include/tovalin.h");
+   std::vector<std::string> members;
+   bool inClass = false;
+   for (std::string line; std::getline(in, line);) {
+      line = line.substr(0, line.find("//"));
+      if (line.find("class tovalin {") != std::string::npos) inClass = true;
+      if (!inClass) continue;
+      if (line.find("public:") != std::string::npos) break;
+      if (line.find(';') == std::string::npos || line.find('(') != std::string::npos) continue;
+      std::istringstream words(line.substr(0, line.find(';')));
+      std::string word, member;
+      while (words >> word) member += (member.empty() ? "" : " ") + word;
+      members.push_back(member);
+   }
+   return members;
+}
 
 } // namespace
+
+// Any member added (even in padding), removed or retyped changes this list.
+TEST(TovalinHeader, DeclaresExactlyTheFixedMembers)
+{
+   const std::vector<std::string> expected = {
+      "TString fPrefix",
+      "Int_t fSeq",
+      "TString fRootfile",
+      "TString fElogfile",
+      "static Double_t fAngleScaleFactor",
+      "static Double_t fDistanceScaleFactor",
+      "static Double_t fPixelAspectRatio",
+      "static Double_t fDispersionSlope",
+      "static TCanvas *fCanvas2",
+      "static TCanvas *fCanvas1",
+      "static TFile *fFile",
+      "static TTree *fTree",
+      "static TH1D *fHist",
+      "static TH1D *fShow",
+   };
+   EXPECT_EQ(DeclaredDataMembers(), expected);
+}
 
 TEST(TovalinHeader, ClassWideMembersStartEmpty)
 {

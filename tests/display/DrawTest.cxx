@@ -33,10 +33,14 @@ TEST_P(DrawGeometry, NewCanvasFollowsTheMapShape)
    EXPECT_EQ(c2, InspectorProbe::fCanvas2);
    EXPECT_EQ(c2, gPad);
    EXPECT_STREQ("rocking curve display", c2->GetTitle());
-   EXPECT_EQ(50, c2->GetWindowTopX());
-   EXPECT_EQ(10, c2->GetWindowTopY());
+   // Batch: ROOT shows no window, so its position and size read 0 once asked
+   // (TCanvas::GetWindowTopX); the drawable keeps the canvas size.
    EXPECT_EQ(c.fWindowWidth, c2->GetWindowWidth());
    EXPECT_EQ(500u, c2->GetWindowHeight());
+   EXPECT_EQ(c.fWindowWidth - 4, c2->GetWw());
+   EXPECT_EQ(472u, c2->GetWh());
+   EXPECT_EQ(0, c2->GetWindowTopX());
+   EXPECT_EQ(0, c2->GetWindowTopY());
    EXPECT_FLOAT_EQ(Float_t(50. / c.fCanvasWidth), c2->GetLeftMargin());
    EXPECT_FLOAT_EQ(Float_t(90. / c.fCanvasWidth), c2->GetRightMargin());
    EXPECT_FLOAT_EQ(0.1f, c2->GetTopMargin());
@@ -46,6 +50,43 @@ TEST_P(DrawGeometry, NewCanvasFollowsTheMapShape)
 
 INSTANTIATE_TEST_SUITE_P(Draw, DrawGeometry, testing::ValuesIn(kGeometryCases),
                          [](const testing::TestParamInfo<GeometryCase> &info) { return info.param.fName; });
+
+struct HugeCase {
+   const char *fName;
+   Int_t fNx;
+   const char *fWarning;
+};
+
+// Maps far wider than tall would need a canvas no backend makes (and past
+// 5.4 million columns a width beyond the integers, bounded by the same
+// arithmetic): the canvas is bounded, the plot area keeping the map's shape
+// down to one pixel of height.
+const HugeCase kHugeCases[] = {
+   {"wide_4096x1", 4096, "tovalin::Draw warning - a 4096 x 1 map needs a 1638540 x 500 canvas; drawn on 32767 x 107\n"},
+   {"wide_100000x1", 100000,
+    "tovalin::Draw warning - a 100000 x 1 map needs a 40000140 x 500 canvas; drawn on 32767 x 101\n"},
+};
+
+class DrawHuge : public DisplayTest, public testing::WithParamInterface<HugeCase> {};
+
+TEST_P(DrawHuge, CanvasIsBoundedWithOneLine)
+{
+   const HugeCase &c = GetParam();
+   auto map = MakeMap("hwide", "hwide", c.fNx, 1, c.fNx, 1);
+   tovalin &inspector = DisplayInspector();
+   Int_t result = -1;
+   const ScanFixture::Streams s = ScanFixture::Capture([&] { result = inspector.Draw(map.get()); });
+   EXPECT_EQ(0, result);
+   EXPECT_EQ(c.fWarning, s.fErr.substr(0, s.fErr.find('\n') + 1));
+   TCanvas *c2 = InspectorProbe::fCanvas2;
+   ASSERT_NE(nullptr, c2);
+   EXPECT_LE(c2->GetWindowWidth(), 32767u);
+   EXPECT_GT(c2->GetWindowHeight(), 100u);
+   EXPECT_LT(c2->GetWindowHeight(), 500u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draw, DrawHuge, testing::ValuesIn(kHugeCases),
+                         [](const testing::TestParamInfo<HugeCase> &info) { return info.param.fName; });
 
 TEST_F(DisplayTest, ExistingImageCanvasIsReusedUnchanged)
 {

@@ -114,10 +114,14 @@ TEST_F(DisplayTest, SingleCurveCanvasIsMadeOnceAndItsMarginsSetEveryTime)
    TCanvas *c1 = InspectorProbe::fCanvas1;
    ASSERT_EQ(c1, gROOT->GetListOfCanvases()->FindObject("c1"));
    EXPECT_STREQ("single-pixel rocking curve", c1->GetTitle());
-   EXPECT_EQ(610, c1->GetWindowTopX());
-   EXPECT_EQ(10, c1->GetWindowTopY());
+   // Batch: ROOT shows no window, so its position and size read 0 once asked
+   // (TCanvas::GetWindowTopX); the drawable keeps the canvas size.
    EXPECT_EQ(600u, c1->GetWindowWidth());
    EXPECT_EQ(500u, c1->GetWindowHeight());
+   EXPECT_EQ(596u, c1->GetWw());
+   EXPECT_EQ(472u, c1->GetWh());
+   EXPECT_EQ(0, c1->GetWindowTopX());
+   EXPECT_EQ(0, c1->GetWindowTopY());
    c1->SetLeftMargin(0.3f);
    c1->SetTopMargin(0.3f);
    ASSERT_EQ(0, DisplayInspector().SliceY(map.get(), 1));

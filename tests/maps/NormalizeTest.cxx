@@ -15,7 +15,7 @@ namespace {
 const Double_t kNaN = std::numeric_limits<Double_t>::quiet_NaN();
 const Double_t kInf = std::numeric_limits<Double_t>::infinity();
 const Double_t kValueTolerance = 1e-12; // converted map values are below 1
-const Double_t kCurveTolerance = 1e-9;  // relative, on sums of a few hundred
+const Double_t kCurveTolerance = 0; // the sums repeat TH1::Interpolate exactly
 
 // The 3 x 3 grid: entry e has 10 bins on [0, 10] holding 100 (e + 1) + b^2,
 // except entry 3, which has 6 bins on [0, 9] holding 50 + 3 b^2.

@@ -40,7 +40,9 @@ TEST_P(LifetimeTest, DeletedObjectIsForgottenAndLaterCallsAreSafe)
    ASSERT_NE(nullptr, c.fHeld());
    c.fDelete();
    EXPECT_EQ(nullptr, c.fHeld());
-   if (c.fHeld == &File) EXPECT_EQ(nullptr, InspectorProbe::fTree);
+   if (c.fHeld == &File) {
+      EXPECT_EQ(nullptr, InspectorProbe::fTree);
+   }
    ScanFixture::Capture([&] {
       if (ImageCanvas()) SendAtBin(kMouseMotion, Map(), 3, 2);
       EXPECT_EQ(0, fInspector->SliceX(Map(), 1));

@@ -94,7 +94,8 @@ TEST_F(PickerTest, ClosedCurveCanvasIsMadeAgain)
    SendAtBin(kMouseMotion, Map(), 2, 1);
    TCanvas *c1 = InspectorProbe::fCanvas1;
    ASSERT_EQ(c1, gROOT->GetListOfCanvases()->FindObject("c1"));
-   EXPECT_EQ(700, c1->GetWindowTopX());
+   EXPECT_EQ(600u, c1->GetWindowWidth()); // batch: the canvas size, no window position
+   EXPECT_EQ(596u, c1->GetWw());
    EXPECT_FLOAT_EQ(0.12f, c1->GetTopMargin());
    EXPECT_FLOAT_EQ(0.15f, c1->GetLeftMargin());
    EXPECT_NE(nullptr, c1->GetListOfPrimitives()->FindObject(InspectorProbe::fShow));
@@ -178,7 +179,8 @@ TEST_F(PickerTest, EnterAndLeaveEventsPickNothing)
    SendAtBin(kMouseMotion, Map(), 2, 2);
    TH1D *shown = InspectorProbe::fShow;
    for (EEventType event : {kMouseLeave, kMouseEnter}) {
-      SendAtBin(event, Map(), 3, 1);
+      SendAtBin(event, Map(), 3, 1); // the canvas now holds the event and its position
+      tovalin::PointPicker();        // as the canvas runs the hook for it
       EXPECT_EQ(shown, InspectorProbe::fShow) << event;
    }
    EXPECT_STREQ(CurveTitle(2, 2).c_str(), shown->GetTitle());

@@ -232,8 +232,9 @@ TEST(TovalinFit, WritesTheMapsOfTheCurves)
    }
    for (Int_t iy = 1; iy <= o.fNy; ++iy)
       for (Int_t ix = 1; ix <= o.fNx; ++ix)
-         if (crystal.Kind(ix, iy) == mkscan::kCrystal || crystal.Kind(ix, iy) == mkscan::kBackground)
+         if (crystal.Kind(ix, iy) == mkscan::kCrystal || crystal.Kind(ix, iy) == mkscan::kBackground) {
             for (Int_t m = 0; m < kNumMaps; ++m) ASSERT_EQ(ours(EMap(m), ix, iy), model(EMap(m), ix, iy));
+         }
    f.fNx = o.fNy; // a wrong grid that still divides: accepted as given
    f.fMaps = OutDir("tool") + "/transposed.root";
    EXPECT_TRUE(TovalinTools::FitCurveFile(f, err, &nx, &ny)) << err;
@@ -243,6 +244,7 @@ TEST(TovalinFit, WritesTheMapsOfTheCurves)
 TEST(TovalinFit, BadInputLeavesNoMapsFile)
 {
    const std::string dir = OutDir("bad");
+   std::filesystem::remove(dir + "/out.root");
    {
       std::ofstream(dir + "/garbage.root") << "not a curve file";
       TFile *f = TFile::Open((dir + "/notree.root").c_str(), "RECREATE");
@@ -294,7 +296,9 @@ TEST(TovalinFit, BadInputLeavesNoMapsFile)
    f.fNx = 3;
    f.fMaps = dir + "/no/such/folder/maps.root";
    std::string err;
+   testing::internal::CaptureStderr();
    EXPECT_FALSE(TovalinTools::FitCurveFile(f, err));
+   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
    EXPECT_EQ(err, "cannot write " + f.fMaps);
    f.fMaps = dir + "/out.root";
    EXPECT_TRUE(TovalinTools::FitCurveFile(f, err)) << err;

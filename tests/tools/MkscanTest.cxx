@@ -124,8 +124,9 @@ TEST(Mkscan, MapsAreInPixelUnitsAndMatchTheCurves)
          }
          EXPECT_EQ(hmax->GetBinContent(ix, iy), h->GetBinContent(peak));
          EXPECT_EQ(hpeak->GetBinContent(ix, iy), peak - 1) << "peak position is a bin index from 0";
-         if (std::isfinite(base) && base != 0) // moments above the fitted baseline (not a spoiled one)
+         if (std::isfinite(base) && base != 0) { // moments above the fitted baseline (not a spoiled one)
             EXPECT_NEAR(hmean->GetBinContent(ix, iy), sum > 0 ? sumk / sum : 0, 1e-9);
+         }
       }
    delete curves;
    delete maps;

@@ -74,7 +74,10 @@ inline bool WriteMapsFile(const std::vector<TH2D *> &maps, const std::string &pa
    fs::path target(path);
    fs::path partial = target.parent_path() /
                       ("." + target.filename().string() + ".partial-" + std::to_string((long)getpid()));
+   Int_t ignore = gErrorIgnoreLevel; // our message, not the framework's, on failure
+   gErrorIgnoreLevel = kFatal;
    TFile *file = TFile::Open(partial.string().c_str(), "RECREATE");
+   gErrorIgnoreLevel = ignore;
    bool ok = file && !file->IsZombie();
    for (size_t m = 0; ok && m < maps.size(); ++m) ok = file->WriteTObject(maps[m]) > 0;
    if (file) {
@@ -109,7 +112,7 @@ inline bool FitCurveFile(const FitOptions &o, std::string &err, Int_t *gridX = 0
    // The framework's own message on an unreadable file gives way to ours.
    TDirectory *previous = gDirectory;
    Int_t ignore = gErrorIgnoreLevel;
-   gErrorIgnoreLevel = kBreak;
+   gErrorIgnoreLevel = kFatal;
    std::unique_ptr<TFile> file(TFile::Open(o.fCurves.c_str(), "READ"));
    gErrorIgnoreLevel = ignore;
    if (previous) previous->cd();

@@ -35,7 +35,7 @@ public:
    static void *operator new[](size_t sz);
    static void operator delete(void *ptr);
    static void operator delete[](void *ptr);
-   static void *operator new(size_t sz, void *vp) { return vp; }
+   static void *operator new(size_t, void *vp) { return vp; }
    static void operator delete(void *, void *) {}
 
    virtual const char *GetName() const;

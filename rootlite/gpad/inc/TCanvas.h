@@ -41,16 +41,21 @@ private:
    cairo_surface_t *fSurface = 0;
    Bool_t fClosed = kFALSE;
    Bool_t fBuilt = kFALSE;
+   Bool_t fPaintPending = kFALSE; // painted without pixels: draw them when asked
 
    static ImpFactory fgImpFactory;
 
    void Init(const char *name, const char *title, Int_t wtopx, Int_t wtopy, Int_t ww, Int_t wh, Bool_t embedded);
    void DeleteSameNamed(const char *name);
    void MakeSurface();
+   Bool_t BoundSize(UInt_t &w, UInt_t &h);
+   void UpdateWindowGeometry();
    void PaintSurface();
+   void PaintWithoutPixels();
    void ForgetSelection();
-   TPad *PickForEvent(EEventType event, Int_t px, Int_t py);
-   static Bool_t RunsExecs(EEventType event);
+   TPad *PickForEvent(Int_t px, Int_t py);
+   Bool_t RunAutoExec();
+   Bool_t EnterLeave(TPad *prevSelPad, TObject *prevSelObj);
 
 public:
    TCanvas(Bool_t build = kTRUE);
@@ -87,7 +92,9 @@ public:
    // The window showing this canvas (null when offscreen only).
    TCanvasImp *GetCanvasImp() const { return fCanvasImp; }
    // ARGB32 picture of GetWw() x GetWh(), current after Update().
-   cairo_surface_t *GetImageSurface() const { return fSurface; }
+   cairo_surface_t *GetImageSurface() const;
+   // Whether that picture shows the canvas as it is (painted, nothing changed since).
+   Bool_t IsPictureCurrent() const;
    // Installed by the window library: makes the window of a new canvas.
    static void SetImpFactory(ImpFactory factory);
    static TCanvas *MakeDefCanvas();

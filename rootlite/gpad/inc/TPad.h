@@ -31,6 +31,8 @@ protected:
    TFrame *fFrame = 0;
    TCanvas *fCanvas = 0;
    TVirtualPad *fMother = 0;
+   TObject *fPickedPart = 0;   // part selected by the primitive being picked
+   TString fPickOption;        // drawing option of the primitive being picked
 
    TPad(); // for TCanvas
    void InitFromStyle();
@@ -136,6 +138,10 @@ public:
    void Layout() const;
    // rootlite: the object under pixel (px, py) and the pad holding it.
    virtual TPad *Pick(Int_t px, Int_t py, TObject *&selected);
+   // Called by a primitive's DistancetoPrimitive to select a part of it.
+   virtual void SetSelected(TObject *obj);
+   // rootlite: the drawing option of the primitive being picked.
+   const char *GetPickOption() const { return fPickOption.Data(); }
    // rootlite: whether a pad pointer still refers to a live pad.
    static Bool_t IsAlive(const TVirtualPad *pad);
    // rootlite: a number telling pads apart that lived at the same address

@@ -3,6 +3,7 @@
 #include "GPainter.h"
 
 #include "TAttAxis.h"
+#include "TError.h"
 #include "TPad.h"
 
 #include <cairo.h>
@@ -39,7 +40,10 @@ Int_t AxisExponent(Double_t wmin, Double_t wmax)
 } // namespace
 
 /// Primary ticks at multiples of a nice step with at most ndiv%100 intervals
-/// over [wmin, wmax], and the number of secondary intervals per step.
+/// over [wmin, wmax], and the number of secondary intervals per step. As
+/// THLimitsFinder::Optimize does, a range tiny against its values (more than
+/// 1e9 steps from zero) keeps its limits unrounded: the ticks divide
+/// [wmin, wmax] evenly. The work is bounded by the number of divisions.
 void OptimizeTicks(Double_t wmin, Double_t wmax, Int_t ndiv, std::vector<Double_t> &primary, Double_t &step,
                    Int_t &nsecondary)
 {
@@ -50,13 +54,22 @@ void OptimizeTicks(Double_t wmin, Double_t wmax, Int_t ndiv, std::vector<Double_
    Int_t n1 = std::abs(ndiv) % 100;
    Int_t n2 = (std::abs(ndiv) / 100) % 100;
    if (n1 <= 0) n1 = 10;
+   Double_t raw = (wmax - wmin) / n1;
+   if (!(raw > 0) || !std::isfinite(raw) || std::fabs(std::log10(raw)) > 290) return;
+   if (std::max(std::fabs(wmin), std::fabs(wmax)) / raw > 1e9) {
+      step = raw;
+      for (Int_t i = 0; i <= n1; ++i) primary.push_back(i == n1 ? wmax : wmin + i * raw);
+      return;
+   }
    Int_t mantissa = 1;
-   step = NiceStep((wmax - wmin) / n1, mantissa);
+   step = NiceStep(raw, mantissa);
    nsecondary = n2;
    if (mantissa == 2 && n2 == 5) nsecondary = 4;
    Double_t eps = 1e-9 * step;
-   for (Double_t k = std::ceil((wmin - eps) / step); k * step <= wmax + eps; k += 1) {
-      Double_t v = k * step;
+   const Double_t first = std::ceil((wmin - eps) / step);
+   const Int_t count = std::min((Int_t)(std::floor((wmax + eps) / step) - first) + 1, n1 + 2);
+   for (Int_t i = 0; i < count; ++i) {
+      Double_t v = (first + i) * step;
       if (std::fabs(v) < eps) v = 0;
       primary.push_back(v);
    }
@@ -138,7 +151,7 @@ void DrawTickLabel(cairo_t *cr, EAxisSide side, Double_t at, Double_t p, const c
 void PaintLogAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_t b, Double_t at, Double_t wmin,
                   Double_t wmax, const TAttAxis &att, Double_t tickLength)
 {
-   if (!cr || !(wmax > wmin) || wmax - wmin > 300) return;
+   if (!cr || !(wmax > wmin) || wmax - wmin > 300 || std::fabs(wmin) > 400 || std::fabs(wmax) > 400) return;
    auto toPixel = [&](Double_t w) { return a + (w - wmin) * (b - a) / (wmax - wmin); };
    cairo_save(cr);
    SetSourceColor(cr, att.GetAxisColor());
@@ -165,7 +178,13 @@ void PaintLogAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Doub
 void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_t b, Double_t at, Double_t wmin,
                Double_t wmax, const TAttAxis &att, const char *title, Double_t tickLength, Bool_t logScale)
 {
-   if (!cr || !(wmax > wmin)) return;
+   if (!cr) return;
+   if (!(wmax > wmin) || !std::isfinite(wmin) || !std::isfinite(wmax)) {
+      // TGaxis::PaintAxis: an axis over no range gets no ticks or labels.
+      if (wmin == wmax) ::Error("TGaxis::PaintAxis", "wmin (%f) == wmax (%f)", wmin, wmax);
+      PaintAxisTitle(cr, pad, side, a, b, at, att, title);
+      return;
+   }
    if (logScale) {
       PaintLogAxis(cr, pad, side, a, b, at, wmin, wmax, att, tickLength);
       PaintAxisTitle(cr, pad, side, a, b, at, att, title);
@@ -184,9 +203,13 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
    cairo_set_line_width(cr, 1);
    auto tick = [&](Double_t w, Double_t len) { AddTick(cr, side, at, std::floor(toPixel(w)) + 0.5, len); };
    if (nsub > 1 && step > 0) {
+      // At most nsub secondary ticks per primary interval, and one more interval.
       Double_t sub = step / nsub;
       Double_t eps = 1e-9 * step;
-      for (Double_t k = std::ceil((wmin - eps) / sub); k * sub <= wmax + eps; k += 1) tick(k * sub, tickLength / 2);
+      const Double_t first = std::ceil((wmin - eps) / sub);
+      const Int_t count = std::min((Int_t)(std::floor((wmax + eps) / sub) - first) + 1,
+                                   ((Int_t)ticks.size() + 1) * nsub + 1);
+      for (Int_t i = 0; i < count; ++i) tick((first + i) * sub, tickLength / 2);
    }
    for (Double_t w : ticks) tick(w, tickLength);
    cairo_stroke(cr);

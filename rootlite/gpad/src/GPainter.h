@@ -26,8 +26,10 @@ namespace gpad {
 void LayoutPad(TPad *pad);
 void PaintPadContents(TPad *pad);
 void PaintToSurface(TPad *pad, cairo_surface_t *surface, Double_t left, Double_t top);
+// Runs the painting of pad with everything clipped away: objects paint, no
+// pixel changes.
+void PaintClipped(TPad *pad);
 void SavePad(const TPad *pad, const char *filename, const char *option);
-TObject *PickPrimitive(TPad *pad, TObject *obj, const char *option, Int_t px, Int_t py);
 Bool_t IsShownIn(const TPad *pad, const TObject *obj);
 
 // The context being painted into (null outside painting).
@@ -66,7 +68,8 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
                Double_t wmax, const TAttAxis &att, const char *title, Double_t tickLength, Bool_t logScale = kFALSE);
 
 // --- histograms ---------------------------------------------------------
-void FrameRange(TPad *pad, TH1 *h, Double_t &xmin, Double_t &xmax, Double_t &ymin, Double_t &ymax);
+void FrameRange(TPad *pad, TH1 *h, const char *option, Double_t &xmin, Double_t &xmax, Double_t &ymin,
+                Double_t &ymax);
 void LayoutHistogram(TPad *pad, TH1 *h, const char *option);
 
 // Sets the pad range so that the frame spans these axis ranges inside the
@@ -76,7 +79,12 @@ void PaintHistogram(cairo_t *cr, TPad *pad, TH1 *h, const char *option);
 void PaintFunction(cairo_t *cr, TPad *pad, TF1 *f);
 void PaintPalette(cairo_t *cr, TPad *pad, TPaletteAxis *palette);
 void PaintPave(cairo_t *cr, TPad *pad, TPave *pave);
-TObject *PickInHistogram(TPad *pad, TH1 *h, const char *option, Int_t px, Int_t py);
+// Distance in pixels from (px, py) to histogram h drawn with option, as
+// THistPainter::DistancetoPrimitive works it out; a part of h (an axis, a
+// box, a function) may be selected through pad->SetSelected.
+Int_t HistDistance(TPad *pad, TH1 *h, const char *option, Int_t px, Int_t py);
+// Distance in pixels from (px, py) to the curve of f.
+Int_t FunctionDistance(TPad *pad, TF1 *f, Int_t px, Int_t py);
 // Colour index of a cell of value z on map h; -1 when it is not painted.
 Int_t CellColor(TH1 *h, Double_t z);
 

@@ -22,7 +22,6 @@ namespace rootlite {
 namespace gpad {
 namespace {
 cairo_t *gContext = 0;
-const Int_t kPickDistance = 5;
 
 /// RGB of colours the colour table may not define (ROOT's kBlue+2 and kin).
 Bool_t FallbackRGB(Int_t color, Double_t &r, Double_t &g, Double_t &b)
@@ -64,15 +63,8 @@ void PaintPadTree(cairo_t *cr, TPad *pad)
    for (Int_t i = 0; i < primitives->GetSize(); ++i) {
       TObject *obj = primitives->At(i);
       if (!obj) continue;
-      const char *opt = primitives->GetOptionAt(i);
-      if (TPad *sub = dynamic_cast<TPad *>(obj))
-         PaintPadTree(cr, sub);
-      else if (TH1 *h = dynamic_cast<TH1 *>(obj))
-         PaintHistogram(cr, pad, h, opt);
-      else if (TF1 *f = dynamic_cast<TF1 *>(obj))
-         PaintFunction(cr, pad, f);
-      else
-         obj->Paint(opt);
+      // Each object paints itself, a sub-pad with itself current.
+      obj->Paint(primitives->GetOptionAt(i));
    }
    cairo_restore(cr);
    gContext = saved;
@@ -183,6 +175,17 @@ void PaintToSurface(TPad *pad, cairo_surface_t *surface, Double_t left, Double_t
    cairo_destroy(cr);
 }
 
+/// Paints pad into a context whose clip is empty.
+void PaintClipped(TPad *pad)
+{
+   static cairo_surface_t *nowhere = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+   cairo_t *cr = cairo_create(nowhere);
+   cairo_rectangle(cr, 0, 0, 0, 0);
+   cairo_clip(cr);
+   PaintPadTree(cr, pad);
+   cairo_destroy(cr);
+}
+
 /// Writes the pad as a PNG, PDF, SVG, PS or EPS file of the pad's pixel
 /// size; the option may name the format, else the extension does.
 void SavePad(const TPad *cpad, const char *filename, const char *option)
@@ -194,6 +197,17 @@ void SavePad(const TPad *cpad, const char *filename, const char *option)
    if (format != "png" && format != "pdf" && format != "svg" && format != "ps" && format != "eps") {
       pad->Error("Print", "cannot write %s: format \"%s\" is not supported (png, pdf, svg, ps, eps)", name.Data(),
                  format.Data());
+      return;
+   }
+   TCanvas *canvas = dynamic_cast<TCanvas *>(pad);
+   if (format == "png" && canvas && canvas->IsPictureCurrent()) {
+      // The canvas's picture is what a repaint would give: write it as it is.
+      cairo_status_t status = cairo_surface_write_to_png(canvas->GetImageSurface(), name);
+      if (status != CAIRO_STATUS_SUCCESS) {
+         pad->Error("Print", "cannot write %s: %s", name.Data(), cairo_status_to_string(status));
+         return;
+      }
+      pad->Info("Print", "%s file %s has been created", format.Data(), name.Data());
       return;
    }
    Double_t left, top, width, height;
@@ -216,22 +230,6 @@ void SavePad(const TPad *cpad, const char *filename, const char *option)
    pad->Info("Print", "%s file %s has been created", format.Data(), name.Data());
 }
 
-/// The object to select for primitive obj at (px, py), or null when the
-/// cursor is not close to it.
-TObject *PickPrimitive(TPad *pad, TObject *obj, const char *option, Int_t px, Int_t py)
-{
-   PadGuard guard(pad);
-   if (TH1 *h = dynamic_cast<TH1 *>(obj)) return PickInHistogram(pad, h, option, px, py);
-   if (TF1 *f = dynamic_cast<TF1 *>(obj)) {
-      Double_t x = pad->PadtoX(pad->AbsPixeltoX(px));
-      if (x < f->GetXmin() || x > f->GetXmax()) return 0;
-      Double_t y = f->Eval(x);
-      if (!std::isfinite(y)) return 0;
-      return std::abs(py - pad->YtoAbsPixel(pad->YtoPad(y))) < kPickDistance ? f : 0;
-   }
-   return obj->DistancetoPrimitive(px, py) < kPickDistance ? obj : 0;
-}
-
 /// Whether obj is shown in pad: one of its primitives (sub-pads included)
 /// or an object attached to a histogram it shows.
 Bool_t IsShownIn(const TPad *pad, const TObject *obj)
@@ -245,6 +243,7 @@ Bool_t IsShownIn(const TPad *pad, const TObject *obj)
          if (IsShownIn(sub, obj)) return kTRUE;
       } else if (const TH1 *h = dynamic_cast<const TH1 *>(p)) {
          if (h->GetListOfFunctions() && h->GetListOfFunctions()->FindObject(obj)) return kTRUE;
+         if (obj == h->GetXaxis() || obj == h->GetYaxis() || obj == h->GetZaxis()) return kTRUE;
       }
    }
    return kFALSE;

@@ -119,6 +119,10 @@ void TCanvas::Init(const char *name, const char *title, Int_t wtopx, Int_t wtopy
    fWindowHeight = wh;
    fCw = embedded ? ww : std::max(ww - 4, 1);
    fCh = embedded ? wh : std::max(wh - 28, 1);
+   if (BoundSize(fCw, fCh) && !embedded) {
+      fWindowWidth = fCw + 4;
+      fWindowHeight = fCh + 28;
+   }
    MakeSurface();
    gROOT->GetListOfCanvases()->Add(this);
    fBuilt = kTRUE;
@@ -141,6 +145,22 @@ void TCanvas::DeleteSameNamed(const char *name)
    delete old;
 }
 
+/// Keeps a drawable within the largest picture the painter can make (cairo's
+/// 32767 pixels a side), shrinking both sides by one factor so that the
+/// picture keeps its shape; says so in one line. Returns whether it shrank.
+Bool_t TCanvas::BoundSize(UInt_t &w, UInt_t &h)
+{
+   const Double_t kMaxSide = 32767;
+   if (w <= kMaxSide && h <= kMaxSide) return kFALSE;
+   const Double_t scale = std::min(kMaxSide / w, kMaxSide / h);
+   const UInt_t bw = std::max<UInt_t>(1, (UInt_t)(w * scale)), bh = std::max<UInt_t>(1, (UInt_t)(h * scale));
+   Warning("TCanvas", "canvas %s of %u x %u pixels is larger than a picture can be: drawn at %u x %u", GetName(), w, h,
+           bw, bh);
+   w = bw;
+   h = bh;
+   return kTRUE;
+}
+
 /// (Re)makes the offscreen picture at the drawable size, painted white.
 void TCanvas::MakeSurface()
 {
@@ -153,9 +173,35 @@ void TCanvas::MakeSurface()
 /// Paints the whole canvas into the offscreen picture.
 void TCanvas::PaintSurface()
 {
+   fPaintPending = kFALSE;
    if (!fSurface || cairo_surface_status(fSurface) != CAIRO_STATUS_SUCCESS) return;
    rootlite::gpad::PaintToSurface(this, fSurface, 0, 0);
    ResetModifiedRecursive();
+}
+
+/// The painting of a canvas without a window, as in ROOT's batch mode: every
+/// object paints (boxes are laid out, levels set) but no pixel is drawn;
+/// the picture is drawn when it is asked for.
+void TCanvas::PaintWithoutPixels()
+{
+   rootlite::gpad::PaintClipped(this);
+   ResetModifiedRecursive();
+   fPaintPending = kTRUE;
+}
+
+/// The offscreen picture, drawn first if an Update left it pending.
+cairo_surface_t *TCanvas::GetImageSurface() const
+{
+   if (fPaintPending) const_cast<TCanvas *>(this)->PaintSurface();
+   return fSurface;
+}
+
+/// Whether the offscreen picture was painted and nothing was modified since.
+Bool_t TCanvas::IsPictureCurrent() const
+{
+   if (fPaintPending && !IsSubpadModified()) GetImageSurface();
+   return fBuilt && !fPaintPending && fSurface && cairo_surface_status(fSurface) == CAIRO_STATUS_SUCCESS &&
+          !fLayoutDirty && !IsSubpadModified();
 }
 
 /// The canvas is current for its own pads too; see TPad::cd.
@@ -168,7 +214,12 @@ TVirtualPad *TCanvas::cd(Int_t subpadnumber)
 void TCanvas::Update()
 {
    if (!fBuilt) return;
-   if (IsSubpadModified()) PaintSurface();
+   if (IsSubpadModified()) {
+      if (fCanvasImp)
+         PaintSurface();
+      else
+         PaintWithoutPixels();
+   }
    if (fCanvasImp) fCanvasImp->Present();
 }
 
@@ -185,9 +236,11 @@ void TCanvas::Close(Option_t *)
       delete imp;
    }
    ForgetSelection();
+   const Bool_t wasCurrent = gPad && (gPad == this || !TPad::IsAlive(gPad) || gPad->GetCanvas() == this);
    TPad::Close();
    if (fBuilt) gROOT->GetListOfCanvases()->Remove(this);
-   if (gPad && (gPad == this || !TPad::IsAlive(gPad) || gPad->GetCanvas() == this)) gPad = 0;
+   // As TCanvas::Close: the first remaining canvas becomes current.
+   if (wasCurrent) gPad = dynamic_cast<TCanvas *>(gROOT->GetListOfCanvases()->First());
 }
 
 /// Forgets the object and pad of the last pick.
@@ -212,15 +265,29 @@ void TCanvas::SetTitle(const char *title)
    if (fCanvasImp) fCanvasImp->SetWindowTitle(fTitle);
 }
 
-/// Screen x of the window's top-left corner.
+/// Asks the window for its position and size, as TCanvas::GetWindowTopX
+/// does; a canvas without a window (batch) gets position and size 0.
+void TCanvas::UpdateWindowGeometry()
+{
+   if (fCanvasImp) {
+      fCanvasImp->GetWindowGeometry(fWindowTopX, fWindowTopY, fWindowWidth, fWindowHeight);
+      return;
+   }
+   fWindowTopX = fWindowTopY = 0;
+   fWindowWidth = fWindowHeight = 0;
+}
+
+/// Screen x of the window's top-left corner (0 in batch mode).
 Int_t TCanvas::GetWindowTopX()
 {
+   UpdateWindowGeometry();
    return fWindowTopX;
 }
 
-/// Screen y of the window's top-left corner.
+/// Screen y of the window's top-left corner (0 in batch mode).
 Int_t TCanvas::GetWindowTopY()
 {
+   UpdateWindowGeometry();
    return fWindowTopY;
 }
 
@@ -235,6 +302,10 @@ void TCanvas::SetWindowSize(UInt_t ww, UInt_t wh)
    fWindowHeight = wh;
    fCw = ww > 4 ? ww - 4 : 1;
    fCh = wh > 28 ? wh - 28 : 1;
+   if (BoundSize(fCw, fCh)) {
+      fWindowWidth = fCw + 4;
+      fWindowHeight = fCh + 28;
+   }
    MakeSurface();
 }
 
@@ -245,6 +316,7 @@ void TCanvas::SetCanvasSize(UInt_t ww, UInt_t wh)
       Error("SetCanvasSize", "illegal canvas size %u x %u", ww, wh);
       return;
    }
+   BoundSize(ww, wh);
    fCw = ww;
    fCh = wh;
    fWindowWidth = ww + 4;
@@ -257,6 +329,7 @@ void TCanvas::SetWindowPosition(Int_t x, Int_t y)
 {
    fWindowTopX = x;
    fWindowTopY = y;
+   if (fCanvasImp) fCanvasImp->SetWindowPosition(x, y);
 }
 
 /// Whether the canvas has no window of its own.
@@ -278,42 +351,57 @@ TCanvas *TCanvas::MakeDefCanvas()
    return new TCanvas(name, name, 10, 10, 700, 500);
 }
 
-/// Event kinds after which the exec hooks of the pad hit are run.
-Bool_t TCanvas::RunsExecs(EEventType event)
+/// Picks the object under (px, py) as TCanvas::Pick does: the selection is
+/// cleared first, then set to what is there (the pad itself when nothing is
+/// near). Returns the pad hit, null outside the canvas.
+TPad *TCanvas::PickForEvent(Int_t px, Int_t py)
 {
-   switch (event) {
-   case kMouseMotion:
-   case kButton1Down:
-   case kButton1Double:
-   case kButton1Motion:
-   case kButton1ShiftMotion:
-   case kArrowKeyPress:
-   case kArrowKeyRelease:
-   case kButton1Up:
-   case kButton2Motion:
-   case kButton2Up:
-   case kKeyPress:
-   case kButton1Shift:
-      return kTRUE;
-   default:
-      return kFALSE;
-   }
-}
-
-/// The pad for an event: a new pick for pointer moves and presses; drags,
-/// releases and keys go to the last pick while it is still shown.
-TPad *TCanvas::PickForEvent(EEventType event, Int_t px, Int_t py)
-{
-   Bool_t follows = event == kButton1Motion || event == kButton1ShiftMotion || event == kButton1Up ||
-                    event == kButton2Motion || event == kButton2Up || event == kButton3Motion ||
-                    event == kButton3Up || event == kKeyPress || event == kKeyUp || event == kArrowKeyPress ||
-                    event == kArrowKeyRelease;
-   if (follows && fSelectedPad && GetSelected()) return fSelectedPad;
+   ForgetSelection();
    TObject *selected = 0;
    TPad *pad = Pick(px, py, selected);
-   fSelected = pad ? selected : 0;
+   if (!pad) return 0;
+   fSelected = selected ? selected : pad;
    fSelectedPad = pad;
    return pad;
+}
+
+/// Runs the exec hooks of the current pad when the canvas allows it
+/// (TCanvas::RunAutoExec). Returns kFALSE when a hook deleted this canvas.
+Bool_t TCanvas::RunAutoExec()
+{
+   const ULong64_t serial = GetSerial(this);
+   if (!TestBit(kAutoExec) || !gPad || !TPad::IsAlive(gPad)) return kTRUE;
+   if (TPad *pad = dynamic_cast<TPad *>((TVirtualPad *)gPad)) pad->AutoExec();
+   return GetSerial(this) == serial;
+}
+
+/// When the selection changed, the previous object gets kMouseLeave and its
+/// pad's hooks run with that event, then the new one gets kMouseEnter and
+/// its pad's hooks run, all at the current event's position; the event code
+/// and the current pad are restored afterwards (TCanvas::EnterLeave).
+/// Returns kFALSE when a hook deleted this canvas.
+Bool_t TCanvas::EnterLeave(TPad *prevSelPad, TObject *prevSelObj)
+{
+   if (prevSelObj == fSelected) return kTRUE;
+   TVirtualPad *padsav = gPad;
+   const ULong64_t padsavSerial = GetSerial(padsav), serial = GetSerial(this);
+   const Int_t sevent = fEvent;
+   if (prevSelObj && TPad::IsAlive(prevSelPad)) {
+      gPad = prevSelPad;
+      prevSelObj->ExecuteEvent(kMouseLeave, fEventX, fEventY);
+      fEvent = kMouseLeave;
+      if (!RunAutoExec()) return kFALSE;
+   }
+   if (GetSelected()) {
+      gPad = fSelectedPad;
+      fSelected->ExecuteEvent(kMouseEnter, fEventX, fEventY);
+      fEvent = kMouseEnter;
+      if (!RunAutoExec()) return kFALSE;
+   }
+   if (GetSerial(this) != serial) return kFALSE;
+   fEvent = sevent;
+   gPad = padsav && GetSerial(padsav) == padsavSerial ? padsav : 0;
+   return kTRUE;
 }
 
 /// The object of the last pick, or null when it is no longer shown.
@@ -324,33 +412,92 @@ TObject *TCanvas::GetSelected() const
    return rootlite::gpad::IsShownIn(fSelectedPad, fSelected) ? fSelected : 0;
 }
 
-/// Dispatches one input event: records it, picks the object under the
-/// cursor, lets it handle the event, runs the exec hooks of the pad hit and
-/// makes the previous pad current again. Hooks may delete canvases and
-/// objects, this canvas included.
+/// Dispatches one input event as TCanvas::HandleInput does: records it,
+/// makes this canvas current, picks the object under the cursor for
+/// motions and presses (drags, releases and keys go to the last pick), lets
+/// the object handle the event and runs the exec hooks of its pad, then
+/// makes the pad that was current before the event current again. Outside
+/// the canvas nothing runs and the canvas stays current. Hooks may delete
+/// canvases and objects, this canvas included.
 void TCanvas::HandleInput(EEventType event, Int_t px, Int_t py)
 {
    TVirtualPad *padsave = gPad;
    const ULong64_t padsaveSerial = GetSerial(padsave), serial = GetSerial(this);
+   cd();
    fEvent = event;
    fEventX = px;
    fEventY = py;
-   if (event == kMouseLeave || event == kMouseEnter) return;
-   cd();
-   TPad *pad = PickForEvent(event, px, py);
-   TObject *selected = GetSelected();
-   if (pad && selected) {
-      const ULong64_t padSerial = GetSerial(pad);
-      gPad = pad;
+   TPad *prevSelPad = fSelectedPad;
+   TObject *prevSelObj = GetSelected();
+   // Lets the selected object handle the event and runs its pad's hooks;
+   // kFALSE when this canvas is gone afterwards.
+   auto execute = [&](Bool_t hooks) -> Bool_t {
+      TObject *selected = GetSelected();
+      if (!selected) return kTRUE;
+      gPad = fSelectedPad;
       selected->ExecuteEvent(event, px, py);
-      if (GetSerial(this) == serial && GetSerial(pad) == padSerial && RunsExecs(event) && TestBit(kAutoExec))
-         pad->AutoExec();
+      if (GetSerial(this) != serial) return kFALSE;
+      return !hooks || RunAutoExec();
+   };
+   Bool_t alive = kTRUE;
+   switch (event) {
+   case kMouseMotion:
+   case kButton1Shift:
+      if (!PickForEvent(px, py)) return;
+      alive = EnterLeave(prevSelPad, prevSelObj) && execute(kTRUE);
+      break;
+   case kMouseEnter:
+      break;
+   case kMouseLeave: {
+      TObject *sobj = fSelected;
+      TPad *spad = fSelectedPad;
+      ForgetSelection();
+      alive = EnterLeave(prevSelPad, prevSelObj);
+      if (alive) {
+         fSelected = sobj;
+         fSelectedPad = spad;
+      }
+      break;
+   }
+   case kButton1Double:
+   case kButton1Down:
+      if (!PickForEvent(px, py)) return;
+      alive = execute(kTRUE);
+      break;
+   case kArrowKeyPress:
+   case kArrowKeyRelease:
+   case kButton1Motion:
+   case kButton1ShiftMotion:
+   case kButton2Motion:
+   case kButton2Up:
+   case kKeyPress:
+      alive = execute(kTRUE);
+      break;
+   case kButton1Up:
+      if (GetSelected()) {
+         alive = execute(kTRUE);
+         if (!alive) break;
+         if (padsave && GetSerial(padsave) == padsaveSerial)
+            gPad = padsave;
+         else
+            gPad = this;
+         Update();
+      }
+      break;
+   case kButton2Down:
+   case kButton3Down:
+   case kWheelUp:
+   case kWheelDown:
+      if (!PickForEvent(px, py)) return;
+      alive = execute(kFALSE);
+      break;
+   default:
+      break;
    }
    const Bool_t padsaveAlive = padsave && GetSerial(padsave) == padsaveSerial;
-   if (GetSerial(this) != serial) {
+   if (!alive || GetSerial(this) != serial) {
       if (padsaveAlive) padsave->cd();
       return;
    }
-   if (event == kButton1Up && selected) Update();
    if (padsaveAlive && event != kButton2Down) padsave->cd();
 }

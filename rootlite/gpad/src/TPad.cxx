@@ -16,6 +16,7 @@
 
 namespace {
 const Double_t kMaxPixel = 32000;
+const Int_t kMaxPickDistance = 5;
 
 /// Every pad alive right now with its serial number (a new pad at the
 /// address of a deleted one gets another); exec hooks may delete pads while
@@ -33,12 +34,15 @@ void RegisterPad(const TVirtualPad *pad)
    LivePads()[pad] = ++serial;
 }
 
-/// Clamps a pixel position to the range the framework allows and rounds it.
+/// The pixel of an exact pixel position, as TPad::XtoAbsPixel works it out:
+/// half a pixel added (its conversion constants carry it), then clamped to
+/// the range the framework allows and truncated toward zero.
 Int_t ToPixel(Double_t val)
 {
+   val += 0.5;
    if (!(val > -kMaxPixel)) return (Int_t)-kMaxPixel;
    if (val > kMaxPixel) return (Int_t)kMaxPixel;
-   return (Int_t)std::floor(val + 0.5);
+   return (Int_t)val;
 }
 } // namespace
 
@@ -301,13 +305,13 @@ Double_t TPad::YtoAbsPixelD(Double_t y) const
    return top + height - (y - fY1) * height / (fY2 - fY1);
 }
 
-/// Pixel column of pad x, rounded and clamped as the framework does.
+/// Pixel column of pad x, truncated and clamped as the framework does.
 Int_t TPad::XtoAbsPixel(Double_t x) const
 {
    return ToPixel(XtoAbsPixelD(x));
 }
 
-/// Pixel row of pad y, rounded and clamped as the framework does.
+/// Pixel row of pad y, truncated and clamped as the framework does.
 Int_t TPad::YtoAbsPixel(Double_t y) const
 {
    return ToPixel(YtoAbsPixelD(y));
@@ -396,6 +400,11 @@ void TPad::Range(Double_t x1, Double_t y1, Double_t x2, Double_t y2)
 /// Sets the range of the frame (the axes) without touching the pad range.
 void TPad::RangeAxis(Double_t xmin, Double_t ymin, Double_t xmax, Double_t ymax)
 {
+   if (!(xmin < xmax) || !(ymin < ymax)) {
+      Error("RangeAxis", "illegal axis coordinates range: xmin=%f, ymin=%f, xmax=%f, ymax=%f", xmin, ymin, xmax,
+            ymax);
+      return;
+   }
    fUxmin = xmin;
    fUymin = ymin;
    fUxmax = xmax;
@@ -597,13 +606,16 @@ Int_t TPad::DistancetoPrimitive(Int_t px, Int_t py)
    return inside ? 0 : 9999;
 }
 
-/// The deepest pad under (px, py) and the object selected there: the first
-/// primitive, from the top of the drawing down, within picking distance;
-/// the pad itself when there is none.
+/// The deepest pad under (px, py) and the object selected there, as
+/// TPad::Pick does: from the top of the drawing down, the first primitive
+/// nearer than 5 pixels (DistancetoPrimitive, with this pad current; it may
+/// select a part of itself through SetSelected); the pad itself when there
+/// is none.
 TPad *TPad::Pick(Int_t px, Int_t py, TObject *&selected)
 {
    if (DistancetoPrimitive(px, py) != 0) return 0;
    Layout();
+   rootlite::gpad::PadGuard guard(this);
    for (Int_t i = fPrimitives->GetSize() - 1; i >= 0; --i) {
       TObject *obj = fPrimitives->At(i);
       if (!obj || obj->TestBit(kCannotPick)) continue;
@@ -611,14 +623,25 @@ TPad *TPad::Pick(Int_t px, Int_t py, TObject *&selected)
          if (TPad *hit = sub->Pick(px, py, selected)) return hit;
          continue;
       }
-      TObject *hit = rootlite::gpad::PickPrimitive(this, obj, fPrimitives->GetOptionAt(i), px, py);
-      if (hit) {
-         selected = hit;
+      fPickedPart = 0;
+      fPickOption = fPrimitives->GetOptionAt(i);
+      const Int_t dist = obj->DistancetoPrimitive(px, py);
+      TObject *part = fPickedPart;
+      fPickedPart = 0;
+      fPickOption = "";
+      if (dist < kMaxPickDistance) {
+         selected = part ? part : obj;
          return this;
       }
    }
    selected = this;
    return this;
+}
+
+/// Selects a part of the object being picked (an axis, a box of a histogram).
+void TPad::SetSelected(TObject *obj)
+{
+   fPickedPart = obj;
 }
 
 /// The margin setters mark the pad modified, so the frame moves.

@@ -30,12 +30,17 @@ TEST_F(Canvas, ConstructorsGiveWindowAndDrawableSizes)
       {"form 2", [] { return new TCanvas("c", "t", 2); }, 20, 20, 500, 500},
       {"no menu bar", [] { return new TCanvas("c", "t", -50, 10, 600, 400); }, 50, 10, 600, 400},
    };
+   // Batch: the window size is the constructor's until the window is asked
+   // for its geometry (TCanvas::GetWindowTopX), which reports 0 for the
+   // position and the size; the drawable keeps the canvas size.
    for (const SizeCase &k : cases) {
       TCanvas *c = k.make();
-      EXPECT_EQ(c->GetWindowTopX(), k.topx) << k.name;
-      EXPECT_EQ(c->GetWindowTopY(), k.topy) << k.name;
       EXPECT_EQ(c->GetWindowWidth(), k.ww) << k.name;
       EXPECT_EQ(c->GetWindowHeight(), k.wh) << k.name;
+      EXPECT_EQ(c->GetWindowTopX(), 0) << k.name;
+      EXPECT_EQ(c->GetWindowTopY(), 0) << k.name;
+      EXPECT_EQ(c->GetWindowWidth(), 0u) << k.name;
+      EXPECT_EQ(c->GetWindowHeight(), 0u) << k.name;
       EXPECT_EQ(c->GetWw(), k.ww - 4) << k.name;
       EXPECT_EQ(c->GetWh(), k.wh - 28) << k.name;
       EXPECT_EQ(gPad, c) << k.name;
@@ -44,6 +49,31 @@ TEST_F(Canvas, ConstructorsGiveWindowAndDrawableSizes)
       ASSERT_TRUE(s);
       EXPECT_EQ(cairo_image_surface_get_width(s), Int_t(k.ww - 4));
       EXPECT_EQ(cairo_image_surface_get_height(s), Int_t(k.wh - 28));
+      delete c;
+   }
+}
+
+// A canvas is never larger than the painter's pictures can be (32767 pixels
+// a side): both sides shrink by one factor, with one line saying so.
+TEST_F(Canvas, OversizedCanvasKeepsItsShapeWithinThePictureLimit)
+{
+   struct Case {
+      Int_t ww, wh;
+      UInt_t cw, ch;
+   };
+   const Case cases[] = {{1638540, 500, 32767, 9}, {604, 100028, 196, 32767}};
+   for (const Case &k : cases) {
+      testing::internal::CaptureStderr();
+      TCanvas *c = new TCanvas("cbig", "big", 0, 0, k.ww, k.wh);
+      std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(c->GetWw(), k.cw) << k.ww;
+      EXPECT_EQ(c->GetWh(), k.ch) << k.ww;
+      EXPECT_EQ(c->GetWindowWidth(), k.cw + 4) << k.ww;
+      EXPECT_EQ(err, "Warning in <TCanvas::TCanvas>: canvas cbig of " + std::to_string(k.ww - 4) + " x " +
+                        std::to_string(k.wh - 28) + " pixels is larger than a picture can be: drawn at " +
+                        std::to_string(k.cw) + " x " + std::to_string(k.ch) + "\n");
+      ASSERT_TRUE(c->GetImageSurface());
+      EXPECT_EQ(cairo_surface_status(c->GetImageSurface()), CAIRO_STATUS_SUCCESS);
       delete c;
    }
 }
@@ -90,7 +120,7 @@ TEST_F(Canvas, DeletingLeavesEveryList)
    delete c2;
    EXPECT_EQ(gROOT->FindObject("c2"), nullptr);
    EXPECT_EQ(gROOT->GetListOfCanvases()->FindObject("c2"), nullptr);
-   EXPECT_EQ(gPad, nullptr);
+   EXPECT_EQ(gPad, c1); // TCanvas::Close: the first remaining canvas
    c1->cd();
    c1->Close();
    EXPECT_EQ(gROOT->FindObject("c1"), nullptr);
@@ -124,7 +154,6 @@ TEST_F(Canvas, DrawWithoutPadMakesDefaultCanvas)
    EXPECT_STREQ(c->GetTitle(), "c1");
    EXPECT_EQ(c->GetWindowWidth(), 700u);
    EXPECT_EQ(c->GetWindowHeight(), 500u);
-   EXPECT_EQ(c->GetWindowTopX(), 10);
    EXPECT_EQ(c->GetListOfPrimitives()->FindObject(h), h);
    delete h;
 }

@@ -4,6 +4,7 @@
 
 #include "RootliteInterpreter.h"
 #include "TExec.h"
+#include "TAxis.h"
 #include "TFrame.h"
 #include "TList.h"
 #include "TPaletteAxis.h"
@@ -81,7 +82,8 @@ TEST_F(Events, SelectsWhatIsUnderTheCursor)
    };
    const Case cases[] = {
       {"map centre", fCanvas->XtoAbsPixel(0.175), fCanvas->YtoAbsPixel(0.0875), "TH2D", kTRUE},
-      {"map corner cell", fCanvas->XtoAbsPixel(0.001), fCanvas->YtoAbsPixel(0.174), "TH2D", kTRUE},
+      {"map corner cell, within 5 px of the frame", fCanvas->XtoAbsPixel(0.001), fCanvas->YtoAbsPixel(0.174), "TFrame",
+       kFALSE},
       {"palette", palX, palY, "TPaletteAxis", kFALSE},
       {"title", titleX, titleY, "TPaveText", kFALSE},
       {"left margin", 5, 200, "TCanvas", kFALSE},
@@ -116,19 +118,25 @@ TEST_F(Events, CurveCanvasSelectsFrameOffTheLine)
    delete curve;
 }
 
+// TCanvas::HandleInput: which events run the hooks of the selected object's
+// pad. The cursor stays over the map, so the selection never changes; a
+// canvas kMouseLeave runs the hooks with the selection cleared meanwhile.
 TEST_F(Events, HookRunsOncePerEventWithTheEventState)
 {
-   fCanvas->AddExec("rcPointPicker", "gpadtest::Record();");
    const Int_t px = fCanvas->XtoAbsPixel(0.1), py = fCanvas->YtoAbsPixel(0.1);
+   fCanvas->HandleInput(kMouseMotion, px, py);
+   fCanvas->AddExec("rcPointPicker", "gpadtest::Record();");
    struct Case {
       EEventType event;
       Bool_t runs;
+      TObject *selected;
    };
-   const Case cases[] = {{kMouseMotion, kTRUE},     {kButton1Down, kTRUE},   {kButton1Motion, kTRUE},
-                         {kButton1Up, kTRUE},       {kButton1Double, kTRUE}, {kKeyPress, kTRUE},
-                         {kButton2Up, kTRUE},       {kButton3Down, kFALSE},  {kButton3Up, kFALSE},
-                         {kWheelUp, kFALSE},        {kWheelDown, kFALSE},    {kMouseEnter, kFALSE},
-                         {kMouseLeave, kFALSE},     {kButton2Down, kFALSE}};
+   TObject *map = fMap;
+   const Case cases[] = {{kMouseMotion, kTRUE, map},   {kButton1Down, kTRUE, map},   {kButton1Motion, kTRUE, map},
+                         {kButton1Up, kTRUE, map},     {kButton1Double, kTRUE, map}, {kKeyPress, kTRUE, map},
+                         {kButton2Up, kTRUE, map},     {kButton3Down, kFALSE, 0},    {kButton3Up, kFALSE, 0},
+                         {kWheelUp, kFALSE, 0},        {kWheelDown, kFALSE, 0},      {kMouseEnter, kFALSE, 0},
+                         {kMouseLeave, kTRUE, nullptr}, {kButton2Down, kFALSE, 0}};
    for (const Case &k : cases) {
       gSeen.clear();
       fCanvas->HandleInput(k.event, px, py);
@@ -137,9 +145,102 @@ TEST_F(Events, HookRunsOncePerEventWithTheEventState)
       EXPECT_EQ(gSeen[0].event, k.event);
       EXPECT_EQ(gSeen[0].px, px);
       EXPECT_EQ(gSeen[0].py, py);
-      EXPECT_EQ(gSeen[0].selected, fMap);
+      EXPECT_EQ(gSeen[0].selected, k.selected) << "event " << k.event;
       EXPECT_EQ(gSeen[0].pad, fCanvas);
+      EXPECT_EQ(fCanvas->GetSelected(), fMap) << "event " << k.event;
    }
+}
+
+// TCanvas::EnterLeave: when a motion changes the selection, the hooks run
+// with kMouseLeave, then kMouseEnter, then the motion's own kMouseMotion, all
+// at the motion's position and with the new selection.
+TEST_F(Events, ChangedSelectionRunsLeaveEnterThenMotion)
+{
+   const Int_t mapX = fCanvas->XtoAbsPixel(0.1), mapY = fCanvas->YtoAbsPixel(0.1);
+   fCanvas->HandleInput(kMouseMotion, 5, 200);
+   fCanvas->AddExec("rcPointPicker", "gpadtest::Record();");
+   struct Case {
+      const char *what;
+      Int_t px, py;
+      std::vector<Int_t> events;
+      TObject *selected;
+   };
+   const Case cases[] = {
+      {"margin to map", mapX, mapY, {kMouseLeave, kMouseEnter, kMouseMotion}, fMap},
+      {"within the map", mapX + 3, mapY, {kMouseMotion}, fMap},
+      {"map to margin", 5, 200, {kMouseLeave, kMouseEnter, kMouseMotion}, fCanvas},
+   };
+   for (const Case &k : cases) {
+      gSeen.clear();
+      fCanvas->HandleInput(kMouseMotion, k.px, k.py);
+      std::vector<Int_t> events;
+      for (const Seen &seen : gSeen) {
+         events.push_back(seen.event);
+         EXPECT_EQ(seen.px, k.px) << k.what;
+         EXPECT_EQ(seen.py, k.py) << k.what;
+         EXPECT_EQ(seen.selected, k.selected) << k.what;
+      }
+      EXPECT_EQ(events, k.events) << k.what;
+      EXPECT_EQ(fCanvas->GetEvent(), kMouseMotion) << k.what;
+   }
+}
+
+// THistPainter::DistancetoPrimitive: a map is selected only strictly more
+// than 5 pixels inside the frame (the frame is selected nearer its edge);
+// the label bands select the axes and the colour scale's right edge the z
+// axis.
+TEST_F(Events, MapIsSelectedOnlyMoreThanFivePixelsInsideTheFrame)
+{
+   const Int_t left = fCanvas->XtoAbsPixel(fCanvas->GetUxmin());
+   const Int_t right = fCanvas->XtoAbsPixel(fCanvas->GetUxmax());
+   const Int_t top = fCanvas->YtoAbsPixel(fCanvas->GetUymax());
+   const Int_t bottom = fCanvas->YtoAbsPixel(fCanvas->GetUymin());
+   const Int_t midX = (left + right) / 2, midY = (top + bottom) / 2;
+   const Double_t xr = 0.05 * (fCanvas->GetX2() - fCanvas->GetX1());
+   const Int_t paletteEdge = fCanvas->XtoAbsPixel(fCanvas->GetUxmax() + 1.1 * xr);
+   struct Case {
+      const char *what;
+      Int_t px, py;
+      TObject *selected;
+   };
+   const Case cases[] = {
+      {"6 px inside the left edge", left + 6, midY, fMap},
+      {"5 px inside the left edge", left + 5, midY, fCanvas->GetFrame()},
+      {"6 px inside the right edge", right - 6, midY, fMap},
+      {"5 px inside the right edge", right - 5, midY, fCanvas->GetFrame()},
+      {"6 px below the top edge", midX, top + 6, fMap},
+      {"5 px below the top edge", midX, top + 5, fCanvas->GetFrame()},
+      {"y-axis label band", left - 3, midY, fMap->GetYaxis()},
+      {"x-axis label band", midX, bottom + 8, fMap->GetXaxis()},
+      {"colour scale's right edge", paletteEdge, midY, fMap->GetZaxis()},
+   };
+   for (const Case &k : cases) {
+      fCanvas->HandleInput(kMouseMotion, k.px, k.py);
+      EXPECT_EQ(fCanvas->GetSelected(), k.selected) << k.what;
+   }
+   EXPECT_TRUE(fMap->GetZaxis()->TestBit(TAxis::kPalette));
+}
+
+// TCanvas::HandleInput: kButton1Up acts on the selection of the last motion
+// or press and does not pick; outside the canvas nothing is picked and the
+// canvas stays the current pad.
+TEST_F(Events, ReleaseUsesTheLastPickAndOutsideNothingRuns)
+{
+   fCanvas->AddExec("h", "gpadtest::Record();");
+   TCanvas *other = new TCanvas("c1", "c1", 700, 10, 600, 500);
+   fCanvas->HandleInput(kButton1Up, 300, 200);
+   EXPECT_TRUE(gSeen.empty());
+   EXPECT_EQ(gPad, other);
+   fCanvas->HandleInput(kButton1Down, fCanvas->XtoAbsPixel(0.1), fCanvas->YtoAbsPixel(0.1));
+   gSeen.clear();
+   fCanvas->HandleInput(kButton1Up, 5, 200);
+   ASSERT_EQ(gSeen.size(), 1u);
+   EXPECT_EQ(gSeen[0].selected, fMap);
+   other->cd();
+   gSeen.clear();
+   fCanvas->HandleInput(kMouseMotion, 5000, 200);
+   EXPECT_TRUE(gSeen.empty());
+   EXPECT_EQ(gPad, fCanvas);
 }
 
 TEST_F(Events, AutoExecOffRunsNoHook)
@@ -152,9 +253,10 @@ TEST_F(Events, AutoExecOffRunsNoHook)
 
 TEST_F(Events, UnknownCommandReportsOnStandardError)
 {
+   fCanvas->HandleInput(kMouseMotion, 300, 200);
    fCanvas->AddExec("bad", "nosuch::Handler();");
    testing::internal::CaptureStderr();
-   fCanvas->HandleInput(kMouseMotion, 300, 200);
+   fCanvas->HandleInput(kMouseMotion, 301, 200);
    std::string err = testing::internal::GetCapturedStderr();
    EXPECT_EQ(err, "Error in <TROOT::ProcessLine>: cannot run \"nosuch::Handler();\": not known to the "
                   "interpreter\n");
@@ -164,9 +266,10 @@ TEST_F(Events, UnknownCommandReportsOnStandardError)
 TEST_F(Events, PreviousPadIsCurrentAgain)
 {
    TCanvas *other = new TCanvas("c1", "c1", 700, 10, 600, 500);
+   fCanvas->HandleInput(kMouseMotion, 300, 200);
    fCanvas->AddExec("h", "gpadtest::Record();");
    other->cd();
-   fCanvas->HandleInput(kMouseMotion, 300, 200);
+   fCanvas->HandleInput(kMouseMotion, 301, 200);
    ASSERT_EQ(gSeen.size(), 1u);
    EXPECT_EQ(gSeen[0].pad, fCanvas);
    EXPECT_EQ(gPad, other);
@@ -207,6 +310,8 @@ TEST_F(Events, HookMayDeleteAndMakeCanvasesAndHistograms)
    shown->Draw("");
    c1->Update();
    c1->cd();
+   fCanvas->HandleInput(kMouseMotion, 290, 200);
+   c1->cd();
    fCanvas->AddExec("pick", "gpadtest::Record();");
    gHookAction = [&] {
       TCanvas *now = dynamic_cast<TCanvas *>(gROOT->GetListOfCanvases()->FindObject("c1"));
@@ -237,7 +342,7 @@ TEST_F(Events, HookMayDeleteItsOwnCanvas)
       delete fCanvas;
       fCanvas = 0;
    };
-   fCanvas->HandleInput(kButton1Up, 300, 200);
+   fCanvas->HandleInput(kButton1Down, 300, 200);
    EXPECT_EQ(gSeen.size(), 1u);
    EXPECT_FALSE(gROOT->GetListOfCanvases()->FindObject("c2"));
 }
@@ -250,6 +355,8 @@ TEST_F(Events, SelectionForgetsDeletedObjects)
    fMap = 0;
    EXPECT_EQ(fCanvas->GetSelected(), nullptr);
    fCanvas->HandleInput(kButton1Up, 300, 200);
+   EXPECT_EQ(fCanvas->GetSelected(), nullptr);
+   fCanvas->HandleInput(kMouseMotion, 300, 200);
    EXPECT_STREQ(fCanvas->GetSelected()->ClassName(), "TFrame");
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -69,6 +70,35 @@ TEST(Axis, TicksAtNiceValues)
       for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], k.ticks[i], 1e-9 * (1 + std::fabs(k.ticks[i])));
       EXPECT_NEAR(step, k.step, 1e-12 * (1 + k.step));
       EXPECT_EQ(nsub, k.nsecondary);
+   }
+}
+
+// THLimitsFinder::Optimize keeps limits unrounded when the range is tiny
+// against its values; every tick loop ends whatever the range.
+TEST(Axis, RangeTinyAgainstItsValuesKeepsItsLimits)
+{
+   struct Case {
+      Double_t wmin, wmax;
+      size_t nticks;
+   };
+   const Case cases[] = {
+      {1, std::nextafter(1.0, 2.0), 11},
+      {1e8, 1e8 + 1e-6, 11},
+      {-5e15, -5e15 + 2, 11},
+      {1e300, 1.0000000001e300, 11},
+      {4.9e-324, 1e-323, 0},
+      {0, std::numeric_limits<Double_t>::infinity(), 0},
+      {std::nan(""), 1, 0},
+   };
+   for (const Case &k : cases) {
+      std::vector<Double_t> ticks;
+      Double_t step;
+      Int_t nsub;
+      OptimizeTicks(k.wmin, k.wmax, 510, ticks, step, nsub);
+      ASSERT_EQ(ticks.size(), k.nticks) << k.wmin << " " << k.wmax;
+      if (ticks.empty()) continue;
+      EXPECT_EQ(ticks.front(), k.wmin);
+      EXPECT_EQ(ticks.back(), k.wmax);
    }
 }
 

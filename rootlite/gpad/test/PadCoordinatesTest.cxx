@@ -2,7 +2,9 @@
 // the margins, and XtoAbsPixel / AbsPixeltoX agree with each other.
 #include "GpadTestHelpers.h"
 
+#include "TF1.h"
 #include "TFrame.h"
+#include "TList.h"
 
 using namespace gpadtest;
 
@@ -61,6 +63,12 @@ TEST_P(PadCoordinates, FrameFollowsMapAndMargins)
    for (Double_t y : {0.0, 0.02, 0.0875, 0.17}) EXPECT_NEAR(c->AbsPixeltoY(c->YtoAbsPixel(y)), y, dy) << y;
    for (Int_t px : {0, 10, 123, (Int_t)w - 1}) EXPECT_EQ(c->XtoAbsPixel(c->AbsPixeltoX(px)), px);
    for (Int_t py : {0, 17, 250, (Int_t)h - 1}) EXPECT_EQ(c->YtoAbsPixel(c->AbsPixeltoY(py)), py);
+   // TPad::XtoAbsPixel truncates toward zero after adding half a pixel, so
+   // positions left of and above the canvas round up.
+   for (Double_t off : {-0.4, -1.7, -2.6}) {
+      EXPECT_EQ(c->XtoAbsPixel(c->AbsPixeltoX(0) + off * dx), (Int_t)(off + 0.5)) << off;
+      EXPECT_EQ(c->YtoAbsPixel(c->AbsPixeltoY(0) - off * dy), (Int_t)(off + 0.5)) << off;
+   }
    // The bin found from a pixel in the middle of a cell is that cell.
    for (Int_t bin : {1, 37, 100}) {
       Int_t px = c->XtoAbsPixel(map->GetXaxis()->GetBinCenter(bin));
@@ -106,7 +114,8 @@ TEST_F(PadRange, CurveFrameHasFivePercentMargins)
       for (Int_t i = 1; i <= 100; ++i) h->SetBinContent(i, h->GetBinContent(i) + k.shift);
       c->Modified();
       EXPECT_NEAR(c->GetUymin(), k.frameMin, 1e-9) << k.shift;
-      EXPECT_NEAR(c->GetUymax(), h->GetMaximum() + 0.05 * span, 1e-9) << k.shift;
+      // The top margin is taken from the range with the bottom margin in it.
+      EXPECT_NEAR(c->GetUymax(), h->GetMaximum() + 0.05 * (h->GetMaximum() - k.frameMin), 1e-9) << k.shift;
       for (Int_t i = 1; i <= 100; ++i) h->SetBinContent(i, h->GetBinContent(i) - k.shift);
    }
    h->SetMinimum(50);
@@ -115,6 +124,51 @@ TEST_F(PadRange, CurveFrameHasFivePercentMargins)
    EXPECT_NEAR(c->GetUymin(), 50, 1e-12);
    EXPECT_NEAR(c->GetUymax(), 2000, 1e-12);
    delete h;
+}
+
+// THistPainter::PaintInit: the y range of a 1-D frame takes in the error
+// bars and the attached functions, a flat histogram spans [0, 2c], and the
+// top margin is 5% of the range that already has its bottom margin.
+TEST_F(PadRange, CurveFrameFollowsPaintInit)
+{
+   struct Case {
+      const char *what;
+      std::vector<Double_t> contents;
+      Double_t error;      // SetBinError on every bin (0: none)
+      Double_t function;   // a flat TF1 at this value (0: none)
+      const char *option;
+      Double_t ymin, ymax;
+   };
+   const Case cases[] = {
+      {"0 to 10", {0, 5, 10}, 0, 0, "", 0, 10.5},
+      {"100 to 110", {100, 105, 110}, 0, 0, "", 99.5, 110.525},
+      {"flat", {3, 3, 3}, 0, 0, "", 0, 6.3},
+      {"empty", {0, 0, 0}, 0, 0, "", 0, 1.05},
+      {"flat negative", {-2, -2, -2}, 0, 0, "", -4.2, 0.21},
+      {"error bars", {100, 105, 110}, 2, 0, "", 97.3, 112.735},
+      {"error bars refused", {100, 105, 110}, 2, 0, "hist", 99.5, 110.525},
+      {"function above", {100, 105, 110}, 0, 120, "", 99, 121.05},
+      {"function not shown with hist", {100, 105, 110}, 0, 120, "hist", 99.5, 110.525},
+   };
+   for (const Case &k : cases) {
+      TCanvas *c = new TCanvas("c1", "c1", 700, 10, 600, 500);
+      TH1D *h = new TH1D("h", "h", (Int_t)k.contents.size(), 0, 3);
+      h->SetDirectory(0);
+      for (size_t i = 0; i < k.contents.size(); ++i) {
+         h->SetBinContent((Int_t)i + 1, k.contents[i]);
+         if (k.error > 0) h->SetBinError((Int_t)i + 1, k.error);
+      }
+      if (k.function != 0) {
+         TF1 *f = new TF1("flat", "pol0", 0, 3);
+         f->SetParameter(0, k.function);
+         h->GetListOfFunctions()->Add(f);
+      }
+      h->Draw(k.option);
+      EXPECT_NEAR(c->GetUymin(), k.ymin, 1e-9) << k.what;
+      EXPECT_NEAR(c->GetUymax(), k.ymax, 1e-9) << k.what;
+      delete h;
+      delete c;
+   }
 }
 
 TEST_F(PadRange, MarginChangeMovesFrame)

@@ -150,11 +150,7 @@ TEST_F(Paint, FittedCurveShowsFunctionAndFitBox)
    ASSERT_TRUE(stats);
    ASSERT_EQ(stats->GetSize(), 5);
    EXPECT_EQ(TString(stats->GetLine(0)->GetTitle()),
-             TString::Format("#chi^{2} / ndf = %s / %d", TString::Format("%5.4g", stored->GetChisquare()).Strip(TString::kBoth).Data(),
-                             stored->GetNDF()));
-   EXPECT_EQ(TString(stats->GetLine(1)->GetTitle()),
-             TString::Format("base     = %s #pm %s", TString::Format("%5.4g", stored->GetParameter(0)).Strip(TString::kBoth).Data(),
-                             TString::Format("%5.4g", stored->GetParError(0)).Strip(TString::kBoth).Data()));
+             TString::Format("#chi^{2} / ndf = %5.4g / %d", (Float_t)stored->GetChisquare(), stored->GetNDF()));
    EXPECT_NEAR(stats->GetX2NDC(), 0.95, 1e-6);
    EXPECT_NEAR(stats->GetY2NDC(), 0.93, 1e-6);
    EXPECT_NEAR(stats->GetX1NDC(), 0.95 - 1.8 * 0.18, 1e-6);
@@ -168,6 +164,116 @@ TEST_F(Paint, FittedCurveShowsFunctionAndFitBox)
    fCanvas->SaveAs(png.c_str());
    delete h;
    delete f;
+}
+
+// THistPainter::PaintStat: fit digits read lowest first (values, errors,
+// chi-square, probability), errors printed with GetBestFormat, fixed
+// parameters hidden unless the value digit is 2, and a new box as high as
+// 0.25 StatH per counted line (the value digit counts as a line).
+TEST_F(Paint, FitBoxFollowsTheFitOptionDigits)
+{
+   gStyle->SetStatX(0.95f);
+   gStyle->SetStatY(0.93f);
+   gStyle->SetStatW(0.18f);
+   gStyle->SetStatH(0.15f);
+   struct Case {
+      Int_t optfit;
+      std::vector<std::string> lines;
+      Int_t counted;
+   };
+   const Case cases[] = {
+      {1, {"#chi^{2} / ndf =  12.5 / 7", "Constant =  22.1 #pm 0.5 ", "Sigma    = 0.003217 #pm 0.000012 "}, 4},
+      {11, {"Constant =  22.1 #pm 0.5 ", "Sigma    = 0.003217 #pm 0.000012 "}, 3},
+      {101, {"#chi^{2} / ndf =  12.5 / 7", "Constant =  22.1 ", "Sigma    = 0.003217 "}, 4},
+      {1100, {"#chi^{2} / ndf =  12.5 / 7", "Prob  = 0.08527"}, 4},
+      {112, {"#chi^{2} / ndf =  12.5 / 7", "Constant =  22.1 #pm 0.5 ", "Mean     =     2 #pm 0.0 ",
+             "Sigma    = 0.003217 #pm 0.000012 "},
+       6},
+   };
+   for (const Case &k : cases) {
+      gStyle->SetOptFit(k.optfit);
+      fCanvas = new TCanvas("c1", "curve", 700, 10, 600, 500);
+      TH1D *h = MakeCurve("hshow", 20, 20);
+      TF1 *f = new TF1("g", "gaus", 0, 20);
+      f->SetParameters(22.1, 2.0, 0.0032171);
+      f->SetParError(0, 0.5219);
+      f->SetParError(2, 0.0000123);
+      f->FixParameter(1, 2.0);
+      f->SetChisquare(12.5);
+      f->SetNDF(7);
+      h->GetListOfFunctions()->Add(f);
+      h->Draw("");
+      fCanvas->Update();
+      TPaveStats *stats = dynamic_cast<TPaveStats *>(h->GetListOfFunctions()->FindObject("stats"));
+      ASSERT_TRUE(stats) << k.optfit;
+      std::vector<std::string> lines;
+      for (Int_t i = 0; i < stats->GetSize(); ++i) lines.push_back(stats->GetLine(i)->GetTitle());
+      EXPECT_EQ(lines, k.lines) << k.optfit;
+      EXPECT_NEAR(stats->GetY2NDC() - stats->GetY1NDC(), 0.25 * k.counted * 0.15f, 1e-6) << k.optfit;
+      delete h;
+      delete fCanvas;
+   }
+   gStyle->SetOptFit(1);
+}
+
+// THistPainter::MakeChopt: a 1-D histogram with a sum-of-squares array is
+// drawn with error bars (option "E") unless "HIST" is given; with every
+// error 0 the outline is drawn instead (PaintInit).
+TEST_F(Paint, HistogramWithErrorsIsDrawnWithErrorBars)
+{
+   struct Case {
+      const char *option;
+      Double_t error;
+      Bool_t bar;
+   };
+   const Case cases[] = {{"", 30, kTRUE}, {"hist", 30, kFALSE}, {"e", 30, kTRUE}, {"", 0, kFALSE}};
+   for (const Case &k : cases) {
+      fCanvas = new TCanvas("c1", "curve", 700, 10, 600, 500);
+      TH1D *h = new TH1D("h", "h", 5, 0, 5);
+      h->SetDirectory(0);
+      h->Sumw2();
+      for (Int_t i = 1; i <= 5; ++i) {
+         h->SetBinContent(i, 100);
+         h->SetBinError(i, k.error);
+      }
+      h->Draw(k.option);
+      fCanvas->Update();
+      cairo_surface_t *s = fCanvas->GetImageSurface();
+      const Int_t px = fCanvas->XtoAbsPixel(2.5), py = fCanvas->YtoAbsPixel(115);
+      Bool_t bar = kFALSE;
+      for (Int_t dx = -1; dx <= 1; ++dx) bar = bar || Near(PixelAt(s, px + dx, py), ColorRgb(h->GetLineColor()));
+      EXPECT_EQ(bar, k.bar) << "option \"" << k.option << "\" error " << k.error;
+      delete h;
+      delete fCanvas;
+   }
+}
+
+// THistPainter::PaintColorLevels: a map whose cells all hold c != 0 paints
+// them in band int(0.01 + ndivz/2); an all-zero map paints no cell.
+TEST_F(Paint, FlatMapCellsTakeTheMiddleBand)
+{
+   const Int_t ncolors = gStyle->GetNumberOfColors();
+   for (Double_t c : {7.0, -5.0, 0.001, 0.0}) {
+      fCanvas = new TCanvas("c2", "map", 50, 10, 600, 500);
+      TH2D *h = new TH2D("m", "flat", 4, 0, 1, 4, 0, 1);
+      h->SetDirectory(0);
+      for (Int_t i = 1; i <= 4; ++i)
+         for (Int_t j = 1; j <= 4; ++j) h->SetBinContent(i, j, c);
+      h->Draw("colz");
+      fCanvas->Update();
+      TPaletteAxis *palette = dynamic_cast<TPaletteAxis *>(h->GetListOfFunctions()->FindObject("palette"));
+      ASSERT_TRUE(palette);
+      const Int_t band = Int_t(0.01 + 50 / 2);
+      const Int_t expect = c == 0 ? -1 : gStyle->GetColorPalette(Int_t((band + 0.99) * ncolors / 50));
+      if (c != 0) {
+         EXPECT_EQ(palette->GetBinColor(2, 2), expect) << c;
+      }
+      const Rgb cell = PixelAt(fCanvas->GetImageSurface(), fCanvas->XtoAbsPixel(0.375), fCanvas->YtoAbsPixel(0.375));
+      const Rgb want = c == 0 ? Rgb{255, 255, 255} : ColorRgb(expect);
+      EXPECT_EQ(cell, want) << c;
+      delete h;
+      delete fCanvas;
+   }
 }
 
 TEST_F(Paint, VectorFormatsAreWritten)
@@ -277,6 +383,22 @@ const DegenerateCase kDegenerate[] = {
     },
     "", 1},
    {"NoTitleNoAxes", [] { return new TH1D("h", "", 3, 0, 0); }, "", 0},
+   {"MapValuesOneUlpApart",
+    [] {
+       TH2D *h = new TH2D("m", "ulp", 4, 0, 1, 4, 0, 1);
+       for (Int_t i = 1; i <= 4; ++i)
+          for (Int_t j = 1; j <= 4; ++j) h->SetBinContent(i, j, i % 2 ? 1.0 : std::nextafter(1.0, 2.0));
+       return h;
+    },
+    "colz", 0},
+   {"CurveValuesOneUlpApart",
+    [] {
+       TH1D *h = new TH1D("h", "ulp", 4, 0, 1);
+       for (Int_t i = 1; i <= 4; ++i) h->SetBinContent(i, i % 2 ? 1e12 : std::nextafter(1e12, 2e12));
+       return h;
+    },
+    "", 0},
+   {"AxisTinyAgainstItsValues", [] { return new TH1D("h", "tiny", 4, 1e9, 1e9 + 1e-6); }, "", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DegeneratePaint, ::testing::ValuesIn(kDegenerate),

@@ -48,7 +48,8 @@ TCanvasImp *TX11CanvasImp::Create(TCanvas *canvas, const char *title, Int_t wtop
    Int_t screen = DefaultScreen(display);
    XSetWindowAttributes attr;
    attr.background_pixel = WhitePixel(display, screen);
-   attr.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+   attr.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                    StructureNotifyMask;
    Window window = XCreateWindow(display, RootWindow(display, screen), x, wtopy, width, height, 0, CopyFromParent,
                                  InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attr);
    XSizeHints hints;
@@ -162,6 +163,39 @@ void TX11CanvasImp::Close()
    fMapped = kFALSE;
 }
 
+/// Screen position of the client area and the window size (the drawable and
+/// the 4 x 28 pixels of frame the canvas counts), as the canvas asks it.
+UInt_t TX11CanvasImp::GetWindowGeometry(Int_t &x, Int_t &y, UInt_t &w, UInt_t &h)
+{
+   x = y = 0;
+   w = fWidth + kFrameWidth;
+   h = fHeight + kFrameHeight;
+   if (!IsUsable()) return 0;
+   Window child;
+   int rx = 0, ry = 0;
+   if (XTranslateCoordinates(fDisplay, fWindow, DefaultRootWindow(fDisplay), 0, 0, &rx, &ry, &child)) {
+      x = rx;
+      y = ry;
+   }
+   return 0;
+}
+
+/// Drops a window destroyed from outside: no request goes to it any more.
+void TX11CanvasImp::Forget()
+{
+   if (!fWindow) return;
+   Windows().erase(fWindow);
+   // The server freed what cairo made for the window: its requests to free
+   // them fail, expectedly.
+   TX11Connection::SetQuiet(kTRUE);
+   cairo_surface_destroy(fSurface);
+   if (!TX11Connection::IsLost()) XSync(fDisplay, False);
+   TX11Connection::SetQuiet(kFALSE);
+   fSurface = nullptr;
+   fWindow = 0;
+   fMapped = kFALSE;
+}
+
 /// Sets the window's title, both the classic and the UTF-8 property.
 void TX11CanvasImp::SetWindowTitle(const char *title)
 {
@@ -172,5 +206,13 @@ void TX11CanvasImp::SetWindowTitle(const char *title)
    Atom utf8 = XInternAtom(fDisplay, "UTF8_STRING", False);
    XChangeProperty(fDisplay, fWindow, netName, utf8, 8, PropModeReplace, (const unsigned char *)text,
                    (int)std::strlen(text));
+   XFlush(fDisplay);
+}
+
+/// Moves the window's top left corner to (x, y) on the screen.
+void TX11CanvasImp::SetWindowPosition(int x, int y)
+{
+   if (!IsUsable()) return;
+   XMoveWindow(fDisplay, fWindow, x, y);
    XFlush(fDisplay);
 }

@@ -21,6 +21,10 @@ public:
    void Present() override;
    void Close() override;
    void SetWindowTitle(const char *title) override;
+   UInt_t GetWindowGeometry(Int_t &x, Int_t &y, UInt_t &w, UInt_t &h) override;
+   // The window was destroyed by someone else: forget it without touching it.
+   void Forget();
+   void SetWindowPosition(int x, int y) override;
 
    TCanvas *GetCanvas() const { return fCanvas; }
    Window GetWindow() const { return fWindow; }

@@ -13,6 +13,7 @@ struct TConnectionState {
    Display *fDisplay = nullptr;
    Bool_t fRefused = kFALSE;
    Bool_t fLost = kFALSE;
+   Bool_t fQuiet = kFALSE;
    Atom fProtocols = None;
    Atom fDeleteWindow = None;
 };
@@ -100,10 +101,17 @@ void TX11Connection::Refuse(const char *reason, Bool_t warn)
 /// Reports a protocol error in one line instead of Xlib's default exit.
 Int_t TX11Connection::HandleError(Display *display, XErrorEvent *error)
 {
+   if (State().fQuiet) return 0;
    char text[256];
    XGetErrorText(display, error->error_code, text, sizeof(text));
    Error("TX11Connection", "X error: %s (request %d)", text, (int)error->request_code);
    return 0;
+}
+
+/// Silences (or again reports) the errors of requests that are expected to fail.
+void TX11Connection::SetQuiet(Bool_t quiet)
+{
+   State().fQuiet = quiet;
 }
 
 /// Reports the broken connection in one line. Old Xlib exits after this.

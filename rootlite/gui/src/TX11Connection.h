@@ -16,6 +16,8 @@ public:
    static Atom GetProtocolsAtom();
    static Atom GetDeleteWindowAtom();
    static Bool_t WaitForEvents(Int_t milliSec);
+   // Errors the server reports meanwhile are expected and not written.
+   static void SetQuiet(Bool_t quiet);
 
 private:
    static void Refuse(const char *reason, Bool_t warn);

@@ -6,6 +6,8 @@
 #include "TX11CanvasImp.h"
 #include "TX11Connection.h"
 
+#include <X11/Xutil.h>
+
 namespace {
 
 /// Installs the window factory and the event pump when the library is loaded.
@@ -56,16 +58,35 @@ void TX11EventPump::Dispatch(Display *display, XEvent &event)
    case ButtonRelease:
       code = ReleaseCode(event.xbutton.button);
       break;
+   case KeyPress:
+      DispatchKey(canvas, event.xkey);
+      return;
    case Expose:
       if (event.xexpose.count == 0) imp->Present();
       return;
    case ClientMessage:
       if (IsDeleteRequest(event)) CloseByUser(imp);
       return;
+   case DestroyNotify:
+      // Destroyed by another program: the window is gone, so is the canvas's.
+      if (event.xdestroywindow.window != imp->GetWindow()) return;
+      imp->Forget();
+      CloseByUser(imp);
+      return;
    default:
       return;
    }
    if (code != kNoEvent) canvas->HandleInput(code, event.xbutton.x, event.xbutton.y);
+}
+
+/// A key press reaches the canvas as ROOT's canvas window sends it: event
+/// kKeyPress with the character as px and the key symbol as py.
+void TX11EventPump::DispatchKey(TCanvas *canvas, XKeyEvent &event)
+{
+   char text[8] = {0};
+   KeySym keysym = 0;
+   XLookupString(&event, text, sizeof(text), &keysym, nullptr);
+   canvas->HandleInput(kKeyPress, (unsigned char)text[0], (Int_t)keysym);
 }
 
 /// Skips queued motion events of the same window that directly follow, keeping the latest.
@@ -120,13 +141,11 @@ Bool_t TX11EventPump::IsDeleteRequest(const XEvent &event)
           (Atom)message.data.l[0] == TX11Connection::GetDeleteWindowAtom();
 }
 
-/// A window closed by the user deletes its canvas; a canvas not on the heap
-/// is closed instead (window freed, lists left), since deleting it is not ours.
+/// A window closed by the user closes its canvas, as TRootCanvas does: the
+/// window is freed and the canvas leaves the list of canvases, but the
+/// object stays valid for whoever holds it; the first remaining canvas
+/// becomes current.
 void TX11EventPump::CloseByUser(TX11CanvasImp *imp)
 {
-   TCanvas *canvas = imp->GetCanvas();
-   if (canvas->IsOnHeap())
-      delete canvas;
-   else
-      canvas->Close();
+   imp->GetCanvas()->Close();
 }

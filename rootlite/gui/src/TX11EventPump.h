@@ -9,6 +9,7 @@
 
 #include <X11/Xlib.h>
 
+class TCanvas;
 class TX11CanvasImp;
 
 class TX11EventPump {
@@ -20,6 +21,7 @@ public:
 
 private:
    static void Dispatch(Display *display, XEvent &event);
+   static void DispatchKey(TCanvas *canvas, XKeyEvent &event);
    static void LatestMotion(Display *display, XEvent &event);
    static Bool_t IsDeleteRequest(const XEvent &event);
    static void CloseByUser(TX11CanvasImp *imp);

@@ -108,16 +108,18 @@ TEST_F(PumpTest, EventsReachTheCanvasUnderThePointer)
 {
    fA->AddExec("record", "guitest::Record()");
    const Step steps[] = {
+      // The first motion selects the canvas: TCanvas::EnterLeave runs the
+      // hook with kMouseEnter before the motion's own run.
       {"motion run served once, at its end",
        {Move(0, 50, 60), Move(0, 70, 80), Move(0, 90, 100)},
-       {{kMouseMotion, 90, 100, "cpa"}}},
+       {{kMouseEnter, 90, 100, "cpa"}, {kMouseMotion, 90, 100, "cpa"}}},
       {"click", {kPress, kRelease}, {{kButton1Down, 90, 100, "cpa"}, {kButton1Up, 90, 100, "cpa"}}},
       {"drag",
        {kPress, Move(0, 120, 130), kRelease},
        {{kButton1Down, 90, 100, "cpa"}, {kButton1Motion, 120, 130, "cpa"}, {kButton1Up, 120, 130, "cpa"}}},
       {"runs of two windows stay apart",
        {Move(0, 10, 20), Move(1, 30, 40), Move(1, 35, 45)},
-       {{kMouseMotion, 10, 20, "cpa"}, {kMouseMotion, 35, 45, "cpb"}}},
+       {{kMouseMotion, 10, 20, "cpa"}, {kMouseEnter, 35, 45, "cpb"}, {kMouseMotion, 35, 45, "cpb"}}},
       {"nothing queued, nothing served", {}, {}},
    };
    for (const Step &step : steps) {
@@ -136,7 +138,7 @@ TEST_F(PumpTest, EventsOfACanvasDeletedByAHookAreDropped)
    Perform(Move(1, 20, 20));
    Perform(Move(1, 30, 30));
    gSystem->ProcessEvents();
-   const std::vector<Served> expect = {{kMouseMotion, 10, 10, "cpa"}};
+   const std::vector<Served> expect = {{kMouseEnter, 10, 10, "cpa"}, {kMouseMotion, 10, 10, "cpa"}};
    EXPECT_EQ(gServed, expect);
    EXPECT_EQ(gROOT->GetListOfCanvases()->FindObject("cpb"), nullptr);
    guitest::Settle();

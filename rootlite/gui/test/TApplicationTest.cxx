@@ -74,17 +74,35 @@ TEST(Application, RunReturnsAtOnceWithoutWindows)
    EXPECT_FALSE(app.IsRunning());
 }
 
+// The last window closing ends Run, whether the window manager asks the
+// window to close or another program destroys it (DestroyNotify); the
+// canvas is then closed as TCanvas::Close does and its object stays valid.
 TEST(Application, RunReturnsWhenTheLastWindowIsClosed)
 {
    REQUIRE_TEST_DISPLAY();
-   TApplication app("guitest", nullptr, nullptr);
-   new TCanvas("crun", "closed while running", 100, 100, 300, 228);
-   guitest::Settle();
-   Window window = guitest::FindWindow("closed while running");
-   ASSERT_NE(window, 0u);
-   guitest::SendDeleteRequest(window);
-   app.Run(kTRUE);
-   EXPECT_EQ(gROOT->GetListOfCanvases()->FindObject("crun"), nullptr);
+   for (bool destroyed : {false, true}) {
+      SCOPED_TRACE(destroyed ? "destroyed from outside" : "close request");
+      TApplication app("guitest", nullptr, nullptr);
+      TCanvas *canvas = new TCanvas("crun", "closed while running", 100, 100, 300, 228);
+      guitest::Settle();
+      Window window = guitest::FindWindow("closed while running");
+      ASSERT_NE(window, 0u);
+      if (destroyed) {
+         XDestroyWindow(guitest::TestDisplay(), window);
+         guitest::Sync();
+      } else {
+         guitest::SendDeleteRequest(window);
+      }
+      testing::internal::CaptureStderr();
+      app.Run(kTRUE);
+      canvas->Update();
+      guitest::Settle();
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(gROOT->GetListOfCanvases()->FindObject("crun"), nullptr);
+      EXPECT_EQ(guitest::FindWindow("closed while running"), 0u);
+      EXPECT_STREQ(canvas->GetName(), "crun");
+      delete canvas;
+   }
 }
 
 /// Exec hook body: ends the application's event loop.

@@ -52,6 +52,11 @@ TEST_P(WindowGeometry, ClientAreaIsTheDrawableAtTheCanvasPosition)
    guitest::WindowOrigin(window, x, y);
    EXPECT_EQ(x, c.fExpectX);
    EXPECT_EQ(y, c.fTopY);
+   // With a window, TCanvas::GetWindowTopX/Y ask it where it is.
+   EXPECT_EQ(canvas->GetWindowTopX(), c.fExpectX);
+   EXPECT_EQ(canvas->GetWindowTopY(), c.fTopY);
+   EXPECT_EQ(canvas->GetWindowWidth(), (UInt_t)c.fWidth);
+   EXPECT_EQ(canvas->GetWindowHeight(), (UInt_t)c.fHeight);
    Atom *protocols = nullptr;
    int count = 0;
    ASSERT_TRUE(XGetWMProtocols(guitest::TestDisplay(), window, &protocols, &count));
@@ -110,9 +115,13 @@ void PrintTo(const CloseCase &c, std::ostream *os)
 }
 
 /// Closes the window titled so as a window manager would, with pointer motion
-/// queued behind the request, and checks that window and canvas are gone.
-void RequestCloseAndCheck(const char *title)
+/// queued behind the request, and checks that the window is gone and the
+/// canvas closed as TCanvas::Close does: out of the list of canvases, the
+/// first remaining canvas current, the object still there.
+void RequestCloseAndCheck(TCanvas *canvas, const char *title)
 {
+   TCanvas other("cother", "other canvas", 500, 100, 300, 228);
+   canvas->cd();
    guitest::Settle();
    Window window = guitest::FindWindow(title);
    ASSERT_NE(window, 0u);
@@ -121,6 +130,10 @@ void RequestCloseAndCheck(const char *title)
    guitest::Settle();
    EXPECT_EQ(guitest::FindWindow(title), 0u);
    EXPECT_EQ(gROOT->GetListOfCanvases()->FindObject("cclose"), nullptr);
+   EXPECT_EQ(gPad, &other);
+   EXPECT_STREQ(canvas->GetName(), "cclose");
+   canvas->cd();
+   canvas->Update();
 }
 
 class CloseByUser : public ::testing::TestWithParam<CloseCase> {};
@@ -130,11 +143,12 @@ TEST_P(CloseByUser, DeleteRequestClosesTheCanvas)
    REQUIRE_TEST_DISPLAY();
    const char *title = GetParam().fOnHeap ? "closed on the heap" : "closed on the stack";
    if (GetParam().fOnHeap) {
-      new TCanvas("cclose", title, 100, 100, 300, 228);
-      RequestCloseAndCheck(title);
+      TCanvas *canvas = new TCanvas("cclose", title, 100, 100, 300, 228);
+      RequestCloseAndCheck(canvas, title);
+      delete canvas;
    } else {
       TCanvas canvas("cclose", title, 100, 100, 300, 228);
-      RequestCloseAndCheck(title);
+      RequestCloseAndCheck(&canvas, title);
    }
 }
 
@@ -156,16 +170,23 @@ TEST(Window, BatchModeMakesNoWindow)
    gROOT->SetBatch(kFALSE);
 }
 
-TEST(Window, TooLargeForTheServerStaysOffscreenWithOneLine)
+// A canvas larger than a picture can be is shrunk, keeping its shape, and
+// its window has the shrunk size.
+TEST(Window, OversizedCanvasGetsAWindowOfTheBoundedSize)
 {
    REQUIRE_TEST_DISPLAY();
    testing::internal::CaptureStderr();
    TCanvas canvas("chuge", "too large", 10, 10, 40004, 228);
    canvas.Update();
    guitest::Settle();
-   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-             "Error in <TCanvas>: a window of 40000 x 200 pixels is too large: canvas chuge is drawn offscreen only\n");
-   EXPECT_EQ(guitest::FindWindow("too large"), 0u);
+   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning in <TCanvas::TCanvas>: canvas chuge of 40000 x 200 pixels "
+                                                     "is larger than a picture can be: drawn at 32767 x 163\n");
+   Window window = guitest::FindWindow("too large");
+   ASSERT_NE(window, 0u);
+   XWindowAttributes attr;
+   ASSERT_TRUE(XGetWindowAttributes(guitest::TestDisplay(), window, &attr));
+   EXPECT_EQ(attr.width, 32767);
+   EXPECT_EQ(attr.height, 163);
 }
 
 /// Without a display two canvases stay offscreen, batch mode is switched on

@@ -21,6 +21,10 @@ private:
    Double_t fXmin;   // low edge of the first bin
    Double_t fXmax;   // upper edge of the last bin
    TArrayD fXbins;   // bin edges for variable bins, empty for fixed bins
+   // rootlite: the fixed bin width of (fNbins, fXmin, fXmax), kept so that
+   // hot loops need no division; recomputed when those change.
+   mutable Int_t fWidthNbins = 0;
+   mutable Double_t fWidthXmin = 0, fWidthXmax = 0, fWidth = 0, fInvWidth = 0;
    Int_t fFirst;     // first bin of the display range
    Int_t fLast;      // last bin of the display range
    TObject *fParent; // the histogram owning this axis
@@ -83,6 +87,20 @@ public:
    Int_t GetLast() const;
    const TArrayD *GetXbins() const { return &fXbins; }
    Bool_t IsVariableBinSize() const { return fXbins.fN != 0; }
+   // rootlite: the fixed bin width (xmax - xmin) / nbins, as GetBinCenter
+   // computes it, and its inverse.
+   Double_t FixedBinWidth(Double_t &inverse) const
+   {
+      if (fWidthNbins != fNbins || fWidthXmin != fXmin || fWidthXmax != fXmax) {
+         fWidthNbins = fNbins;
+         fWidthXmin = fXmin;
+         fWidthXmax = fXmax;
+         fWidth = (fXmax - fXmin) / Double_t(fNbins);
+         fInvWidth = 1 / fWidth;
+      }
+      inverse = fInvWidth;
+      return fWidth;
+   }
 
    const char *GetTitle() const override { return fTitle; }
    virtual TObject *GetParent() const { return fParent; }

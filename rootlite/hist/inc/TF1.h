@@ -125,6 +125,7 @@ public:
    virtual Double_t GetXmin() const { return fXmin; }
    virtual Double_t GetXmax() const { return fXmax; }
 
+   Int_t DistancetoPrimitive(Int_t px, Int_t py) override;
    void Paint(Option_t *option = "") override;
    void Print(Option_t *option = "") const override;
    virtual void SetChisquare(Double_t chi2) { fChisquare = chi2; }

@@ -17,6 +17,7 @@
 class TDirectory;
 class TF1;
 class TList;
+class TVirtualHistPainter;
 
 namespace rootlite {
 namespace io {
@@ -44,6 +45,7 @@ protected:
    TArrayD fSumw2;       // sums of squared weights per cell, empty when off
    TString fOption;      // default drawing option
    TList *fFunctions;    // fitted functions and other attached objects, owned
+   TVirtualHistPainter *fPainter = 0; // made on the first paint, owned
    TDirectory *fDirectory; // directory holding the histogram, or null
    Int_t fDimension;     // 1, 2 or 3
 
@@ -65,6 +67,7 @@ private:
    template <typename Edge> void InitVariable(const char *name, const char *title, Int_t nbinsx, const Edge *xbins);
    void SetBinsSize();
    void DeleteFunctions(Bool_t keepStats);
+   void RangeExtrema(Double_t maxval, Double_t minval, Double_t *max, Double_t *min) const;
    Int_t FitImpl(TF1 *f1, Option_t *option, Option_t *goption, Double_t xxmin, Double_t xxmax, TFitResultPtr &result);
 
 public:
@@ -156,6 +159,9 @@ public:
    virtual Double_t Interpolate(Double_t x) const;
    virtual Double_t Interpolate(Double_t x, Double_t y) const;
    virtual Double_t Interpolate(Double_t x, Double_t y, Double_t z) const;
+   Int_t DistancetoPrimitive(Int_t px, Int_t py) override;
+   void ExecuteEvent(Int_t event, Int_t px, Int_t py) override;
+   virtual TVirtualHistPainter *GetPainter(Option_t *option = "");
    void Paint(Option_t *option = "") override;
    void Print(Option_t *option = "") const override;
    virtual void PutStats(Double_t *stats);
@@ -212,6 +218,13 @@ public:
    void AddBinContent(Int_t bin) override { ++fArray[bin]; }
    void AddBinContent(Int_t bin, Double_t w) override { fArray[bin] += w; }
    void Copy(TObject &hnew) const override;
+   using TH1::GetBinContent;
+   /// As TH1's, reading the array in place.
+   Double_t GetBinContent(Int_t bin) const override
+   {
+      if (fNcells <= 0 || fN < fNcells) return TH1::GetBinContent(bin);
+      return fArray[bin < 0 ? 0 : (bin >= fNcells ? fNcells - 1 : bin)];
+   }
    void Reset(Option_t *option = "") override;
    void SetBinsLength(Int_t n = -1) override;
 };

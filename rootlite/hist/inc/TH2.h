@@ -91,6 +91,28 @@ public:
    void AddBinContent(Int_t bin) override { ++fArray[bin]; }
    void AddBinContent(Int_t bin, Double_t w) override { fArray[bin] += w; }
    void Copy(TObject &hnew) const override;
+   using TH2::GetBinContent;
+   using TH2::SetBinContent;
+   /// As TH2's, with the cell found and read in place.
+   Double_t GetBinContent(Int_t binx, Int_t biny) const override
+   {
+      Int_t bin = TH2::GetBin(binx, biny);
+      if (bin >= fNcells || fN < fNcells) return TH2::GetBinContent(binx, biny);
+      return fArray[bin];
+   }
+   /// As TH2's: one entry counted and the sums marked stale, also for a
+   /// cell refused; the cell written in place.
+   void SetBinContent(Int_t binx, Int_t biny, Double_t content) override
+   {
+      Int_t bin = TH2::GetBin(binx, biny);
+      if (fN < fNcells || bin >= fNcells) {
+         TH2::SetBinContent(binx, biny, content);
+         return;
+      }
+      fEntries++;
+      fTsumw = 0;
+      fArray[bin] = content;
+   }
    void Reset(Option_t *option = "") override;
    void SetBinsLength(Int_t n = -1) override;
 };

@@ -1,5 +1,6 @@
 // TF1: parameters, evaluation, built-in formulas and the global list.
 #include "TF1.h"
+#include "TVirtualHistPainter.h"
 
 #include "FixedParameter.h"
 #include "RootliteInterpreter.h"
@@ -424,8 +425,18 @@ Double_t TF1::GetProb() const
    return gsl_cdf_chisq_Q(fChisquare, ndf);
 }
 
-/// Painting is done by the pad library, which evaluates the function.
-void TF1::Paint(Option_t *) {}
+/// Paints the curve through the function painter of the pad library.
+void TF1::Paint(Option_t *option)
+{
+   if (TVirtualHistPainter *painter = TVirtualHistPainter::FunctionPainter()) painter->PaintFunction(this, option);
+}
+
+/// Distance in pixels from (px, py) to the drawn curve.
+Int_t TF1::DistancetoPrimitive(Int_t px, Int_t py)
+{
+   TVirtualHistPainter *painter = TVirtualHistPainter::FunctionPainter();
+   return painter ? painter->DistancetoFunction(this, px, py) : 9999;
+}
 
 /// Name, formula and parameters.
 void TF1::Print(Option_t *) const

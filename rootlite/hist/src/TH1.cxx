@@ -1,6 +1,7 @@
 // TH1 and TH1D: cells, statistics, contours, directory registration and
 // the attached functions.
 #include "TH1.h"
+#include "TVirtualHistPainter.h"
 
 #include "TStyle.h"
 
@@ -114,6 +115,8 @@ void TH1::SetBinsSize()
 /// Deletes the attached functions and leaves the directory.
 TH1::~TH1()
 {
+   delete fPainter;
+   fPainter = 0;
    if (fFunctions) {
       DeleteFunctions(kFALSE);
       delete fFunctions;
@@ -399,17 +402,50 @@ TF1 *TH1::GetFunction(const char *name) const
    return name ? dynamic_cast<TF1 *>(fFunctions->FindObject(name)) : 0;
 }
 
+/// The largest content below maxval and the smallest above minval over the
+/// display range, in one pass (either pointer may be null). Cells held in
+/// a TArrayD are read in place; the extrema are those of the cell-by-cell
+/// scan ROOT makes (visiting a clamped cell twice changes neither).
+void TH1::RangeExtrema(Double_t maxval, Double_t minval, Double_t *max, Double_t *min) const
+{
+   Double_t maximum = -FLT_MAX, minimum = FLT_MAX;
+   const TArrayD *cells = dynamic_cast<const TArrayD *>(this);
+   if (cells && cells->fN == fNcells && fNcells > 0 && fDimension <= 2) {
+      const Int_t nx2 = fXaxis.GetNbins() + 2;
+      const Int_t x1 = std::max(0, fXaxis.GetFirst()), x2 = std::min(nx2 - 1, fXaxis.GetLast());
+      Int_t y1 = 0, y2 = 0;
+      if (fDimension == 2) {
+         y1 = std::max(0, fYaxis.GetFirst());
+         y2 = std::min(fYaxis.GetNbins() + 1, fYaxis.GetLast());
+      }
+      const Bool_t empty = fZaxis.GetFirst() > fZaxis.GetLast() || (fDimension == 1 && fYaxis.GetFirst() > fYaxis.GetLast());
+      for (Int_t biny = y1; !empty && biny <= y2; ++biny) {
+         const Double_t *row = cells->fArray + (Long64_t)nx2 * biny;
+         for (Int_t binx = x1; binx <= x2; ++binx) {
+            const Double_t value = row[binx];
+            if (value > maximum && value < maxval) maximum = value;
+            if (value < minimum && value > minval) minimum = value;
+         }
+      }
+   } else {
+      for (Int_t binz = fZaxis.GetFirst(); binz <= fZaxis.GetLast(); ++binz)
+         for (Int_t biny = fYaxis.GetFirst(); biny <= fYaxis.GetLast(); ++biny)
+            for (Int_t binx = fXaxis.GetFirst(); binx <= fXaxis.GetLast(); ++binx) {
+               Double_t value = RetrieveBinContent(GetBin(binx, biny, binz));
+               if (value > maximum && value < maxval) maximum = value;
+               if (value < minimum && value > minval) minimum = value;
+            }
+   }
+   if (max) *max = maximum;
+   if (min) *min = minimum;
+}
+
 /// Largest content below maxval in the display range, or the stored maximum.
 Double_t TH1::GetMaximum(Double_t maxval) const
 {
    if (fMaximum != -1111) return fMaximum;
-   Double_t maximum = -FLT_MAX;
-   for (Int_t binz = fZaxis.GetFirst(); binz <= fZaxis.GetLast(); ++binz)
-      for (Int_t biny = fYaxis.GetFirst(); biny <= fYaxis.GetLast(); ++biny)
-         for (Int_t binx = fXaxis.GetFirst(); binx <= fXaxis.GetLast(); ++binx) {
-            Double_t value = RetrieveBinContent(GetBin(binx, biny, binz));
-            if (value > maximum && value < maxval) maximum = value;
-         }
+   Double_t maximum;
+   RangeExtrema(maxval, -FLT_MAX, &maximum, 0);
    return maximum;
 }
 
@@ -434,13 +470,8 @@ Int_t TH1::GetMaximumBin() const
 Double_t TH1::GetMinimum(Double_t minval) const
 {
    if (fMinimum != -1111) return fMinimum;
-   Double_t minimum = FLT_MAX;
-   for (Int_t binz = fZaxis.GetFirst(); binz <= fZaxis.GetLast(); ++binz)
-      for (Int_t biny = fYaxis.GetFirst(); biny <= fYaxis.GetLast(); ++biny)
-         for (Int_t binx = fXaxis.GetFirst(); binx <= fXaxis.GetLast(); ++binx) {
-            Double_t value = RetrieveBinContent(GetBin(binx, biny, binz));
-            if (value < minimum && value > minval) minimum = value;
-         }
+   Double_t minimum;
+   RangeExtrema(FLT_MAX, minval, 0, &minimum);
    return minimum;
 }
 
@@ -545,6 +576,25 @@ Double_t TH1::Interpolate(Double_t x) const
       return 0;
    }
    Int_t nbins = fXaxis.GetNbins();
+   if (!fXaxis.IsVariableBinSize() && nbins >= 2) {
+      // Fixed bins: the centres as GetBinCenter gives them, from the kept
+      // width; the bracketing pair found without FindFixBin's division.
+      Double_t inv;
+      const Double_t w = fXaxis.FixedBinWidth(inv), xmin = fXaxis.GetXmin();
+      auto center = [xmin, w](Int_t b) { return xmin + (b - 1) * w + 0.5 * w; };
+      if (x <= center(1)) return RetrieveBinContent(1);
+      if (x >= center(nbins)) return RetrieveBinContent(nbins);
+      if (std::isnan(x)) return NAN;
+      Double_t u = (x - xmin) * inv + 0.5;
+      Int_t left = u < 1 ? 1 : (u >= nbins - 1 ? nbins - 1 : (Int_t)u);
+      // center(left) < x <= center(left + 1), as ROOT's choice of pair.
+      while (left > 1 && !(center(left) < x)) --left;
+      while (left < nbins - 1 && center(left + 1) < x) ++left;
+      const Double_t x0 = center(left), x1 = center(left + 1);
+      const Double_t y0 = RetrieveBinContent(left), y1 = RetrieveBinContent(left + 1);
+      if (x1 == x0) return y0;
+      return y0 + (x - x0) * ((y1 - y0) / (x1 - x0));
+   }
    if (x <= fXaxis.GetBinCenter(1)) return RetrieveBinContent(1);
    if (x >= fXaxis.GetBinCenter(nbins)) return RetrieveBinContent(nbins);
    if (std::isnan(x)) return NAN;
@@ -571,8 +621,31 @@ Double_t TH1::Interpolate(Double_t, Double_t, Double_t) const
    return 0;
 }
 
-/// Painting is done by the pad library, which reads the histogram.
-void TH1::Paint(Option_t *) {}
+/// The histogram's painter, made on first use (null without a pad library).
+TVirtualHistPainter *TH1::GetPainter(Option_t *)
+{
+   if (!fPainter) fPainter = TVirtualHistPainter::HistPainter(this);
+   return fPainter;
+}
+
+/// Distance in pixels from (px, py) to the drawn histogram, from its painter.
+Int_t TH1::DistancetoPrimitive(Int_t px, Int_t py)
+{
+   return fPainter ? fPainter->DistancetoPrimitive(px, py) : 9999;
+}
+
+/// Hands a pointer event to the painter.
+void TH1::ExecuteEvent(Int_t event, Int_t px, Int_t py)
+{
+   if (fPainter) fPainter->ExecuteEvent(event, px, py);
+}
+
+/// Paints through the histogram painter, with option or else fOption.
+void TH1::Paint(Option_t *option)
+{
+   if (!GetPainter(option)) return;
+   fPainter->Paint(option && *option ? option : fOption.Data());
+}
 
 /// One summary line.
 void TH1::Print(Option_t *) const
@@ -767,8 +840,14 @@ void TH1::SetContour(Int_t nlevels, const Double_t *levels)
       SetBit(kUserContour);
       return;
    }
-   Double_t zmin = GetMinimum();
-   Double_t zmax = GetMaximum();
+   // GetMinimum() and GetMaximum(), in one scan when neither is stored.
+   Double_t zmin = fMinimum, zmax = fMaximum;
+   if (zmin == -1111 && zmax == -1111)
+      RangeExtrema(FLT_MAX, -FLT_MAX, &zmax, &zmin);
+   else {
+      zmin = GetMinimum();
+      zmax = GetMaximum();
+   }
    if (zmin == zmax && zmin != 0) {
       zmax += 0.01 * std::fabs(zmax);
       zmin -= 0.01 * std::fabs(zmin);

@@ -73,6 +73,58 @@ TEST_P(InterpolateTest, LinearBetweenCentresFlatOutside)
 
 INSTANTIATE_TEST_SUITE_P(Hist, InterpolateTest, ::testing::ValuesIn(kInterpolateCases));
 
+/// ROOT's TH1::Interpolate, written out: FindFixBin, then the pair of
+/// centres around x, then y0 + (x - x0) * ((y1 - y0) / (x1 - x0)).
+Double_t RootInterpolate(const TH1D &h, Double_t x)
+{
+   const TAxis *a = h.GetXaxis();
+   Int_t n = a->GetNbins(), xbin = a->FindFixBin(x);
+   if (x <= a->GetBinCenter(1)) return h.GetBinContent(1);
+   if (x >= a->GetBinCenter(n)) return h.GetBinContent(n);
+   Int_t left = x <= a->GetBinCenter(xbin) ? xbin - 1 : xbin;
+   Double_t x0 = a->GetBinCenter(left), x1 = a->GetBinCenter(left + 1);
+   Double_t y0 = h.GetBinContent(left), y1 = h.GetBinContent(left + 1);
+   return y0 + (x - x0) * ((y1 - y0) / (x1 - x0));
+}
+
+// The division-free search for the pair of centres gives exactly ROOT's
+// TH1::Interpolate result, at centres, edges and between them, on axes
+// whose width is not a round number.
+TEST_F(DetachedHistograms, InterpolateEqualsRootsFormulaExactly)
+{
+   const Double_t limits[][2] = {{0, 37.3}, {-4.1, 9.7}, {1e6, 1e6 + 0.37}};
+   for (const auto &l : limits) {
+      TH1D h("hexact", "", 97, l[0], l[1]);
+      for (Int_t b = 1; b <= 97; ++b) h.SetBinContent(b, std::sin(0.37 * b) * 1000 + b);
+      const TAxis *a = h.GetXaxis();
+      for (Int_t b = 0; b <= 98; ++b) {
+         const Double_t xs[] = {a->GetBinCenter(b), a->GetBinLowEdge(b), std::nextafter(a->GetBinLowEdge(b), 1e300),
+                                std::nextafter(a->GetBinCenter(b), -1e300), a->GetBinLowEdge(b) + 0.3 * a->GetBinWidth(b)};
+         for (Double_t x : xs) EXPECT_EQ(h.Interpolate(x), RootInterpolate(h, x)) << l[0] << " bin " << b << " x " << x;
+      }
+   }
+}
+
+// ROOT's TH1::SetContour without levels: levels from GetMinimum() and
+// GetMaximum() over the display range (stored values honoured), and
+// GetMaximum/GetMinimum skip cells outside it.
+TEST_F(DetachedHistograms, ContourLevelsFollowTheDisplayRangeExtrema)
+{
+   TH2D h("hlevels", "", 4, 0, 4, 3, 0, 3);
+   for (Int_t x = 0; x <= 5; ++x)
+      for (Int_t y = 0; y <= 4; ++y) h.SetBinContent(x, y, 10 * x + y);
+   h.SetBinContent(0, 0, -1000); // underflow: outside the range
+   h.SetContour(4);
+   EXPECT_EQ(h.GetContourLevel(0), 11.0);
+   EXPECT_EQ(h.GetContourLevel(1), 11.0 + 32.0 / 4);
+   h.GetXaxis()->SetRange(2, 3);
+   EXPECT_EQ(h.GetMaximum(), 33.0);
+   EXPECT_EQ(h.GetMinimum(), 21.0);
+   h.SetMinimum(0);
+   h.SetContour(2);
+   EXPECT_EQ(h.GetContourLevel(1), 33.0 / 2);
+}
+
 TEST_F(DetachedHistograms, InterpolateOfNaNIsNaN)
 {
    auto h = MakeSteps({10, 20, 40, 80});

@@ -32,7 +32,7 @@ class FileStore {
 
 public:
    static constexpr size_t kBufferSize = 1 << 20;
-   static constexpr size_t kWindowSize = 1 << 18;
+   static constexpr size_t kWindowSize = 1 << 17;
 
    FileStore(int fd, bool writable, uint64_t size);
    ~FileStore();

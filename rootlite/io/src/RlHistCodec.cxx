@@ -281,7 +281,14 @@ inline bool SameText(const TString &s, const char *p, uint32_t n)
    if ((uint32_t)s.Length() != n) return false;
    const char *c = s.Data();
    if (n > 64) return std::memcmp(c, p, n) == 0;
-   for (uint32_t i = 0; i < n; ++i)
+   uint32_t i = 0;
+   for (; i + 8 <= n; i += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, c + i, 8);
+      std::memcpy(&b, p + i, 8);
+      if (a != b) return false;
+   }
+   for (; i < n; ++i)
       if (c[i] != p[i]) return false;
    return true;
 }

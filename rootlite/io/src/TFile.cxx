@@ -386,7 +386,10 @@ Bool_t TFile::WriteKeys()
    // The directory is written out before the header points at it, so a
    // writer killed in between leaves the previous checkpoint intact.
    bool ok = fStore->Flush() && fStore->WriteAt(0, h.fData.data(), h.Size()) && !fStore->Failed();
-   if (!ok) Error("Close", "error writing file %s: %s", GetName(), fStore->GetError().c_str());
+   if (!ok) {
+      Error("Close", "error writing file %s: %s", GetName(), fStore->GetError().c_str());
+      SetBit(kWriteError);
+   }
    fDirty = kFALSE;
    return ok;
 }
@@ -488,6 +491,7 @@ Int_t TFile::WriteRecord(const char *name, const char *classname, const char *ti
    }
    fStore->Flush(); // as ROOT's TKey::WriteFile: the record reaches the file now
    if (fStore->Failed()) {
+      SetBit(kWriteError);
       Error("WriteTObject", "error writing %s to file %s: %s", name, GetName(), fStore->GetError().c_str());
       return 0;
    }

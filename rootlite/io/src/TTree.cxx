@@ -34,7 +34,9 @@ struct TreeData {
    std::vector<unsigned char> fMem;   // entry bytes of a tree in memory
    std::vector<uint64_t> fChunks;     // offsets of full index blocks in the file
    std::vector<IndexEntry> fTail;     // index of the entries after the last block
-   std::vector<std::vector<IndexEntry>> fBlocks; // index blocks read so far
+   std::vector<IndexEntry> fBlock;    // the index block read last, when reading in order
+   uint64_t fBlockNo = (uint64_t)-1;  // its number
+   Long64_t fLocated = -(Long64_t)kIndexChunk - 2; // the entry located last
    Long64_t fEntries = 0;
    std::vector<unsigned char> fScratch;
    WBuffer fFill;
@@ -47,8 +49,8 @@ struct TreeData {
    const char *FileName() const { return fFileName.c_str(); }
 
    /// Finds entry e through the index; false when its index block is
-   /// unreadable. Index blocks read from the file are kept (16 bytes an
-   /// entry), so reading in any order costs one read per block.
+   /// unreadable. One index block is kept in memory; other reads take just
+   /// their index entry.
    bool Locate(Long64_t e, IndexEntry &ie)
    {
       uint64_t chunk = (uint64_t)e / kIndexChunk;
@@ -56,19 +58,32 @@ struct TreeData {
          ie = fTail[(uint64_t)e - fChunks.size() * kIndexChunk];
          return true;
       }
-      if (fBlocks.size() != fChunks.size()) fBlocks.resize(fChunks.size());
-      std::vector<IndexEntry> &block = fBlocks[chunk];
-      if (block.empty()) {
+      const uint64_t at = (uint64_t)e % kIndexChunk;
+      // Reading in order, or a second read in one block (a picker moving
+      // over neighbouring pixels): keep that block.
+      const bool keep = e == fLocated + 1 || chunk == (uint64_t)fLocated / kIndexChunk;
+      fLocated = e;
+      if (chunk != fBlockNo && keep) {
          fScratch.resize((size_t)kIndexChunk * kIndexEntrySize);
+         fBlockNo = (uint64_t)-1;
          if (!fStore->Read(fChunks[chunk], fScratch.size(), fScratch.data())) return false;
-         block.resize(kIndexChunk);
+         fBlock.resize(kIndexChunk);
          RBuffer r(fScratch.data(), fScratch.size());
-         for (IndexEntry &b : block) {
+         for (IndexEntry &b : fBlock) {
             b.fOffset = r.U64();
             b.fLength = r.U64();
          }
+         fBlockNo = chunk;
       }
-      ie = block[(uint64_t)e % kIndexChunk];
+      if (chunk == fBlockNo) {
+         ie = fBlock[at];
+         return true;
+      }
+      unsigned char raw[kIndexEntrySize];
+      if (!fStore->Read(fChunks[chunk] + at * kIndexEntrySize, kIndexEntrySize, raw)) return false;
+      RBuffer r(raw, kIndexEntrySize);
+      ie.fOffset = r.U64();
+      ie.fLength = r.U64();
       return true;
    }
 
@@ -192,7 +207,8 @@ void TTree::UseDirectoryStorage()
       fData->fMem.clear();
       fData->fTail.clear();
       fData->fChunks.clear();
-      fData->fBlocks.clear();
+      fData->fBlock.clear();
+      fData->fBlockNo = (uint64_t)-1;
    }
 }
 
@@ -423,14 +439,20 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
 }
 
 /// Writes the tree's record (its entry index so far) into its file: a
-/// checkpoint up to which a killed writer's file can be recovered. Returns
-/// the bytes written, 0 when the tree is not in a writable file.
-Long64_t TTree::AutoSave(Option_t *)
+/// checkpoint up to which a killed writer's file can be recovered
+/// ("SaveSelf": one it opens at without recovery). Returns the bytes
+/// written, 0 when the tree is not in a writable file.
+Long64_t TTree::AutoSave(Option_t *option)
 {
    TFile *file = GetCurrentFile();
    if (!file || !file->IsWritable() || fData->fStore != file->fStore) return 0;
    fSavedBytes = fTotBytes;
-   return file->WriteTObject(this);
+   Long64_t n = file->WriteTObject(this);
+   // "SaveSelf", as ROOT: the key directory and the header too.
+   TString opt = option ? option : "";
+   opt.ToLower();
+   if (n && opt.Contains("saveself")) file->WriteKeys();
+   return n;
 }
 
 /// Sets how often Fill saves the tree by itself: every autos entries when

@@ -78,14 +78,6 @@ std::vector<BadFile> OpenCases()
    return cases;
 }
 
-/// The expected line with the path put in.
-std::string WithPath(std::string line, const std::string &path)
-{
-   size_t at = line.find("%s");
-   if (at != std::string::npos) line.replace(at, 2, path);
-   return line;
-}
-
 // As ROOT's TFile::TFile zombie path: null from TFile::Open, one error line,
 // and gROOT (not the directory current before) is the current directory.
 TEST(BadFiles, OpenGivesNullAndOneErrorLine)
@@ -197,13 +189,11 @@ TEST(BadFiles, CorruptEntryGivesMinusOneAndKeepsTheBuffer)
    std::string path = Path("badentry.root");
    WriteBytes(path, bytes);
 
-   TFile *f = TFile::Open(path.c_str());
-   ASSERT_NE(f, nullptr);
-   TTree *t = f->Get<TTree>("rctree");
+   BoundCurves c(path);
+   TTree *t = c.fTree;
    ASSERT_NE(t, nullptr);
-   TH1D *h = 0;
-   t->SetBranchAddress("rchist", &h);
    ASSERT_GT(t->GetEntry(0), 0);
+   TH1D *h = c.fHist;
    Int_t got = 0;
    std::vector<std::string> err = ErrorLines([&] { got = t->GetEntry(1); });
    EXPECT_EQ(got, -1);
@@ -212,8 +202,6 @@ TEST(BadFiles, CorruptEntryGivesMinusOneAndKeepsTheBuffer)
    EXPECT_STREQ(h->GetTitle(), "pixel (1, 1)") << "the buffer keeps entry 0";
    EXPECT_EQ(h->GetBinContent(3), 3);
    EXPECT_GT(t->GetEntry(2), 0) << "later entries still read";
-   delete f;
-   delete h;
 }
 
 // A call on the wrong object or in the wrong state, and its one error line.

@@ -94,6 +94,34 @@ inline void WriteCurveFile(const std::string &path, Int_t n, Int_t nbins = 20)
    delete h;
 }
 
+/// The expected line with the path put in for "%s".
+inline std::string WithPath(std::string line, const std::string &path)
+{
+   size_t at = line.find("%s");
+   if (at != std::string::npos) line.replace(at, 2, path);
+   return line;
+}
+
+// A curve file opened for reading, its tree "rctree" bound to fHist.
+struct BoundCurves {
+   TFile *fFile;
+   TTree *fTree = 0;
+   TH1D *fHist = 0;
+   explicit BoundCurves(const std::string &path) : fFile(TFile::Open(path.c_str()))
+   {
+      if (fFile) fTree = fFile->Get<TTree>("rctree");
+      if (fTree) fTree->SetBranchAddress("rchist", &fHist);
+   }
+   ~BoundCurves()
+   {
+      if (fTree && fFile && fFile->IsOpen()) fTree->ResetBranchAddresses();
+      delete fFile;
+      delete fHist;
+   }
+   BoundCurves(const BoundCurves &) = delete;
+   BoundCurves &operator=(const BoundCurves &) = delete;
+};
+
 /// Little-endian integer of the given width at offset at.
 inline unsigned long long Le(const std::vector<unsigned char> &b, size_t at, int width)
 {

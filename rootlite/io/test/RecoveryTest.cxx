@@ -14,14 +14,6 @@ namespace {
 
 const Int_t kBins = 20;
 
-/// The lines with the path put in for "%s".
-std::string WithPath(std::string line, const std::string &path)
-{
-   size_t at = line.find("%s");
-   if (at != std::string::npos) line.replace(at, 2, path);
-   return line;
-}
-
 /// Checks that tree "rctree" of f holds exactly curves 0..n-1.
 void ExpectCurves(TFile *f, Long64_t n)
 {
@@ -73,8 +65,11 @@ TEST(Recovery, TruncatedFileKeepsTheObjectsBeforeTheCut)
       EXPECT_TRUE(f->TestBit(TFile::kRecovered));
       EXPECT_EQ(err.back(), "Warning in <TFile::Init>: successfully recovered " + std::to_string(whole) + " keys");
       EXPECT_EQ(f->GetListOfKeys()->GetEntries(), (Int_t)whole);
-      for (const KeyInfo &k : keys)
-         if (k.fSeek + k.fNbytes <= cut) EXPECT_NE(f->Get(k.fName.c_str()), nullptr) << k.fName;
+      for (const KeyInfo &k : keys) {
+         if (k.fSeek + k.fNbytes <= cut) {
+            EXPECT_NE(f->Get(k.fName.c_str()), nullptr) << k.fName;
+         }
+      }
       if (f->FindKey("rctree")) ExpectCurves(f, 3);
       delete f;
    }
@@ -90,6 +85,7 @@ struct KilledWriter {
 
 const KilledWriter kKilledWriters[] = {
    {"TTree::AutoSave", [](TFile *, TTree *t) { t->AutoSave(); }, 2},
+   {"TTree::AutoSave SaveSelf", [](TFile *, TTree *t) { t->AutoSave("SaveSelf"); }, 2},
    {"TObject::Write", [](TFile *, TTree *t) { t->Write(); }, 2},
    {"TFile::Write", [](TFile *f, TTree *) { f->Write(); }, 3}, // hmu written twice
 };
@@ -233,13 +229,11 @@ TEST(ChangedFile, ReadPastTheCurrentEndIsAReadError)
    const std::string path = Path("changed.root");
    WriteCurveFile(path, 3000, kBins);
    const std::vector<unsigned char> bytes = ReadBytes(path);
-   TFile *f = TFile::Open(path.c_str());
-   ASSERT_NE(f, nullptr);
-   TTree *t = f->Get<TTree>("rctree");
+   BoundCurves c(path);
+   TTree *t = c.fTree;
    ASSERT_NE(t, nullptr);
-   TH1D *h = 0;
-   t->SetBranchAddress("rchist", &h);
    ASSERT_GT(t->GetEntry(10), 0);
+   TH1D *&h = c.fHist;
 
    ASSERT_EQ(::truncate(path.c_str(), (off_t)(bytes.size() / 2)), 0);
    ASSERT_GT(t->GetEntry(11), 0); // before the cut
@@ -263,9 +257,6 @@ TEST(ChangedFile, ReadPastTheCurrentEndIsAReadError)
    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
    err = ErrorLines([&] { EXPECT_EQ(t->GetEntry(5), -1); });
    EXPECT_EQ(err.size(), 1u);
-   t->ResetBranchAddresses();
-   delete h;
-   delete f;
 }
 
 } // namespace

@@ -1,0 +1,214 @@
+// The batch pictures of "tovalin inspect".
+#include "Render.h"
+
+#include "Session.h"
+#include "Statistics.h"
+#include "tovalin.h"
+
+#include "Buttons.h"
+#include "TAxis.h"
+#include "TCanvas.h"
+#include "TError.h"
+#include "TF1.h"
+#include "TH1.h"
+#include "TH2.h"
+#include "TList.h"
+#include "TROOT.h"
+#include "TSeqCollection.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+
+namespace TovalinApp {
+
+namespace {
+
+/// "DIR/stem.ext".
+std::string PathOf(const Options &opt, const std::string &stem, const char *ext)
+{
+   return opt.fOut + "/" + stem + "." + ext;
+}
+
+/// Moves the cursor over (x, y) in map units on the image canvas, as a user
+/// would, so that the picker shows that pixel; gives the bin the picker
+/// finds there. False when the map is not what the cursor selects there
+/// (too near the frame).
+bool HoverAt(TCanvas *c2, TH2D *map, double x, double y, int &ix, int &iy)
+{
+   c2->cd();
+   const int px = c2->XtoAbsPixel(x), py = c2->YtoAbsPixel(y);
+   ix = map->GetXaxis()->FindBin(c2->AbsPixeltoX(px));
+   iy = map->GetYaxis()->FindBin(c2->AbsPixeltoY(py));
+   c2->HandleInput(kMouseMotion, px, py);
+   return c2->GetSelected() == map;
+}
+
+/// Draws a map on a fresh image canvas, sized for that map.
+void DrawFresh(Session &session, TH2D *map)
+{
+   delete FindCanvas("c2");
+   session.Inspector().Draw(map);
+}
+
+/// The picked pixels' curves: DIR/curve_IX_IY.png.
+bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::ostream &err)
+{
+   TH2D *map = session.Map(opt.fMap);
+   TCanvas *c2 = FindCanvas("c2");
+   for (const Pick &p : opt.fPicks) {
+      const double x = p.fInBins ? map->GetXaxis()->GetBinCenter(p.fIx) : p.fU;
+      const double y = p.fInBins ? map->GetYaxis()->GetBinCenter(p.fIy) : p.fV;
+      int ix = 0, iy = 0;
+      if (!c2 || !HoverAt(c2, map, x, y, ix, iy)) {
+         err << "tovalin: pixel (" << ix << ", " << iy << ") lies too near the map's frame to be picked\n";
+         return false;
+      }
+      const std::string stem = "curve_" + std::to_string(ix) + "_" + std::to_string(iy);
+      if (!SaveCanvas(FindCanvas("c1"), opt, stem, out)) return false;
+      if (TH1 *curve = ShownCurve(FindCanvas("c1"))) out << "  " << DescribeCurve(*curve) << "\n";
+   }
+   return true;
+}
+
+/// Column and row slices: DIR/MAP_column_N.png, DIR/MAP_row_N.png.
+bool RenderSlices(Session &session, const Options &opt, std::ostream &out)
+{
+   TH2D *map = session.Map(opt.fMap);
+   const std::string name = map->GetName();
+   for (int ix : opt.fSliceX) {
+      session.RestoreTitle(opt.fMap);
+      if (session.Inspector().SliceX(map, ix) != 0) return false;
+      if (!SaveCanvas(FindCanvas("c1"), opt, name + "_column_" + std::to_string(ix), out)) return false;
+   }
+   for (int iy : opt.fSliceY) {
+      session.RestoreTitle(opt.fMap);
+      if (session.Inspector().SliceY(map, iy) != 0) return false;
+      if (!SaveCanvas(FindCanvas("c1"), opt, name + "_row_" + std::to_string(iy), out)) return false;
+   }
+   return true;
+}
+
+/// The map cropped (a copy: cropping replaces the map it is given), keeping
+/// its unit on the colour scale: DIR/MAP_crop.png.
+bool RenderCrop(Session &session, const Options &opt, std::ostream &out)
+{
+   TH2D *map = session.Map(opt.fMap);
+   session.RestoreTitle(opt.fMap);
+   const std::string name = std::string(map->GetName()) + "_crop";
+   TH2D *copy = static_cast<TH2D *>(map->Clone(name.c_str()));
+   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+   if (opt.fCropBox.size() == 4) x0 = opt.fCropBox[0], x1 = opt.fCropBox[1], y0 = opt.fCropBox[2], y1 = opt.fCropBox[3];
+   TH2D *cropped = session.Inspector().Crop(copy, &x0, &x1, &y0, &y1);
+   if (!cropped) return false;
+   cropped->SetContour(TovalinMaps::UnitMarker(opt.fMap));
+   cropped->SetTitle((std::string(session.OriginalTitle(opt.fMap)) + ", cropped").c_str());
+   ApplyReadableScale(*cropped, *session.Map(TovalinMaps::kBase), x0, y0);
+   DrawFresh(session, cropped);
+   out << "crop box of " << map->GetName() << ": x bins " << x0 << ".." << x1 << ", y bins " << y0 << ".." << y1
+       << "\n";
+   return SaveCanvas(FindCanvas("c2"), opt, name, out);
+}
+
+/// The centroid map with the dispersion trend removed: DIR/hmu_dispersion_removed.png.
+bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream &out)
+{
+   TH2D *hmu = session.Map(TovalinMaps::kMu);
+   session.RestoreTitle(TovalinMaps::kMu);
+   session.Inspector().RemoveDispersion(hmu, opt.fDispersionSlope);
+   hmu->SetTitle((std::string(session.OriginalTitle(TovalinMaps::kMu)) + ", dispersion removed").c_str());
+   ApplyReadableScale(*hmu, *session.Map(TovalinMaps::kBase));
+   DrawFresh(session, hmu);
+   return SaveCanvas(FindCanvas("c2"), opt, "hmu_dispersion_removed", out);
+}
+
+} // namespace
+
+TCanvas *FindCanvas(const char *name)
+{
+   return dynamic_cast<TCanvas *>(gROOT->GetListOfCanvases()->FindObject(name));
+}
+
+TH1 *ShownCurve(TCanvas *canvas)
+{
+   if (!canvas) return nullptr;
+   TIter next(canvas->GetListOfPrimitives());
+   while (TObject *obj = next())
+      if (obj->InheritsFrom("TH1") && !obj->InheritsFrom("TH2")) return static_cast<TH1 *>(obj);
+   return nullptr;
+}
+
+bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, std::ostream &out)
+{
+   if (!canvas) return false;
+   canvas->Update();
+   std::vector<std::string> paths = {PathOf(opt, stem, "png")};
+   if (!opt.fFormat.empty()) paths.push_back(PathOf(opt, stem, opt.fFormat.c_str()));
+   for (const std::string &path : paths) {
+      // The program names what it wrote itself; the framework's notice is not needed.
+      const Int_t level = gErrorIgnoreLevel;
+      gErrorIgnoreLevel = kWarning;
+      canvas->SaveAs(path.c_str());
+      gErrorIgnoreLevel = level;
+      if (!std::ifstream(path).good()) return false;
+      out << "wrote " << path << "\n";
+   }
+   return true;
+}
+
+bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out)
+{
+   TCanvas *c1 = FindCanvas("c1");
+   TH1 *curve = ShownCurve(c1);
+   if (!curve) return false;
+   const std::string path = PathOf(opt, stem, "txt");
+   std::ofstream text(path);
+   text << "# " << curve->GetTitle() << "\n";
+   if (TF1 *shape = curve->GetFunction("rcshape")) {
+      text << "# fit " << shape->GetName() << ", chi2 / ndf = " << shape->GetChisquare() << " / " << shape->GetNDF()
+           << "\n";
+      for (int i = 0; i < shape->GetNpar(); ++i)
+         text << "# " << shape->GetParName(i) << " = " << shape->GetParameter(i) << " +- " << shape->GetParError(i)
+              << "\n";
+   } else {
+      text << "# not fitted\n";
+   }
+   text << "# theta (urad)  intensity\n" << std::setprecision(10);
+   for (int i = 1; i <= curve->GetNbinsX(); ++i)
+      text << curve->GetXaxis()->GetBinCenter(i) << " " << curve->GetBinContent(i) << "\n";
+   if (!text.flush()) return false;
+   if (!SaveCanvas(c1, opt, stem, out)) return false;
+   out << "wrote " << path << "\n";
+   return true;
+}
+
+void StartPicking(Session &session, const Options &opt)
+{
+   TH2D *map = session.Map(opt.fMap);
+   session.RestoreTitle(opt.fMap);
+   session.Inspector().PickOn(map);
+   ApplyReadableScale(*map, *session.Map(TovalinMaps::kBase));
+   if (TCanvas *c2 = FindCanvas("c2")) {
+      c2->Modified();
+      c2->Update();
+   }
+}
+
+int RenderBatch(Session &session, const Options &opt, std::ostream &out, std::ostream &err)
+{
+   StartPicking(session, opt);
+   if (!SaveCanvas(FindCanvas("c2"), opt, session.Map(opt.fMap)->GetName(), out)) {
+      err << "tovalin: cannot write pictures into " << opt.fOut << "\n";
+      return 1;
+   }
+   if (!SaveCanvas(FindCanvas("c1"), opt, "rcurve", out)) return 1;
+   if (TH1 *curve = ShownCurve(FindCanvas("c1"))) out << "  " << DescribeCurve(*curve) << "\n";
+   if (!RenderPicks(session, opt, out, err)) return 1;
+   if (!RenderSlices(session, opt, out)) return 1;
+   if (opt.fCrop && !RenderCrop(session, opt, out)) return 1;
+   if (opt.fRemoveDispersion && !RenderDispersionRemoved(session, opt, out)) return 1;
+   return 0;
+}
+
+} // namespace TovalinApp

@@ -1,0 +1,42 @@
+// Render: the pictures of the inspector's canvases, as the batch run of
+// "tovalin inspect" writes them, and the pieces the window run shares.
+#ifndef TOVALIN_APP_RENDER_H
+#define TOVALIN_APP_RENDER_H
+
+#include "Options.h"
+
+#include <ostream>
+#include <string>
+
+class TCanvas;
+class TH1;
+
+namespace TovalinApp {
+
+class Session;
+
+// The canvas of that name in the framework's list, or null.
+TCanvas *FindCanvas(const char *name);
+
+// The curve a single-curve canvas shows, or null.
+TH1 *ShownCurve(TCanvas *canvas);
+
+// Writes canvas to DIR/stem.png (and DIR/stem.<format> when one is asked
+// for) and names each file written on out; false when nothing could be written.
+bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, std::ostream &out);
+
+// Writes the curve shown on "c1" as DIR/stem.png and DIR/stem.txt: a header
+// with its title and fit parameters, then angle (µrad) and intensity per bin.
+bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out);
+
+// Starts picking on the chosen map as the prompt session does (PickOn), then
+// gives the map its readable colour scale.
+void StartPicking(Session &session, const Options &opt);
+
+// The batch run: map, whole-crystal curve, picked curves, slices, crop and
+// dispersion removal as pictures. Returns the exit status.
+int RenderBatch(Session &session, const Options &opt, std::ostream &out, std::ostream &err);
+
+} // namespace TovalinApp
+
+#endif

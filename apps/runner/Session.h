@@ -1,0 +1,53 @@
+// Session: one scan opened as the prompt session opens it: the inspector
+// constructed on the curve file and the scan log, then the maps file read, so
+// that the maps are found by name in the current directory. Every input is
+// checked first, so that a bad one gives one error line and nothing else.
+#ifndef TOVALIN_APP_SESSION_H
+#define TOVALIN_APP_SESSION_H
+
+#include "Options.h"
+#include "TovalinMaps.h"
+
+#include <memory>
+#include <string>
+
+class TFile;
+class TH2D;
+class tovalin;
+
+namespace TovalinApp {
+
+class Session {
+public:
+   Session();
+   ~Session();
+
+   // Checks and opens the inputs of opt; false with error set to the one line to print.
+   bool Open(const Options &opt, std::string &error);
+   // Checks the pixels, slices and crop box of opt against the maps' grid.
+   bool CheckMethods(const Options &opt, std::string &error) const;
+
+   tovalin &Inspector() { return *fInspector; }
+   TH2D *Map(TovalinMaps::EMap map) const { return fMaps[map]; }
+   // The map's title as read from the file (drawing appends to titles).
+   const char *OriginalTitle(TovalinMaps::EMap map) const { return fTitles[map].c_str(); }
+   // The maps' extent in millimetres, once normalized.
+   void MillimetreRange(double &u0, double &u1, double &v0, double &v1) const;
+   // Gives a map back the title it had in the file.
+   void RestoreTitle(TovalinMaps::EMap map) const;
+   double MicroradPerStep() const { return fMicroradPerStep; }
+
+private:
+   std::unique_ptr<tovalin> fInspector;
+   TFile *fMapsFile = nullptr;
+   TH2D *fMaps[TovalinMaps::kNumMaps] = {};
+   std::string fTitles[TovalinMaps::kNumMaps];
+   double fMicroradPerStep = 0;
+
+   Session(const Session &) = delete;
+   Session &operator=(const Session &) = delete;
+};
+
+} // namespace TovalinApp
+
+#endif

@@ -1,0 +1,106 @@
+// Map statistics over the crystal, readable colour scales, fitted curves.
+#include "Statistics.h"
+
+#include "TF1.h"
+#include "TH1.h"
+#include "TH2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace TovalinApp {
+
+double CurveFit::Fwhm() const
+{
+   return 2 * std::sqrt(2 * std::log(2.0)) * fWidth;
+}
+
+std::vector<double> KeptValues(const TH2D &map, const TH2D &hbase, int ix0, int iy0)
+{
+   std::vector<double> values;
+   for (int iy = 1; iy <= map.GetNbinsY(); ++iy)
+      for (int ix = 1; ix <= map.GetNbinsX(); ++ix) {
+         const double base = hbase.GetBinContent(ix + ix0 - 1, iy + iy0 - 1);
+         if (base == 0 || !std::isfinite(base)) continue;
+         const double v = map.GetBinContent(ix, iy);
+         if (std::isfinite(v)) values.push_back(v);
+      }
+   return values;
+}
+
+MapStatistics ComputeStatistics(const std::vector<double> &values)
+{
+   MapStatistics s;
+   s.fPixels = (int)values.size();
+   if (values.empty()) return s;
+   double sum = 0;
+   for (double v : values) sum += v;
+   s.fMean = sum / values.size();
+   double squares = 0; // about the mean, so that large offsets lose no digits
+   for (double v : values) squares += (v - s.fMean) * (v - s.fMean);
+   s.fStdDev = std::sqrt(squares / values.size());
+   s.fMin = *std::min_element(values.begin(), values.end());
+   s.fMax = *std::max_element(values.begin(), values.end());
+   return s;
+}
+
+bool PercentileRange(std::vector<double> values, double &lo, double &hi)
+{
+   if (values.empty()) return false;
+   std::sort(values.begin(), values.end());
+   const size_t last = values.size() - 1;
+   lo = values[(size_t)std::lround(0.01 * last)];
+   hi = values[(size_t)std::lround(0.99 * last)];
+   return true;
+}
+
+void ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0, int iy0)
+{
+   double lo = 0, hi = 0;
+   if (!PercentileRange(KeptValues(map, hbase, ix0, iy0), lo, hi)) return;
+   if (!(hi > lo)) { // one value: a band around it
+      const double margin = lo != 0 ? 0.01 * std::fabs(lo) : 1;
+      lo -= margin;
+      hi += margin;
+   }
+   map.SetMinimum(lo);
+   map.SetMaximum(hi);
+   // Equidistant levels over the new range, as many as before.
+   const int levels = map.GetContour();
+   if (levels > 0) map.SetContour(levels);
+}
+
+CurveFit FitOf(const TH1 &curve)
+{
+   CurveFit fit;
+   TF1 *shape = curve.GetFunction("rcshape");
+   if (!shape) return fit;
+   int mu = 2, sigma = 3; // the fitter's order: base, amp, mu, sigma
+   for (int i = 0; i < shape->GetNpar(); ++i) {
+      const std::string name = shape->GetParName(i);
+      if (name == "mu") mu = i;
+      if (name == "sigma") sigma = i;
+   }
+   if (shape->GetNpar() <= std::max(mu, sigma)) return fit;
+   fit.fCentroid = shape->GetParameter(mu);
+   fit.fCentroidError = shape->GetParError(mu);
+   fit.fWidth = std::fabs(shape->GetParameter(sigma));
+   fit.fWidthError = shape->GetParError(sigma);
+   fit.fOk = std::isfinite(fit.fCentroid) && std::isfinite(fit.fWidth);
+   return fit;
+}
+
+std::string DescribeCurve(const TH1 &curve)
+{
+   const CurveFit fit = FitOf(curve);
+   char text[256];
+   if (fit.fOk)
+      std::snprintf(text, sizeof(text), "%s: centroid %.1f µrad, width %.1f µrad", curve.GetTitle(), fit.fCentroid,
+                    fit.fWidth);
+   else
+      std::snprintf(text, sizeof(text), "%s: not fitted", curve.GetTitle());
+   return text;
+}
+
+} // namespace TovalinApp

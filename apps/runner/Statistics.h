@@ -1,0 +1,56 @@
+// Statistics of normalized maps over the crystal, and the readable colour
+// scale the program draws maps with. The crystal is the set of pixels the
+// validity cut of normalization keeps: the cut clears a pixel's baseline to 0
+// and keeps only pixels whose baseline is not 0, so a kept pixel is one whose
+// normalized baseline is not 0. A pixel whose fit gave NaN passes the cut
+// (no comparison with NaN holds) but has no value to count: it is left out
+// of every map, so that all eight are taken over the same pixels.
+#ifndef TOVALIN_APP_STATISTICS_H
+#define TOVALIN_APP_STATISTICS_H
+
+#include <string>
+#include <vector>
+
+class TH1;
+class TH2D;
+
+namespace TovalinApp {
+
+struct MapStatistics {
+   int fPixels = 0; // kept pixels with a finite value
+   double fMean = 0, fStdDev = 0, fMin = 0, fMax = 0;
+   double PeakToValley() const { return fMax - fMin; }
+};
+
+// Fitted position and width of a rocking curve (the fitted shape "rcshape").
+struct CurveFit {
+   bool fOk = false;
+   double fCentroid = 0, fCentroidError = 0, fWidth = 0, fWidthError = 0;
+   // Full width at half maximum of the fitted Gaussian: 2 sqrt(2 ln 2) sigma.
+   double Fwhm() const;
+};
+
+// Finite values of map at the kept pixels. A map cropped from the full grid
+// gives the full grid's bin (ix0, iy0) of its own first bin.
+std::vector<double> KeptValues(const TH2D &map, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
+
+// Mean, population standard deviation, extremes.
+MapStatistics ComputeStatistics(const std::vector<double> &values);
+
+// The 1st and 99th percentiles; false when there are no values.
+bool PercentileRange(std::vector<double> values, double &lo, double &hi);
+
+// Sets the map's colour scale to the percentile range of its kept pixels,
+// keeping its number of contour levels (its unit marker). Cells below the
+// range stay unpainted, as empty cells are; cells above take the top colour.
+void ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
+
+// The fit a curve carries; fOk false when it has none.
+CurveFit FitOf(const TH1 &curve);
+
+// One line on a fitted curve: "<title>: centroid X µrad, width Y µrad".
+std::string DescribeCurve(const TH1 &curve);
+
+} // namespace TovalinApp
+
+#endif

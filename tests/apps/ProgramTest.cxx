@@ -1,0 +1,232 @@
+// The tovalin program run as a user runs it: help, bad arguments, the batch
+// pictures and the report, on a generated scan whose truth is known.
+#include "AppTestKit.h"
+
+#include "TMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+using apptest::GeneratedScan;
+using apptest::Lines;
+using apptest::RunTovalin;
+using apptest::ScanArgs;
+
+namespace {
+
+/// The files a run names in its "wrote PATH" lines.
+std::set<std::string> WrittenFiles(const std::string &out)
+{
+   std::set<std::string> files;
+   for (const std::string &line : Lines(out))
+      if (line.rfind("wrote ", 0) == 0) files.insert(line.substr(6));
+   return files;
+}
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string> &more)
+{
+   args.insert(args.end(), more.begin(), more.end());
+   return args;
+}
+
+} // namespace
+
+TEST(ProgramTest, HelpShowsExamplesAndSucceeds)
+{
+   for (const std::vector<std::string> &args :
+        {std::vector<std::string>{"--help"}, {"inspect", "--help"}, {"report", "--help"}}) {
+      apptest::Result r = RunTovalin(args);
+      EXPECT_EQ(r.fStatus, 0) << args[0];
+      EXPECT_NE(r.fOut.find("Examples:"), std::string::npos) << r.fOut;
+      EXPECT_EQ(r.fErr, "");
+   }
+   EXPECT_NE(RunTovalin({"inspect", "--help"}).fOut.find("--pick-bin"), std::string::npos);
+}
+
+// Each bad argument: a non-zero exit, exactly one line on standard error
+// saying what is wrong, and nothing written.
+TEST(ProgramTest, BadArgumentsGiveOneClearLine)
+{
+   const apptest::Scan &s = GeneratedScan();
+   const std::string sample = s.fOptions.fPrefix, scan = std::to_string(s.fOptions.fScan);
+   struct Case {
+      const char *fWhat;
+      std::vector<std::string> fArgs;
+      const char *fSays;
+   };
+   const std::string out = apptest::FreshFolder("bad");
+   const Case cases[] = {
+      {"no command", {}, "A subcommand is required"},
+      {"missing curve file", {"inspect", "no.root", s.fLog, s.fMaps, "--sample", sample, "--scan", scan},
+       "cannot read the curve file no.root"},
+      {"missing scan log", {"inspect", s.fCurves, "no.log", s.fMaps, "--sample", sample, "--scan", scan},
+       "cannot read the scan log no.log"},
+      {"missing maps file", {"report", s.fCurves, s.fLog, "no.root", "--sample", sample, "--scan", scan, "--out", out},
+       "cannot read the maps file no.root"},
+      {"curve file of text", {"inspect", s.fLog, s.fLog, s.fMaps, "--sample", sample, "--scan", scan},
+       "as a curve file"},
+      {"maps file without maps", {"inspect", s.fCurves, s.fLog, s.fCurves, "--sample", sample, "--scan", scan},
+       "has no map hbase"},
+      {"scan not in the log", {"inspect", s.fCurves, s.fLog, s.fMaps, "--sample", sample, "--scan", "13"},
+       "scan 13 is not in the scan log"},
+      {"scan not a number", {"inspect", s.fCurves, s.fLog, s.fMaps, "--sample", sample, "--scan", "x"}, "--scan"},
+      {"map not one of the eight", With(ScanArgs("inspect"), {"--map", "hfoo"}), "hfoo"},
+      {"pick without comma", With(ScanArgs("inspect"), {"--pick", "0.1;0.2"}), "--pick needs U,V"},
+      {"pick with one number", With(ScanArgs("inspect"), {"--pick", "0.1,"}), "--pick needs U,V"},
+      {"pick with three numbers", With(ScanArgs("inspect"), {"--pick", "0.1,0.2,0.3"}), "--pick needs U,V"},
+      {"pick not numbers", With(ScanArgs("inspect"), {"--pick", "a,b"}), "--pick needs U,V"},
+      {"pick outside the map", With(ScanArgs("inspect"), {"--pick", "5,0.1"}), "is outside the map"},
+      {"pick-bin not whole", With(ScanArgs("inspect"), {"--pick-bin", "1.5,2"}), "--pick-bin needs IX,IY"},
+      {"pick-bin outside the bins", With(ScanArgs("inspect"), {"--pick-bin", "57,1"}), "outside the map's bins"},
+      {"pick-bin zero", With(ScanArgs("inspect"), {"--pick-bin", "0,1"}), "outside the map's bins"},
+      {"slice beyond the columns", With(ScanArgs("inspect"), {"--slice-x", "56"}), "outside the columns 0..55"},
+      {"slice below the rows", With(ScanArgs("inspect"), {"--slice-y", "-1"}), "outside the rows 0..39"},
+      {"crop of three numbers", With(ScanArgs("inspect"), {"--crop", "1,2,3"}), "--crop needs X0,X1,Y0,Y1"},
+      {"crop window reversed", With(ScanArgs("inspect"), {"--crop", "9,2,1,5"}), "is not a bin window"},
+      {"format unknown", With(ScanArgs("inspect"), {"--format", "gif"}), "gif"},
+      {"unknown option", With(ScanArgs("inspect"), {"--colour", "red"}), "--colour"},
+      {"report without folder", ScanArgs("report"), "--out"},
+   };
+   for (const Case &c : cases) {
+      apptest::Result r = RunTovalin(c.fArgs.size() > 1 && c.fArgs[0] == "inspect" ? With(c.fArgs, {"--out", out})
+                                                                                    : c.fArgs);
+      EXPECT_NE(r.fStatus, 0) << c.fWhat;
+      const std::vector<std::string> lines = Lines(r.fErr);
+      ASSERT_EQ(lines.size(), 1u) << c.fWhat << ":\n" << r.fErr;
+      EXPECT_EQ(lines[0].rfind("tovalin: ", 0), 0u) << c.fWhat << ": " << lines[0];
+      EXPECT_NE(lines[0].find(c.fSays), std::string::npos) << c.fWhat << ": " << lines[0];
+      EXPECT_TRUE(WrittenFiles(r.fOut).empty()) << c.fWhat;
+   }
+   EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
+// --batch writes every picture it names, in PNG and in the asked format.
+TEST(ProgramTest, BatchWritesThePicturesItNames)
+{
+   const std::string out = apptest::FreshFolder("batch");
+   apptest::Result r = RunTovalin(With(ScanArgs("inspect"), {"--batch", "--out", out, "--format", "pdf", "--pick-bin",
+                                                             "24,20", "--pick", "0.05,0.06", "--slice-x", "10",
+                                                             "--slice-y", "5", "--crop", "--remove-dispersion", "0"}));
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   EXPECT_EQ(r.fErr, "");
+   std::set<std::string> expected;
+   for (const char *stem : {"hmu", "rcurve", "curve_24_20", "curve_15_18", "hmu_column_10", "hmu_row_5", "hmu_crop",
+                            "hmu_dispersion_removed"})
+      for (const char *ext : {".png", ".pdf"}) expected.insert(out + "/" + stem + ext);
+   EXPECT_EQ(WrittenFiles(r.fOut), expected) << r.fOut;
+   for (const std::string &path : expected) EXPECT_TRUE(apptest::LooksWritten(path)) << path;
+   // The picked curves are the pixels asked for, fitted.
+   EXPECT_NE(r.fOut.find("pixel (24, 20): centroid "), std::string::npos) << r.fOut;
+   EXPECT_NE(r.fOut.find("pixel (15, 18): centroid "), std::string::npos) << r.fOut;
+
+   // Another map, without display and without --batch: pictures all the same.
+   const std::string out2 = apptest::FreshFolder("batch-hsigma");
+   r = RunTovalin(With(ScanArgs("inspect"), {"--map", "hsigma", "--out", out2, "--format", "svg"}));
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   EXPECT_EQ(WrittenFiles(r.fOut), (std::set<std::string>{out2 + "/hsigma.png", out2 + "/hsigma.svg",
+                                                          out2 + "/rcurve.png", out2 + "/rcurve.svg"}));
+   EXPECT_TRUE(apptest::LooksWritten(out2 + "/hsigma.svg"));
+}
+
+namespace {
+
+/// The map rows and the whole-crystal row of stats.csv.
+std::map<std::string, std::vector<double>> ReadCsv(const std::string &path)
+{
+   std::map<std::string, std::vector<double>> rows;
+   std::ifstream in(path);
+   std::string line;
+   while (std::getline(in, line)) {
+      std::vector<std::string> cells;
+      std::stringstream s(line);
+      std::string cell;
+      while (std::getline(s, cell, ',')) cells.push_back(cell);
+      if (cells.size() < 3 || cells[0] == "map" || cells[0] == "curve") continue;
+      std::vector<double> values;
+      for (size_t i = 2; i < cells.size(); ++i) values.push_back(std::atof(cells[i].c_str()));
+      rows[cells[0]] = values;
+   }
+   return rows;
+}
+
+// The model crystal's true values over its sound pixels, in normalized units.
+struct Truth {
+   double fBase = 0, fAmp = 0, fMu = 0, fMuStdDev = 0, fSigma = 0;
+   int fPixels = 0;
+};
+
+Truth ModelTruth(const mkscan::Options &o)
+{
+   const double microradPerStep = mkscan::kStepDeg * TMath::Pi() / 180 * 1e6;
+   const double mmPerPixel = 0.0035, slope = -0.5; // the library's calibration constants
+   mkscan::Crystal crystal(o);
+   Truth t;
+   std::vector<double> mus;
+   for (int iy = 1; iy <= o.fNy; ++iy)
+      for (int ix = 1; ix <= o.fNx; ++ix) {
+         if (crystal.Kind(ix, iy) != mkscan::kCrystal) continue;
+         const mkscan::Truth p = crystal.At(ix, iy);
+         const double dmu = slope * (iy - o.fNy / 2) * mmPerPixel;
+         t.fBase += p.fBase;
+         t.fAmp += p.fAmp;
+         t.fSigma += p.fSigma * microradPerStep;
+         mus.push_back(p.fMu * microradPerStep + dmu);
+         ++t.fPixels;
+      }
+   for (double mu : mus) t.fMu += mu;
+   t.fBase /= t.fPixels, t.fAmp /= t.fPixels, t.fSigma /= t.fPixels, t.fMu /= t.fPixels;
+   for (double mu : mus) t.fMuStdDev += (mu - t.fMu) * (mu - t.fMu);
+   t.fMuStdDev = std::sqrt(t.fMuStdDev / t.fPixels);
+   return t;
+}
+
+} // namespace
+
+// The report's files, and its statistics against the model crystal.
+TEST(ProgramTest, ReportAgreesWithTheModelCrystal)
+{
+   const std::string out = apptest::FreshFolder("report");
+   apptest::Result r = RunTovalin(With(ScanArgs("report"), {"--out", out}));
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   const std::set<std::string> written = WrittenFiles(r.fOut);
+   for (const char *name : {"maps.png", "maps.pdf", "stats.txt", "stats.csv"}) {
+      EXPECT_EQ(written.count(out + "/" + name), 1u) << name;
+      EXPECT_TRUE(apptest::LooksWritten(out + "/" + name)) << name;
+   }
+   const auto rows = ReadCsv(out + "/stats.csv");
+   ASSERT_EQ(rows.size(), 9u); // eight maps and the whole-crystal curve
+   const Truth truth = ModelTruth(GeneratedScan().fOptions);
+   // pixels, mean, std dev, min, max, peak-to-valley
+   const std::vector<double> &mu = rows.at("hmu");
+   // The sound pixels, give or take the few noise lets through the cut.
+   EXPECT_NEAR(mu[0], truth.fPixels, 0.02 * truth.fPixels);
+   for (const auto &row : rows) {
+      if (row.first == "rcurve") continue;
+      EXPECT_EQ(row.second[0], mu[0]) << row.first << ": every map over the same pixels";
+   }
+   EXPECT_NEAR(mu[1], truth.fMu, 0.005 * truth.fMu);
+   EXPECT_NEAR(mu[2], truth.fMuStdDev, 0.05 * truth.fMuStdDev);
+   EXPECT_NEAR(mu[5], mu[4] - mu[3], 1e-6 * mu[4]);
+   // The maps are moment estimates, so counting noise widens them a little.
+   EXPECT_NEAR(rows.at("hsigma")[1], truth.fSigma, 0.08 * truth.fSigma);
+   // Least-squares fits of counts put the baseline about one count low.
+   EXPECT_NEAR(rows.at("hbase")[1], truth.fBase, 0.07 * truth.fBase);
+   EXPECT_NEAR(rows.at("hamp")[1], truth.fAmp, 0.08 * truth.fAmp); // the maximum's noise lifts the estimate
+   // The whole crystal: centred on the crystal's mean centroid, as wide as
+   // the spread of centroids and the pixels' own width together.
+   const std::vector<double> &rc = rows.at("rcurve"); // centroid, error, width, error, fwhm, error
+   EXPECT_NEAR(rc[0], truth.fMu, 0.01 * truth.fMu);
+   const double width = std::sqrt(truth.fMuStdDev * truth.fMuStdDev + truth.fSigma * truth.fSigma);
+   EXPECT_NEAR(rc[2], width, 0.15 * width);
+   EXPECT_NEAR(rc[4], 2 * std::sqrt(2 * std::log(2.0)) * rc[2], 1e-6 * rc[4]);
+   std::ifstream text(out + "/stats.txt");
+   std::stringstream s;
+   s << text.rdbuf();
+   EXPECT_NE(s.str().find("fwhm"), std::string::npos);
+}

@@ -1,0 +1,110 @@
+// The statistics and the colour range the program computes over the crystal.
+#include "Statistics.h"
+
+#include "TF1.h"
+#include "TH1.h"
+#include "TH2.h"
+#include "TList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace TovalinApp;
+
+TEST(StatisticsTest, MomentsAndExtremes)
+{
+   struct Case {
+      const char *fWhat;
+      std::vector<double> fValues;
+      double fMean, fStdDev, fMin, fMax;
+   };
+   const Case cases[] = {
+      {"none", {}, 0, 0, 0, 0},
+      {"one", {5}, 5, 0, 5, 5},
+      {"symmetric", {1, 2, 3, 4, 5}, 3, std::sqrt(2.0), 1, 5},
+      {"large offset", {1e9 + 1, 1e9 + 3}, 1e9 + 2, 1, 1e9 + 1, 1e9 + 3},
+   };
+   for (const Case &c : cases) {
+      const MapStatistics s = ComputeStatistics(c.fValues);
+      EXPECT_EQ(s.fPixels, (int)c.fValues.size()) << c.fWhat;
+      EXPECT_DOUBLE_EQ(s.fMean, c.fMean) << c.fWhat;
+      EXPECT_NEAR(s.fStdDev, c.fStdDev, 1e-12) << c.fWhat;
+      EXPECT_EQ(s.fMin, c.fMin) << c.fWhat;
+      EXPECT_EQ(s.PeakToValley(), c.fMax - c.fMin) << c.fWhat;
+   }
+}
+
+// Kept pixels: baseline not 0 and finite; the values of a cropped map are
+// matched with the full grid's baseline through the crop's first bin.
+TEST(StatisticsTest, KeptPixelsFollowTheBaseline)
+{
+   TH1::AddDirectory(kFALSE);
+   TH2D base("base", "", 3, 0, 3, 2, 0, 2), map("map", "", 3, 0, 3, 2, 0, 2);
+   const double nan = std::numeric_limits<double>::quiet_NaN();
+   const double bases[2][3] = {{20, 0, 21}, {nan, 22, 23}};
+   const double values[2][3] = {{1, 2, nan}, {4, 5, 6}};
+   for (int iy = 1; iy <= 2; ++iy)
+      for (int ix = 1; ix <= 3; ++ix) {
+         base.SetBinContent(ix, iy, bases[iy - 1][ix - 1]);
+         map.SetBinContent(ix, iy, values[iy - 1][ix - 1]);
+      }
+   EXPECT_EQ(KeptValues(map, base), (std::vector<double>{1, 5, 6}));
+   TH2D crop("crop", "", 2, 1, 3, 1, 1, 2); // bins 2..3 of row 2
+   crop.SetBinContent(1, 1, 7);
+   crop.SetBinContent(2, 1, 8);
+   EXPECT_EQ(KeptValues(crop, base, 2, 2), (std::vector<double>{7, 8}));
+   TH1::AddDirectory(kTRUE);
+}
+
+// The colour range leaves out the stray 1 % at both ends, keeps the unit
+// marker (the number of contour levels) and spans a single value too.
+TEST(StatisticsTest, ReadableScaleSpansTheCrystal)
+{
+   TH1::AddDirectory(kFALSE);
+   TH2D base("base", "", 100, 0, 100, 2, 0, 2), map("map", "", 100, 0, 100, 2, 0, 2);
+   for (int ix = 1; ix <= 100; ++ix) {
+      base.SetBinContent(ix, 1, 1);
+      map.SetBinContent(ix, 1, ix);
+   }
+   map.SetBinContent(1, 1, -1e6); // a stray pixel each way
+   map.SetBinContent(100, 1, 1e6);
+   map.SetContour(100);
+   ApplyReadableScale(map, base);
+   EXPECT_EQ(map.GetMinimumStored(), 2);
+   EXPECT_EQ(map.GetMaximumStored(), 99);
+   EXPECT_EQ(map.GetContour(), 100);
+   EXPECT_DOUBLE_EQ(map.GetContourLevel(0), 2);
+
+   TH2D flat("flat", "", 2, 0, 2, 1, 0, 1);
+   flat.SetBinContent(1, 1, 50);
+   flat.SetBinContent(2, 1, 50);
+   TH2D flatBase("flatBase", "", 2, 0, 2, 1, 0, 1);
+   flatBase.SetBinContent(1, 1, 1);
+   flatBase.SetBinContent(2, 1, 1);
+   ApplyReadableScale(flat, flatBase);
+   EXPECT_LT(flat.GetMinimumStored(), 50);
+   EXPECT_GT(flat.GetMaximumStored(), 50);
+   TH1::AddDirectory(kTRUE);
+}
+
+TEST(StatisticsTest, FitOfACurve)
+{
+   TH1::AddDirectory(kFALSE);
+   TH1D curve("curve", "pixel (1, 2)", 10, 0, 10);
+   EXPECT_FALSE(FitOf(curve).fOk);
+   EXPECT_EQ(DescribeCurve(curve), "pixel (1, 2): not fitted");
+   TF1 *shape = new TF1("rcshape", "gaus", 0, 10);
+   shape->SetParameters(1, 4.5, -2); // gaus: constant, mean, sigma
+   shape->SetParName(1, "mu");
+   shape->SetParName(2, "sigma");
+   curve.GetListOfFunctions()->Add(shape);
+   const CurveFit fit = FitOf(curve);
+   ASSERT_TRUE(fit.fOk);
+   EXPECT_EQ(fit.fCentroid, 4.5);
+   EXPECT_EQ(fit.fWidth, 2);
+   EXPECT_NEAR(fit.Fwhm(), 2.354820045 * 2, 1e-8);
+   EXPECT_EQ(DescribeCurve(curve), "pixel (1, 2): centroid 4.5 µrad, width 2.0 µrad");
+   TH1::AddDirectory(kTRUE);
+}

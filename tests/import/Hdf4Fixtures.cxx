@@ -1,0 +1,31 @@
+// Writes the small HDF4 files of the importer tests.
+#include "ImportFixtures.h"
+
+#include <mfhdf.h>
+
+namespace ImportFixtures {
+
+/// A NeXus/HDF4 file: SDS image (uint16 rows × cols) and SDS angle as text;
+/// an empty name leaves that dataset out.
+void WriteHdf4(const std::string &path, int k, int rows, int cols, const std::string &angleText,
+                      const std::string &image, const std::string &angle)
+{
+   int32 sd = SDstart(path.c_str(), DFACC_CREATE);
+   ASSERT_NE(sd, -1) << path;
+   if (!image.empty()) {
+      int32 dims[2] = {rows, cols}, start[2] = {0, 0};
+      int32 ds = SDcreate(sd, image.c_str(), DFNT_UINT16, 2, dims);
+      std::vector<uint16_t> v = Image(k, rows, cols);
+      SDwritedata(ds, start, nullptr, dims, v.data());
+      SDendaccess(ds);
+   }
+   if (!angle.empty()) {
+      int32 dims[1] = {(int32)angleText.size()}, start[1] = {0};
+      int32 ds = SDcreate(sd, angle.c_str(), DFNT_CHAR8, 1, dims);
+      SDwritedata(ds, start, nullptr, dims, (void *)angleText.data());
+      SDendaccess(ds);
+   }
+   SDend(sd);
+}
+
+} // namespace ImportFixtures

@@ -1,0 +1,197 @@
+// The curve file and the scan log, written through the ROOT API and renamed into place.
+#include "CurveFile.h"
+
+#include "TDirectory.h"
+#include "TFile.h"
+#include "TH1.h"
+#include "TTree.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace TovalinImport {
+
+/// Fills one histogram per pixel, row by row, and writes the tree.
+bool WriteCurves(const std::string &path, const Scan &scan, std::string &err)
+{
+   TDirectory *previous = gDirectory;
+   TFile *file = TFile::Open(path.c_str(), "RECREATE");
+   if (!file) {
+      err = path + ": cannot create the curve file";
+      if (previous) previous->cd();
+      return false;
+   }
+   const Int_t steps = scan.Steps();
+   Bool_t addStatus = TH1::AddDirectoryStatus();
+   TH1::AddDirectory(kFALSE);
+   TH1D *curve = new TH1D("rchist", "", steps, 0, steps);
+   TH1::AddDirectory(addStatus);
+   curve->GetXaxis()->SetTitle("scan step");
+   curve->GetYaxis()->SetTitle("counts");
+   TTree *tree = new TTree("rctree", "per-pixel rocking curves");
+   tree->Branch("rchist", &curve);
+   char title[64];
+   bool ok = true;
+   for (Int_t iy = 1; iy <= scan.fNy && ok; ++iy)
+      for (Int_t ix = 1; ix <= scan.fNx && ok; ++ix) {
+         // Contents are set in place: SetBinContent would count an entry per bin.
+         Double_t *cells = curve->GetArray();
+         Double_t total = 0;
+         cells[0] = cells[steps + 1] = 0;
+         for (Int_t k = 0; k < steps; ++k) total += (cells[k + 1] = scan.At(k, ix, iy));
+         std::snprintf(title, sizeof(title), "pixel (%d, %d)", ix, iy);
+         curve->SetTitle(title);
+         curve->SetEntries(total);
+         ok = tree->Fill() > 0;
+      }
+   ok = ok && tree->Write() > 0;
+   file->Close();
+   delete file; // deletes the tree too
+   delete curve;
+   if (previous) previous->cd();
+   if (!ok) err = path + ": error writing the curve file";
+   return ok;
+}
+
+/// Formats the line with enough digits that the step survives the round trip.
+std::string ScanLine(Int_t number, const std::string &motor, const Scan &scan)
+{
+   const Int_t intervals = scan.Steps() - 1;
+   std::string name = motor.empty() ? "angle" : motor;
+   for (char &c : name)
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = '_';
+   char line[512];
+   std::snprintf(line, sizeof(line), "#S %d ascan %s %.10g %.10g %d 1", number, name.substr(0, 200).c_str(),
+                 scan.fStart, scan.fStart + intervals * scan.fStep, intervals);
+   return line;
+}
+
+namespace {
+
+/// The line without its leading white space, as the inspector's reader sees it.
+std::string Visible(const std::string &line)
+{
+   size_t first = line.find_first_not_of(" \t\r\v\f");
+   return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+/// True for the "#S" line of exactly this scan number.
+bool IsScanLine(const std::string &line, const std::string &number)
+{
+   std::istringstream in(Visible(line));
+   std::string tag, n;
+   in >> tag >> n;
+   return tag == "#S" && n == number;
+}
+
+/// True when two scan lines give the same start, end and step count (tokens 4 to 6).
+bool SameScale(const std::string &a, const std::string &b)
+{
+   std::istringstream ina(Visible(a)), inb(Visible(b));
+   std::vector<std::string> ta, tb;
+   for (std::string t; ina >> t;) ta.push_back(t);
+   for (std::string t; inb >> t;) tb.push_back(t);
+   if (ta.size() < 7 || tb.size() < 7) return false;
+   for (int i = 4; i <= 6; ++i) {
+      char *ea = nullptr, *eb = nullptr;
+      double va = std::strtod(ta[i].c_str(), &ea), vb = std::strtod(tb[i].c_str(), &eb);
+      if (*ea || *eb || !(std::fabs(va - vb) <= 1e-9 * std::max(1.0, std::fabs(va)))) return false;
+   }
+   return true;
+}
+
+} // namespace
+
+/// Replaces or appends the line of the scan, line by line.
+std::string UpdatedLog(const std::string &old, Int_t number, const std::string &line)
+{
+   const std::string n = std::to_string(number), pattern = "#S " + n;
+   std::vector<std::string> lines;
+   std::istringstream in(old);
+   for (std::string l; std::getline(in, l);) lines.push_back(l);
+   long last = -1, shadow = -1; // last line of the scan; last other line the reader would take
+   for (size_t i = 0; i < lines.size(); ++i) {
+      if (IsScanLine(lines[i], n))
+         last = (long)i;
+      else if (Visible(lines[i]).compare(0, pattern.size(), pattern) == 0)
+         shadow = (long)i;
+   }
+   // A log that already gives this scan's angles (a SPEC file's own header line) stays as it is.
+   if (last >= 0 && shadow < last && SameScale(lines[last], line)) return old;
+   std::string out;
+   const bool inPlace = last >= 0 && shadow < last;
+   for (const std::string &l : lines) {
+      if (IsScanLine(l, n)) {
+         if (inPlace) out += line + "\n";
+         continue;
+      }
+      out += l + "\n";
+   }
+   if (!inPlace) out += (out.empty() ? "" : "\n") + line + "\n";
+   return out;
+}
+
+/// A unique name in the same folder, so that the rename stays on one file system.
+std::string PartName(const std::string &path)
+{
+   return path + ".part-" + std::to_string((long)getpid());
+}
+
+/// Moves a finished file into place.
+bool Commit(const std::string &from, const std::string &to, std::string &err)
+{
+   if (std::rename(from.c_str(), to.c_str()) != 0) {
+      err = to + ": cannot write (" + std::strerror(errno) + ")";
+      std::remove(from.c_str());
+      return false;
+   }
+   return true;
+}
+
+/// Reads the old log (if any), writes the new text beside it and renames it into place.
+bool WriteScanLog(const std::string &path, Int_t number, const std::string &line, std::string &err)
+{
+   std::string old;
+   if (access(path.c_str(), F_OK) == 0) {
+      std::ifstream in(path, std::ios::binary);
+      if (in) old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (!in.is_open() || in.bad()) {
+         err = path + ": cannot read the scan log";
+         return false;
+      }
+   }
+   const std::string text = UpdatedLog(old, number, line);
+   if (!old.empty() && text == old) return true;
+   const std::string part = PartName(path);
+   std::ofstream out(part, std::ios::binary | std::ios::trunc);
+   out << text;
+   out.close();
+   if (!out) {
+      err = path + ": cannot write the scan log";
+      std::remove(part.c_str());
+      return false;
+   }
+   return Commit(part, path, err);
+}
+
+/// Writes beside path, then renames.
+bool WriteCurveFile(const std::string &path, const Scan &scan, std::string &err)
+{
+   const std::string part = PartName(path);
+   if (!WriteCurves(part, scan, err)) {
+      std::remove(part.c_str());
+      err = path + ": cannot write the curve file (" + err + ")";
+      return false;
+   }
+   return Commit(part, path, err);
+}
+
+} // namespace TovalinImport

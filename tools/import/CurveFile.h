@@ -1,0 +1,45 @@
+// Output of an import: the per-pixel curve file the inspector reads (tree
+// "rctree", branch "rchist", one TH1D per map pixel in the walk order) and
+// the scan-log line that gives the inspector its angle scale.
+#ifndef TOVALIN_IMPORT_CURVEFILE_H
+#define TOVALIN_IMPORT_CURVEFILE_H
+
+#include "ScanAssembly.h"
+
+namespace TovalinImport {
+
+/// Writes the curve file of scan at path, replacing any file there: entry
+/// (iy − 1) · nx + (ix − 1) holds pixel (ix, iy), one bin per frame, x axis
+/// 0 .. steps in scan steps, title "pixel (ix, iy)". False with err set.
+bool WriteCurves(const std::string &path, const Scan &scan, std::string &err);
+
+/// The scan-log line of scan number: "#S N ascan MOTOR START END INTERVALS 1",
+/// END = START + INTERVALS × step with INTERVALS = frames − 1, so that the
+/// inspector's (END − START) / INTERVALS is the angle step.
+std::string ScanLine(Int_t number, const std::string &motor, const Scan &scan);
+
+/// The text of a scan log with the line of scan number in place: every
+/// existing "#S N" line of that scan is replaced, or the line is appended.
+/// When a later line also begins with "#S N" (scan 120 after scan 12, which
+/// the inspector's reader would take instead) the line goes to the end. A
+/// log whose line of the scan already gives the same start, end and step
+/// count is returned as it is.
+std::string UpdatedLog(const std::string &old, Int_t number, const std::string &line);
+
+/// Writes the scan log at path with the line of scan number (UpdatedLog),
+/// keeping every other line of an existing log. False with err set.
+bool WriteScanLog(const std::string &path, Int_t number, const std::string &line, std::string &err);
+
+/// A name beside path for writing before the final rename, unique to this process.
+std::string PartName(const std::string &path);
+
+/// Renames from to to; false with err set (from is then removed).
+bool Commit(const std::string &from, const std::string &to, std::string &err);
+
+/// Writes the curve file under a temporary name and renames it to path, so
+/// that an interrupted run never leaves a file that looks complete.
+bool WriteCurveFile(const std::string &path, const Scan &scan, std::string &err);
+
+} // namespace TovalinImport
+
+#endif

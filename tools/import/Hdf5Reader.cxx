@@ -1,0 +1,194 @@
+// NeXus/HDF5 frames, read one image at a time from the dataset.
+#include "Hdf5Reader.h"
+
+#include <hdf5.h>
+
+#include <algorithm>
+
+namespace TovalinImport {
+
+namespace {
+
+/// An HDF5 identifier closed by its own close function when it goes out of scope.
+class Handle {
+   hid_t fId;
+   herr_t (*fClose)(hid_t);
+
+public:
+   Handle(hid_t id, herr_t (*close)(hid_t)) : fId(id), fClose(close) {}
+   ~Handle()
+   {
+      if (fId >= 0) fClose(fId);
+   }
+   Handle(const Handle &) = delete;
+   Handle &operator=(const Handle &) = delete;
+   operator hid_t() const { return fId; }
+   bool Valid() const { return fId >= 0; }
+};
+
+/// Opens the dataset at path; an invalid handle when the path names none.
+hid_t OpenDataset(hid_t file, const std::string &path)
+{
+   // Walk the path so that a missing group gives a plain "missing", not a library error.
+   for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+      if (H5Lexists(file, path.substr(0, slash).c_str(), H5P_DEFAULT) <= 0) return -1;
+   if (path.empty() || H5Lexists(file, path.c_str(), H5P_DEFAULT) <= 0) return -1;
+   H5O_info_t info;
+   if (H5Oget_info_by_name(file, path.c_str(), &info, H5P_DEFAULT) < 0 || info.type != H5O_TYPE_DATASET) return -1;
+   return H5Dopen2(file, path.c_str(), H5P_DEFAULT);
+}
+
+/// Dimensions of a dataset's simple dataspace; false when it has none or too many.
+bool Dimensions(hid_t space, std::vector<hsize_t> &dims)
+{
+   int rank = H5Sget_simple_extent_ndims(space);
+   if (rank < 0 || rank > 8) return false;
+   dims.assign(rank, 0);
+   return rank == 0 || H5Sget_simple_extent_dims(space, dims.data(), nullptr) == rank;
+}
+
+/// Reads the angles: one number per frame, or a single text for a single frame.
+bool ReadAngles(hid_t file, const std::string &name, const std::string &path, hsize_t frames,
+                std::vector<Double_t> &angles, std::string &err)
+{
+   Handle ds(OpenDataset(file, path), H5Dclose);
+   if (!ds.Valid()) {
+      err = name + ": no dataset \"" + path + "\"";
+      return false;
+   }
+   Handle type(H5Dget_type(ds), H5Tclose);
+   Handle space(H5Dget_space(ds), H5Sclose);
+   std::vector<hsize_t> dims;
+   if (!type.Valid() || !space.Valid() || !Dimensions(space, dims)) {
+      err = name + ": dataset \"" + path + "\" cannot be read";
+      return false;
+   }
+   hssize_t count = H5Sget_simple_extent_npoints(space);
+   H5T_class_t cls = H5Tget_class(type);
+   if (cls == H5T_STRING) {
+      std::string text;
+      if (count != 1 || frames != 1) {
+         err = name + ": angle \"" + path + "\" holds text for " + std::to_string(frames) + " frames";
+         return false;
+      }
+      if (H5Tis_variable_str(type) > 0) {
+         Handle mem(H5Tcopy(H5T_C_S1), H5Tclose);
+         H5Tset_size(mem, H5T_VARIABLE);
+         char *value = nullptr;
+         if (H5Dread(ds, mem, H5S_ALL, H5S_ALL, H5P_DEFAULT, &value) < 0) {
+            err = name + ": dataset \"" + path + "\" cannot be read";
+            return false;
+         }
+         if (value) text = value;
+         H5free_memory(value);
+      } else {
+         size_t size = H5Tget_size(type);
+         if (size == 0 || size > 4096) {
+            err = name + ": angle \"" + path + "\" is not a number";
+            return false;
+         }
+         Handle mem(H5Tcopy(H5T_C_S1), H5Tclose);
+         H5Tset_size(mem, size);
+         std::vector<char> buf(size + 1, 0);
+         if (H5Dread(ds, mem, H5S_ALL, H5S_ALL, H5P_DEFAULT, buf.data()) < 0) {
+            err = name + ": dataset \"" + path + "\" cannot be read";
+            return false;
+         }
+         text.assign(buf.data(), size);
+      }
+      Double_t a = 0;
+      if (!ParseAngle(text, a)) {
+         err = name + ": angle \"" + path + "\" is not a number: '" + text.substr(0, 40).c_str() + "'";
+         return false;
+      }
+      angles.assign(1, a);
+      return true;
+   }
+   if (cls != H5T_INTEGER && cls != H5T_FLOAT) {
+      err = name + ": angle \"" + path + "\" is not a number";
+      return false;
+   }
+   if (count < 0 || (hsize_t)count != frames) {
+      err = name + ": angle \"" + path + "\" holds " + std::to_string(count) + " values for " +
+            std::to_string(frames) + " frames";
+      return false;
+   }
+   angles.assign(frames, 0);
+   if (H5Dread(ds, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, angles.data()) < 0) {
+      err = name + ": dataset \"" + path + "\" cannot be read";
+      return false;
+   }
+   return true;
+}
+
+} // namespace
+
+/// Opens the file, checks the image dataset's shape, reads the angles, then one frame at a time.
+bool Hdf5Reader::Read(const std::string &file, const FrameSink &sink, std::string &err)
+{
+   H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr); // failures are reported as our own one-line errors
+   htri_t isHdf5 = H5Fis_hdf5(file.c_str());
+   Handle h5(isHdf5 > 0 ? H5Fopen(file.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT) : -1, H5Fclose);
+   if (!h5.Valid()) {
+      err = file + ": not a readable HDF5 file";
+      return false;
+   }
+   Handle ds(OpenDataset(h5, fImage), H5Dclose);
+   if (!ds.Valid()) {
+      err = file + ": no dataset \"" + fImage + "\"";
+      return false;
+   }
+   Handle type(H5Dget_type(ds), H5Tclose);
+   Handle space(H5Dget_space(ds), H5Sclose);
+   std::vector<hsize_t> dims;
+   if (!type.Valid() || !space.Valid() || !Dimensions(space, dims)) {
+      err = file + ": dataset \"" + fImage + "\" cannot be read";
+      return false;
+   }
+   H5T_class_t cls = H5Tget_class(type);
+   if (cls != H5T_INTEGER && cls != H5T_FLOAT) {
+      err = file + ": dataset \"" + fImage + "\" does not hold numbers";
+      return false;
+   }
+   if (dims.size() != 2 && dims.size() != 3) {
+      err = file + ": dataset \"" + fImage + "\" has " + std::to_string(dims.size()) + " dimensions, not 2 or 3";
+      return false;
+   }
+   const size_t r = dims.size();
+   hsize_t frames = r == 3 ? dims[0] : 1, rows = dims[r - 2], cols = dims[r - 1];
+   auto clamp = [](hsize_t n) { return (Long64_t)std::min<hsize_t>(n, kMaxSide + 1); };
+   if (!CheckImageSize(file, clamp(rows), clamp(cols), err)) return false;
+   if (frames < 1 || frames > (hsize_t)kMaxFrames) {
+      err = file + ": dataset \"" + fImage + "\" holds " + std::to_string(frames) + " frames";
+      return false;
+   }
+   std::vector<Double_t> angles;
+   if (!fAngle.empty() && !ReadAngles(h5, file, fAngle, frames, angles, err)) return false;
+   hsize_t count[3] = {1, rows, cols};
+   Handle mem(H5Screate_simple(2, count + 1, nullptr), H5Sclose);
+   for (hsize_t f = 0; f < frames; ++f) {
+      Frame frame;
+      frame.fSource = file;
+      frame.fIndex = (Int_t)f;
+      frame.fHasAngle = !angles.empty();
+      frame.fAngle = angles.empty() ? 0 : angles[f];
+      frame.fRows = (Int_t)rows;
+      frame.fCols = (Int_t)cols;
+      frame.fPixels.resize(rows * cols);
+      hsize_t start[3] = {f, 0, 0};
+      herr_t status = -1;
+      if (r == 3)
+         status = H5Sselect_hyperslab(space, H5S_SELECT_SET, start, nullptr, count, nullptr);
+      else
+         status = H5Sselect_all(space);
+      if (status < 0 ||
+          H5Dread(ds, H5T_NATIVE_DOUBLE, mem, space, H5P_DEFAULT, frame.fPixels.data()) < 0) {
+         err = file + ": frame " + std::to_string(f) + " of dataset \"" + fImage + "\" cannot be read";
+         return false;
+      }
+      if (!sink(frame, err)) return false;
+   }
+   return true;
+}
+
+} // namespace TovalinImport

@@ -1,0 +1,49 @@
+// Checks shared by the image readers.
+#include "ImportFrames.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace TovalinImport {
+
+/// Refuses empty images and sizes beyond the import's limits.
+bool CheckImageSize(const std::string &file, Long64_t rows, Long64_t cols, std::string &err)
+{
+   if (rows < 1 || cols < 1 || rows > kMaxSide || cols > kMaxSide || rows * cols > kMaxPixels) {
+      err = file + ": image of " + std::to_string(rows) + " x " + std::to_string(cols) +
+            " pixels is empty or too large";
+      return false;
+   }
+   return true;
+}
+
+/// Accepts one finite number, with blanks (and the NULs of fixed-size text) around it.
+bool ParseAngle(const std::string &text, Double_t &angle)
+{
+   size_t first = text.find_first_not_of(std::string(" \t\r\n\0", 5));
+   if (first == std::string::npos) return false;
+   size_t last = text.find_last_not_of(std::string(" \t\r\n\0", 5));
+   std::string number = text.substr(first, last - first + 1);
+   const char *begin = number.c_str();
+   char *end = nullptr;
+   errno = 0;
+   Double_t v = std::strtod(begin, &end);
+   if (end == begin || *end || errno == ERANGE || !std::isfinite(v)) return false;
+   angle = v;
+   return true;
+}
+
+/// Appends every frame the reader produces to frames.
+bool ReadAll(FrameReader &reader, const std::string &file, std::vector<Frame> &frames, std::string &err)
+{
+   return reader.Read(
+      file,
+      [&frames](Frame &f, std::string &) {
+         frames.push_back(std::move(f));
+         return true;
+      },
+      err);
+}
+
+} // namespace TovalinImport

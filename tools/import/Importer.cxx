@@ -1,0 +1,223 @@
+// The import, from image files to the curve file and the scan-log line.
+#include "Importer.h"
+
+#include "Hdf4Reader.h"
+#include "Hdf5Reader.h"
+#include "IsolatedReader.h"
+#include "SpecAngles.h"
+#include "TiffReader.h"
+
+#include "TMath.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace TovalinImport {
+
+/// Looks at the signature bytes of the file.
+bool DetectFormat(const std::string &file, EFormat &format, std::string &err)
+{
+   std::error_code ec;
+   if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+      err = file + ": not a regular file";
+      return false;
+   }
+   std::ifstream in(file, std::ios::binary);
+   unsigned char head[8] = {0};
+   if (!in || !in.read((char *)head, sizeof(head))) {
+      err = in.is_open() ? file + ": too short for an image file"
+                         : file + ": cannot open (" + std::strerror(errno) + ")";
+      return false;
+   }
+   static const unsigned char hdf4[4] = {0x0e, 0x03, 0x13, 0x01};
+   static const unsigned char hdf5[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n'};
+   if (!std::memcmp(head, hdf4, 4))
+      format = kHdf4;
+   else if (!std::memcmp(head, hdf5, 8))
+      format = kHdf5;
+   else if ((head[0] == 'I' && head[1] == 'I' && (head[2] == 42 || head[2] == 43) && head[3] == 0) ||
+            (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43)))
+      format = kTiff;
+   else {
+      err = file + ": not an HDF4, HDF5 or TIFF file";
+      return false;
+   }
+   return true;
+}
+
+/// Readers with the datasets of the options, or the format's defaults.
+std::unique_ptr<FrameReader> MakeReader(EFormat format, const ImportOptions &o, bool withAngle)
+{
+   auto pick = [](const std::string &given, const char *fallback) { return given.empty() ? fallback : given; };
+   switch (format) {
+   case kHdf4: // libhdf4 can crash on a corrupted file: it runs in a child process
+      return std::make_unique<IsolatedReader>(std::make_unique<Hdf4Reader>(
+         pick(o.fImageDataset, "data"), withAngle ? pick(o.fAngleDataset, "rotation_motor") : ""));
+   case kHdf5:
+      return std::make_unique<Hdf5Reader>(pick(o.fImageDataset, Hdf5Reader::kDefaultImage),
+                                          withAngle ? pick(o.fAngleDataset, Hdf5Reader::kDefaultAngle) : "");
+   case kTiff: return std::make_unique<TiffReader>();
+   default: return nullptr;
+   }
+}
+
+namespace {
+
+/// Gives the frames the angles of a SPEC file or of start and step, in input order.
+bool AssignAngles(const ImportOptions &o, std::vector<Frame> &frames, std::string &err)
+{
+   if (o.fHaveStartStep) {
+      for (size_t k = 0; k < frames.size(); ++k) frames[k].fAngle = o.fStart + k * o.fStep;
+      return true;
+   }
+   if (!o.fSpecFile.empty()) {
+      std::vector<Double_t> angles;
+      Int_t scan = o.fSpecScan >= 0 ? o.fSpecScan : o.fScan;
+      if (!ReadSpecAngles(o.fSpecFile, scan, o.fSpecMotor, angles, err)) return false;
+      if (angles.size() != frames.size()) {
+         err = o.fSpecFile + ": scan " + std::to_string(scan) + " has " + std::to_string(angles.size()) +
+               " points for " + std::to_string(frames.size()) + " frames";
+         return false;
+      }
+      for (size_t k = 0; k < frames.size(); ++k) frames[k].fAngle = angles[k];
+      return true;
+   }
+   for (const Frame &f : frames)
+      if (!f.fHasAngle) {
+         err = f.fSource + ": no angle in the file; give a SPEC file (--spec) or --start and --step";
+         return false;
+      }
+   return true;
+}
+
+} // namespace
+
+/// Each file through its reader; every frame the size of the first, then cut and binned at once.
+bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
+{
+   if (o.fInputs.empty()) {
+      err = "no input files";
+      return false;
+   }
+   if (o.fHaveStartStep && !(o.fStep > 0) && !(o.fStep < 0)) {
+      err = "--step must not be 0";
+      return false;
+   }
+   std::vector<Frame> frames;
+   Int_t rows = 0, cols = 0;
+   std::string first;
+   for (const std::string &file : o.fInputs) {
+      EFormat format = o.fFormat;
+      if (format == kAuto && !DetectFormat(file, format, err)) return false;
+      // Angles from elsewhere: the files' own angle datasets are not read.
+      std::unique_ptr<FrameReader> reader = MakeReader(format, o, !o.fHaveStartStep && o.fSpecFile.empty());
+      auto sink = [&](Frame &f, std::string &e) {
+         if (first.empty()) {
+            first = f.fSource;
+            rows = f.fRows;
+            cols = f.fCols;
+         } else if (f.fRows != rows || f.fCols != cols) {
+            e = f.fSource + ": frames of different sizes: " + std::to_string(f.fCols) + " x " + std::to_string(f.fRows) +
+                " pixels, but " + first + " has " + std::to_string(cols) + " x " + std::to_string(rows);
+            return false;
+         }
+         if (frames.size() >= (size_t)kMaxFrames) {
+            e = f.fSource + ": more than " + std::to_string(kMaxFrames) + " frames";
+            return false;
+         }
+         if (!o.fGeometry.Apply(f, e)) return false;
+         frames.push_back(std::move(f));
+         return true;
+      };
+      if (!reader->Read(file, sink, err)) return false;
+   }
+   return AssignAngles(o, frames, err) && AssembleScan(std::move(frames), o.fTolerance, scan, err);
+}
+
+/// The inspector's own formula, evaluated in its order.
+Double_t MicroradPerStep(Double_t stepDeg)
+{
+   return TMath::Pi() / 180 * stepDeg * 1000000;
+}
+
+namespace {
+
+/// Motor name for the log line: the option, or the name of the angle's source.
+std::string MotorName(const ImportOptions &o)
+{
+   std::string motor = o.fMotor;
+   if (motor.empty() && o.fHaveStartStep) motor = "angle";
+   if (motor.empty() && !o.fSpecFile.empty()) motor = o.fSpecMotor;
+   if (motor.empty() && !o.fAngleDataset.empty()) motor = o.fAngleDataset;
+   if (motor.empty()) {
+      EFormat format = o.fFormat;
+      std::string ignored;
+      if (format == kAuto) DetectFormat(o.fInputs[0], format, ignored);
+      motor = format == kHdf4 ? "rotation_motor" : Hdf5Reader::kDefaultAngle;
+   }
+   return motor.substr(motor.rfind('/') + 1); // the last part of a dataset path
+}
+
+} // namespace
+
+namespace {
+
+/// True when both paths name one existing file.
+bool SameFile(const std::string &a, const std::string &b)
+{
+   std::error_code ec;
+   return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+/// Refuses outputs that would overwrite an input or each other.
+bool CheckOutputs(const ImportOptions &o, std::string &err)
+{
+   std::vector<std::string> inputs = o.fInputs;
+   if (!o.fSpecFile.empty()) inputs.push_back(o.fSpecFile);
+   for (const std::string &in : inputs)
+      for (const std::string &out : {o.fOutput, o.fLog})
+         if (SameFile(in, out)) {
+            err = out + ": the output would replace the input " + in;
+            return false;
+         }
+   if (o.fOutput.empty() || o.fOutput == o.fLog || SameFile(o.fOutput, o.fLog)) {
+      err = o.fOutput.empty() ? "no curve file to write" : o.fOutput + ": the curve file and the log are one file";
+      return false;
+   }
+   return true;
+}
+
+} // namespace
+
+/// Reads, then writes the curve file beside its final name, the log, and renames the curve file.
+bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
+{
+   if (!CheckOutputs(o, err)) return false;
+   Scan scan;
+   if (!ReadScan(o, scan, err)) return false;
+   const std::string line = ScanLine(o.fScan, MotorName(o), scan);
+   const std::string part = PartName(o.fOutput);
+   if (!WriteCurves(part, scan, err)) {
+      std::remove(part.c_str());
+      err = o.fOutput + ": cannot write the curve file";
+      return false;
+   }
+   if ((!o.fLog.empty() && !WriteScanLog(o.fLog, o.fScan, line, err)) || !Commit(part, o.fOutput, err)) {
+      std::remove(part.c_str());
+      return false;
+   }
+   if (summary) {
+      summary->fFrames = scan.Steps();
+      summary->fNx = scan.fNx;
+      summary->fNy = scan.fNy;
+      summary->fStart = scan.fStart;
+      summary->fStep = scan.fStep;
+      summary->fLogLine = line;
+   }
+   return true;
+}
+
+} // namespace TovalinImport

@@ -1,0 +1,60 @@
+// The whole import: which files, in which format, where the angles come
+// from, the geometry, and the two outputs. tovalin-import is a thin front
+// end to Import; the benchmarks call the same function.
+#ifndef TOVALIN_IMPORT_IMPORTER_H
+#define TOVALIN_IMPORT_IMPORTER_H
+
+#include "CurveFile.h"
+
+#include <memory>
+
+namespace TovalinImport {
+
+/// Image formats; kAuto tells them apart by the first bytes of each file.
+enum EFormat { kAuto, kHdf4, kHdf5, kTiff };
+
+struct ImportOptions {
+   std::vector<std::string> fInputs;   // image files, in scan order when angles come from elsewhere
+   std::string fOutput;                // curve file
+   std::string fLog;                   // scan log (empty: none written)
+   Int_t fScan = 1;                    // scan number of the log line
+   EFormat fFormat = kAuto;
+   std::string fImageDataset;          // empty: the format's default
+   std::string fAngleDataset;          // empty: the format's default
+   std::string fSpecFile;              // angles from a SPEC file ...
+   Int_t fSpecScan = -1;               // ... its scan (-1: fScan)
+   std::string fSpecMotor;             // ... and motor column
+   bool fHaveStartStep = false;        // angles start + k · step, k the frame in input order
+   Double_t fStart = 0, fStep = 0;
+   Geometry fGeometry;
+   Double_t fTolerance = kStepTolerance;
+   std::string fMotor;                 // motor name in the log line (empty: from the angle source)
+};
+
+/// What an import found, for the summary line.
+struct ImportSummary {
+   Int_t fFrames = 0, fNx = 0, fNy = 0;
+   Double_t fStart = 0, fStep = 0;
+   std::string fLogLine;
+};
+
+/// Format of a file from its first bytes; false with err when it is none of them.
+bool DetectFormat(const std::string &file, EFormat &format, std::string &err);
+
+/// A reader for a format, with the dataset names of the options; without
+/// withAngle it reads no angle dataset.
+std::unique_ptr<FrameReader> MakeReader(EFormat format, const ImportOptions &o, bool withAngle = true);
+
+/// Reads, transforms and orders all frames into scan; false with err set.
+bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err);
+
+/// ReadScan, then the curve file and the scan-log line, both written under
+/// temporary names and renamed only when both are complete.
+bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary = nullptr);
+
+/// Angle step in microradians from a step in degrees, as the inspector computes it.
+Double_t MicroradPerStep(Double_t stepDeg);
+
+} // namespace TovalinImport
+
+#endif

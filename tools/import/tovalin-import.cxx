@@ -1,0 +1,90 @@
+// tovalin-import: detector images taken at successive angles (NeXus HDF4 or
+// HDF5, or TIFF with the angles from a SPEC file or a start and a step)
+// into the per-pixel curve file and the scan-log line the inspector reads.
+#include "Hdf5Reader.h"
+#include "Importer.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+/// Parses the command line into the import's options and runs it.
+int main(int argc, char **argv)
+{
+   using namespace TovalinImport;
+   ImportOptions o;
+   std::vector<Int_t> region;
+   std::string format = "auto", xAxis = "columns", yFirst = "first";
+   bool quiet = false;
+
+   CLI::App app{"Reads detector images taken at successive angles and writes the per-pixel curve file\n"
+                "(tree \"rctree\", branch \"rchist\") and the scan-log line of the scan.",
+                "tovalin-import"};
+   app.add_option("FILE", o.fInputs, "image files (HDF4, HDF5 or TIFF)")->required()->check(CLI::ExistingFile);
+   app.add_option("-o,--output", o.fOutput, "curve file to write")->required();
+   app.add_option("--log", o.fLog, "scan log: the line \"#S N ...\" is replaced or appended")->required();
+   app.add_option("--scan", o.fScan, "scan number N of the log line")->required()->check(CLI::Range(0, 999999999));
+   app.add_option("--format", format, "input format")->check(CLI::IsMember({"auto", "hdf4", "hdf5", "tiff"}))
+      ->capture_default_str();
+   app.add_option("--image-dataset", o.fImageDataset,
+                  "image dataset (HDF4 default \"data\", HDF5 default \"" + std::string(Hdf5Reader::kDefaultImage) + "\")");
+   app.add_option("--angle-dataset", o.fAngleDataset,
+                  "angle dataset in degrees (HDF4 default \"rotation_motor\", HDF5 default \"" +
+                     std::string(Hdf5Reader::kDefaultAngle) + "\")");
+   auto *spec = app.add_option("--spec", o.fSpecFile, "SPEC data file with the angles")->check(CLI::ExistingFile);
+   app.add_option("--spec-scan", o.fSpecScan, "scan of the SPEC file (default: --scan)")->needs(spec);
+   auto *motor = app.add_option("--spec-motor", o.fSpecMotor, "motor column of the SPEC scan (label or number from 1)")
+                    ->needs(spec);
+   spec->needs(motor);
+   auto *start = app.add_option("--start", o.fStart, "angle of the first frame in degrees");
+   auto *step = app.add_option("--step", o.fStep, "angle step in degrees");
+   start->needs(step);
+   step->needs(start);
+   start->excludes(spec);
+   app.add_option("--region", region, "part of the image: X Y WIDTH HEIGHT in image pixels from 0")->expected(4);
+   app.add_option("--bin", o.fGeometry.fBin, "sum BIN x BIN pixels into one (e.g. 2 or 4)")
+      ->check(CLI::Range(1, 64))->capture_default_str();
+   app.add_option("--x-axis", xAxis, "image axis along the map's x")->check(CLI::IsMember({"columns", "rows"}))
+      ->capture_default_str();
+   app.add_option("--y-first", yFirst, "image row (or column) at y bin 1")->check(CLI::IsMember({"first", "last"}))
+      ->capture_default_str();
+   app.add_option("--step-tolerance", o.fTolerance, "allowed deviation of a step, as a fraction of the mean step")
+      ->check(CLI::Range(0.0, 0.5))->capture_default_str();
+   app.add_option("--motor", o.fMotor, "motor name in the log line (default: the angle's source)");
+   app.add_flag("-q,--quiet", quiet, "no summary line");
+   app.footer("Default orientation: image columns along x, image row 0 at y bin 1 (map pixel (ix, iy) is\n"
+              "column ix-1, row iy-1 of the image). Frames are sorted by angle; a non-uniform step is an error.");
+   try {
+      app.parse(argc, argv);
+   } catch (const CLI::ParseError &e) {
+      if (e.get_exit_code() == 0) return app.exit(e);
+      std::fprintf(stderr, "tovalin-import: %s (see --help)\n", e.what());
+      return 2;
+   }
+   o.fFormat = format == "hdf4" ? kHdf4 : format == "hdf5" ? kHdf5 : format == "tiff" ? kTiff : kAuto;
+   o.fHaveStartStep = start->count() > 0;
+   o.fGeometry.fXAlongRows = xAxis == "rows";
+   o.fGeometry.fYFromLast = yFirst == "last";
+   if (!region.empty()) {
+      o.fGeometry.fX0 = region[0];
+      o.fGeometry.fY0 = region[1];
+      o.fGeometry.fWidth = region[2];
+      o.fGeometry.fHeight = region[3];
+      if (region[2] < 1 || region[3] < 1) {
+         std::fprintf(stderr, "tovalin-import: --region needs a positive width and height\n");
+         return 2;
+      }
+   }
+   std::string err;
+   ImportSummary s;
+   if (!Import(o, err, &s)) {
+      std::fprintf(stderr, "tovalin-import: %s\n", err.c_str());
+      return 1;
+   }
+   if (!quiet)
+      std::printf("tovalin-import: %d frames of %d x %d pixels, %.10g to %.10g deg in steps of %.10g deg "
+                  "(%.5g urad); wrote %s and \"%s\" in %s\n",
+                  s.fFrames, s.fNx, s.fNy, s.fStart, s.fStart + (s.fFrames - 1) * s.fStep, s.fStep,
+                  MicroradPerStep(s.fStep), o.fOutput.c_str(), s.fLogLine.c_str(), o.fLog.c_str());
+   return 0;
+}
