@@ -154,6 +154,11 @@ def main():
         ok = t.check("Normalize memory " + s, ours <= 1.0, "≤ 1 MB beyond the maps and the mapped file")
         print("- Normalize %s peak memory added by the call, beyond the mapped file: ours %.2f MB, floor %.2f MB "
               "(the eight maps, which exist before the call: %.1f MB); %s" % (s, ours, floor or 0, maps, ok))
+    for s in sizes:
+        ours, row = t.median("norm" + s, "ours"), t.median("norm" + s, "floorrow")
+        if ours and row:
+            print("- Normalize %s, the floor that adds each row's curves before sampling them: %s (%s); ours/that %.2f"
+                  % (s, fmt(row), fmt(min(t.values("norm" + s, "floorrow"))), ours / row))
     per = []
     for s in sizes:
         ours, cells = t.median("norm" + s, "ours"), t.median("norm" + s, "ours", "pixel_steps")
