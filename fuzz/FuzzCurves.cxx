@@ -6,13 +6,10 @@
 
 #include "Buttons.h"
 #include "TCanvas.h"
-#include "TCollection.h"
 #include "TH2.h"
-#include "TList.h"
 #include "TSeqCollection.h"
 #include "TovalinMaps.h"
 
-#include <vector>
 
 namespace {
 
@@ -50,11 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
          for (int k = 1; k <= 3; ++k) c2->HandleInput(kMouseMotion, w * k / 4, h * k / 4);
       }
    }
-   std::vector<TObject *> left;
-   TIter next(gROOT->GetList());
-   while (TObject *obj = next())
-      if (obj->InheritsFrom("TH1") && obj != FuzzKit::State::fShow && obj != FuzzKit::State::fHist)
-         left.push_back(obj);
-   for (TObject *obj : left) delete obj;
+   FuzzKit::DeleteLeftHistograms();
    return 0;
 }

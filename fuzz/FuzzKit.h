@@ -6,9 +6,11 @@
 
 #include "tovalin.h"
 
+#include "TCollection.h"
 #include "TDirectory.h"
 #include "TFile.h"
 #include "TH1.h"
+#include "TList.h"
 #include "TROOT.h"
 #include "TTree.h"
 
@@ -21,6 +23,7 @@
 #include <limits>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace FuzzKit {
 
@@ -170,11 +173,20 @@ inline void Quiet()
 /// Reaches the inspector's class-wide state (protected) for clean-up between runs.
 struct State : public tovalin {
    using tovalin::fAngleScaleFactor;
-   using tovalin::fCanvas1;
-   using tovalin::fCanvas2;
    using tovalin::fHist;
    using tovalin::fShow;
 };
+
+/// Deletes the histograms a run left in memory, except those the class holds.
+inline void DeleteLeftHistograms()
+{
+   std::vector<TObject *> left;
+   TIter next(gROOT->GetList());
+   while (TObject *obj = next())
+      if (obj->InheritsFrom("TH1") && obj != State::fShow && obj != State::fHist)
+         left.push_back(obj);
+   for (TObject *obj : left) delete obj;
+}
 
 } // namespace FuzzKit
 

@@ -9,13 +9,10 @@
 
 #include "Buttons.h"
 #include "TCanvas.h"
-#include "TCollection.h"
 #include "TH2.h"
-#include "TList.h"
 #include "TSeqCollection.h"
 #include "TovalinMaps.h"
 
-#include <vector>
 
 namespace {
 
@@ -49,17 +46,6 @@ void Fill(FuzzKit::Input &in, TH2D &map)
 TCanvas *Canvas(const char *name)
 {
    return dynamic_cast<TCanvas *>(gROOT->GetListOfCanvases()->FindObject(name));
-}
-
-/// Deletes the histograms left in memory, except those the class holds.
-void DeleteLeftHistograms()
-{
-   std::vector<TObject *> left;
-   TIter next(gROOT->GetList());
-   while (TObject *obj = next())
-      if (obj->InheritsFrom("TH1") && obj != FuzzKit::State::fShow && obj != FuzzKit::State::fHist)
-         left.push_back(obj);
-   for (TObject *obj : left) delete obj;
 }
 
 } // namespace
@@ -133,6 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       }
       }
    }
-   DeleteLeftHistograms();
+   FuzzKit::DeleteLeftHistograms();
    return 0;
 }

@@ -6,6 +6,21 @@
 
 #include "TH2.h"
 
+#include <sys/stat.h>
+
+/// A file with tree "rctree" of four entries of obj in a branch named branch.
+template <class T>
+void WriteTreeOf(const std::string &path, const char *branch, T *obj)
+{
+   TFile *f = TFile::Open(path.c_str(), "RECREATE");
+   TTree *tree = new TTree("rctree", "per-pixel rocking curves");
+   tree->Branch(branch, &obj);
+   for (int e = 0; e < 4; ++e) tree->Fill();
+   f->Write();
+   delete f;
+   delete obj;
+}
+
 int main(int argc, char **argv)
 {
    if (argc != 2) {
@@ -13,29 +28,14 @@ int main(int argc, char **argv)
       return 2;
    }
    const std::string dir = argv[1];
+   ::mkdir(dir.c_str(), 0755);
    FuzzKit::WriteCurveFile(dir + "/sound.root", 16, 16, [](int e, int b) { return FuzzKit::PeakContent(e, b, 16); });
 
    TH1::AddDirectory(kFALSE);
-   {
-      TFile *f = TFile::Open((dir + "/other_branch.root").c_str(), "RECREATE");
-      TTree *tree = new TTree("rctree", "per-pixel rocking curves");
-      TH1D *curve = new TH1D("curve", "", 8, 0, 8);
-      tree->Branch("curve", &curve);
-      for (int e = 0; e < 4; ++e) tree->Fill();
-      f->Write();
-      delete f;
-      delete curve;
-   }
-   {
-      TFile *f = TFile::Open((dir + "/map_branch.root").c_str(), "RECREATE");
-      TTree *tree = new TTree("rctree", "per-pixel rocking curves");
-      TH2D *map = new TH2D("rchist", "", 2, 0, 2, 2, 0, 2);
-      tree->Branch("rchist", &map);
-      for (int e = 0; e < 4; ++e) tree->Fill();
-      f->Write();
-      delete f;
-      delete map;
-   }
+   TH1D *curve = new TH1D("curve", "", 8, 0, 8);
+   WriteTreeOf(dir + "/other_branch.root", "curve", curve);
+   TH2D *map = new TH2D("rchist", "", 2, 0, 2, 2, 0, 2);
+   WriteTreeOf(dir + "/map_branch.root", "rchist", map);
    {
       TFile *f = TFile::Open((dir + "/not_a_tree.root").c_str(), "RECREATE");
       TH1D h("rctree", "", 4, 0, 4);

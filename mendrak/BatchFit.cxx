@@ -38,11 +38,13 @@ void ReportError(const std::string &what)
    std::cerr << "mendrak::FitMaps error - " << what << std::endl;
 }
 
-/// Curves read from the tree, contents and errors one curve after another.
+/// Curves read from the tree, one after another: contents and, for a curve
+/// with summed squared weights, those (otherwise the error is √|content|).
 struct Block {
-   Long64_t fFirst = 0; // entry of the first curve
-   std::vector<Long64_t> fOffset; // start of curve i in fY and fE; one more at the end
-   std::vector<Double_t> fY, fE;
+   Long64_t fFirst = 0;           // entry of the first curve
+   std::vector<Long64_t> fOffset; // start of curve i in fY and fW2; one more at the end
+   std::vector<char> fWeighted;   // curve i has summed squared weights
+   std::vector<Double_t> fY, fW2;
 };
 
 /// The eight map values of one pixel, in map order.
@@ -128,7 +130,7 @@ public:
    void Work()
    {
       mendrak::Solver solver;
-      std::vector<Double_t> steps;
+      std::vector<Double_t> steps, errors;
       while (true) {
          std::unique_ptr<Block> block;
          {
@@ -142,8 +144,11 @@ public:
          const Long64_t count = (Long64_t)block->fOffset.size() - 1;
          for (Long64_t i = 0; i < count; ++i) {
             const Long64_t at = block->fOffset[i], n = block->fOffset[i + 1] - at;
-            FitPixel(solver, steps, (Int_t)n, block->fY.data() + at, block->fE.data() + at,
-                     fValues[block->fFirst + i]);
+            const Double_t *y = block->fY.data() + at, *w2 = block->fW2.data() + at;
+            errors.resize(n);
+            // The bin errors as the histogram gives them.
+            for (Long64_t k = 0; k < n; ++k) errors[k] = std::sqrt(block->fWeighted[i] ? w2[k] : std::fabs(y[k]));
+            FitPixel(solver, steps, (Int_t)n, y, errors.data(), fValues[block->fFirst + i]);
          }
          fDone += count;
          fProgressed.notify_all();
@@ -250,11 +255,17 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
             failure = "cannot read curve " + std::to_string(e) + " of the tree";
             break;
          }
+         // Bins 1..n straight from the arrays: the reading thread does as
+         // little as it can, the workers take the errors from these.
          const Int_t n = curve->GetNbinsX();
-         for (Int_t bin = 1; bin <= n; ++bin) {
-            block->fY.push_back(curve->GetBinContent(bin));
-            block->fE.push_back(curve->GetBinError(bin));
-         }
+         const Double_t *cells = curve->GetArray() + 1;
+         const Bool_t weighted = curve->GetSumw2N() > n;
+         block->fY.insert(block->fY.end(), cells, cells + n);
+         if (weighted)
+            block->fW2.insert(block->fW2.end(), curve->GetSumw2()->GetArray() + 1, curve->GetSumw2()->GetArray() + 1 + n);
+         else
+            block->fW2.resize(block->fY.size());
+         block->fWeighted.push_back(weighted);
          block->fOffset.push_back((Long64_t)block->fY.size());
       }
       if (failure.empty()) pipeline.Push(std::move(block));

@@ -34,14 +34,23 @@ public:
    /// Receives the progress of FitMaps on the calling thread: curves done and total.
    using Progress = std::function<void(Long64_t done, Long64_t total)>;
 
+   /// A fitter; tree (may be null for single fits) holds the curves FitMaps fits.
    explicit mendrak(TTree *tree);
    ~mendrak();
 
+   /// Fits one curve in its own x units and leaves "rcshape" (parameters,
+   /// errors, chi-square, NDF) in its list of functions, marked not to be
+   /// drawn; returns the status (0 converged, -1 nothing to fit).
    TFitResultPtr FitRC(TH1D *rchist);
 
+   /// Fits every curve of the tree into the eight maps (indexed by
+   /// TovalinMaps::EMap, nx × ny pixels) with threads threads (0: every
+   /// core); 0 on success, 1 with one error line and the maps untouched.
    Int_t FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads = 0, const Progress &progress = Progress());
 
+   /// Fits n bins given as arrays (positions, contents, errors).
    static Result FitArrays(Int_t n, const Double_t *x, const Double_t *y, const Double_t *err);
+   /// Eight empty maps in raw units, detached; the caller owns them.
    static std::vector<TH2D *> NewMaps(Int_t nx, Int_t ny);
    static Int_t NumberOfCores();
 

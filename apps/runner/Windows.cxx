@@ -82,15 +82,16 @@ void LookAtShownCurve()
 {
    TH1 *curve = ShownCurve(FindCanvas("c1"));
    if (!curve) return;
-   const std::string key = std::string(curve->GetName()) + "|" + curve->GetTitle() + "|" +
-                           std::to_string(gState.fIx) + "," + std::to_string(gState.fIy);
+   const bool whole = std::string(curve->GetName()) == "rcurve";
+   std::string key = std::string(curve->GetName()) + "|" + curve->GetTitle();
+   if (!whole) key += "|" + std::to_string(gState.fIx) + "," + std::to_string(gState.fIy);
    if (key == gState.fShownKey) return;
    gState.fShownKey = key;
    gState.fShownText = DescribeCurve(*curve);
    ++gState.fShown;
    if (!gState.fOpt->fTrace) return;
    *gState.fOut << "c1 shows " << gState.fShownText;
-   if (std::string(curve->GetName()) != "rcurve") *gState.fOut << " [bin " << gState.fIx << ", " << gState.fIy << "]";
+   if (!whole) *gState.fOut << " [bin " << gState.fIx << ", " << gState.fIy << "]";
    *gState.fOut << std::endl;
 }
 

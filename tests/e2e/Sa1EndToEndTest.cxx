@@ -156,6 +156,7 @@ TEST(Sa1EndToEnd, ImportFitNormalizeDrawPick)
    EXPECT_GT(group, 0.95 * crystal.size()); // one piece, a few stray pixels at most
    EXPECT_GT(filled, 0.5);                  // compact: fills most of its bounding box
    EXPECT_LT(crystal.size(), 0.8 * kNx * kNy); // with background around it
+   for (Int_t margin : {x0 - 1, kNx - x1, y0 - 1, kNy - y1}) EXPECT_GE(margin, 5) << "well inside the image";
 
    // Normalize: background cleared, crystal pixels in microradians.
    ASSERT_EQ(t.Normalize(maps[0], maps[1], maps[2], maps[3], maps[4], maps[5], maps[6], maps[7]), 0);

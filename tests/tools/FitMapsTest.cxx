@@ -153,6 +153,29 @@ TEST(FitMaps, DegenerateCurvesGiveFiniteValues)
    TH1::AddDirectory(kTRUE);
 }
 
+TEST(FitMaps, BinErrorsAsTheHistogramGivesThem)
+{
+   // No peak in either curve: the baseline is the error-weighted mean, with
+   // errors √content for plain counts and the set errors for the second.
+   TH1::AddDirectory(kFALSE);
+   TTree tree("rctree", "curves");
+   TH1D *h = new TH1D("rchist", "", 6, 0, 6);
+   tree.Branch("rchist", &h);
+   for (Int_t k = 0; k < 6; ++k) h->SetBinContent(k + 1, k % 2 ? 20 : 10);
+   tree.Fill();
+   for (Int_t k = 0; k < 6; ++k) h->SetBinError(k + 1, 1);
+   tree.Fill();
+   std::vector<TH2D *> maps = mendrak::NewMaps(2, 1);
+   mendrak fitter(&tree);
+   ASSERT_EQ(fitter.FitMaps(maps.data(), 1), 0);
+   EXPECT_NEAR(maps[kBase]->GetBinContent(1, 1), 6 / (3 / 10.0 + 3 / 20.0), 1e-9);
+   EXPECT_NEAR(maps[kBase]->GetBinContent(2, 1), 15, 1e-9);
+   EXPECT_EQ(maps[kAmp]->GetBinContent(1, 1), 0);
+   for (TH2D *m : maps) delete m;
+   delete h;
+   TH1::AddDirectory(kTRUE);
+}
+
 TEST(FitMaps, BadInputIsReportedAndTheMapsStayUntouched)
 {
    TH1::AddDirectory(kFALSE);
@@ -276,6 +299,7 @@ TEST(TovalinFit, BadInputLeavesNoMapsFile)
       {dir + "/maps.root", 0, dir + "/maps.root: the maps file would replace the curve file"},
    };
    std::ofstream(dir + "/maps.root") << "x";
+   std::filesystem::remove(dir + "/out.root"); // left by an earlier run
    for (const Case &c : cases) {
       TovalinTools::FitOptions f;
       f.fCurves = c.fCurves;

@@ -50,7 +50,11 @@ inline bool CurveGrid(TTree *tree, const std::string &file, Int_t nxGiven, Int_t
       ny = (Int_t)(n / nxGiven);
       return true;
    }
-   TH1D *curve = 0;
+   // Our own buffer, so that the tree never owns what it reads into.
+   Bool_t add = TH1::AddDirectoryStatus();
+   TH1::AddDirectory(kFALSE);
+   TH1D *curve = new TH1D();
+   TH1::AddDirectory(add);
    int ix = 0, iy = 0;
    bool ok = tree->SetBranchAddress("rchist", &curve) >= 0 && tree->GetEntry(n - 1) > 0 && curve &&
              std::sscanf(curve->GetTitle(), "pixel (%d, %d)", &ix, &iy) == 2 && ix > 0 && iy > 0 &&

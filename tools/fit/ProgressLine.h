@@ -45,16 +45,25 @@ inline std::string ProgressText(const char *what, const char *unit, Long64_t don
 class ProgressLine {
    const char *fWhat, *fUnit;
    bool fOn;
+   mutable bool fOpen = false; // a line is drawn and not yet ended
    std::chrono::steady_clock::time_point fStart = std::chrono::steady_clock::now();
 
 public:
    ProgressLine(const char *what, const char *unit, bool quiet) : fWhat(what), fUnit(unit), fOn(ProgressWanted(quiet)) {}
+   ProgressLine(const ProgressLine &) = delete;
+   ProgressLine &operator=(const ProgressLine &) = delete;
+   /// Ends a line that the work left unfinished, so what follows starts afresh.
+   ~ProgressLine()
+   {
+      if (fOpen) std::fputc('\n', stderr);
+   }
    void operator()(Long64_t done, Long64_t total) const
    {
       if (!fOn) return;
       double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - fStart).count();
       std::fprintf(stderr, "\r%s\033[K%s", ProgressText(fWhat, fUnit, done, total, s).c_str(), done >= total ? "\n" : "");
       std::fflush(stderr);
+      fOpen = done < total;
    }
 };
 

@@ -175,14 +175,7 @@ bool Hdf4Reader::Read(const std::string &file, const FrameSink &sink, std::strin
    Long64_t count = 0;
    if (!ReadValues(ds.fId, file, fImage, rank, dims, type, frames * rows * cols, buf, count, err)) return false;
    for (Long64_t f = 0; f < frames; ++f) {
-      Frame frame;
-      frame.fSource = file;
-      frame.fIndex = (Int_t)f;
-      frame.fHasAngle = !angles.empty();
-      frame.fAngle = angles.empty() ? 0 : angles[f];
-      frame.fRows = (Int_t)rows;
-      frame.fCols = (Int_t)cols;
-      frame.fPixels.resize(rows * cols);
+      Frame frame = NewFrame(file, f, angles, rows, cols);
       for (Long64_t i = 0; i < rows * cols; ++i) frame.fPixels[i] = ValueAt(buf.data(), type, f * rows * cols + i);
       if (!sink(frame, err)) return false;
    }

@@ -47,22 +47,38 @@ bool Dimensions(hid_t space, std::vector<hsize_t> &dims)
    return rank == 0 || H5Sget_simple_extent_dims(space, dims.data(), nullptr) == rank;
 }
 
+/// A dataset with its type, dataspace and dimensions.
+struct Dataset {
+   Handle fId, fType, fSpace;
+   std::vector<hsize_t> fDims;
+
+   Dataset(hid_t file, const std::string &path)
+      : fId(OpenDataset(file, path), H5Dclose), fType(fId.Valid() ? H5Dget_type(fId) : -1, H5Tclose),
+        fSpace(fId.Valid() ? H5Dget_space(fId) : -1, H5Sclose)
+   {
+   }
+   /// False with err set when the dataset is missing or its shape cannot be read.
+   bool Check(const std::string &file, const std::string &path, std::string &err)
+   {
+      if (!fId.Valid()) {
+         err = file + ": no dataset \"" + path + "\"";
+         return false;
+      }
+      if (!fType.Valid() || !fSpace.Valid() || !Dimensions(fSpace, fDims)) {
+         err = file + ": dataset \"" + path + "\" cannot be read";
+         return false;
+      }
+      return true;
+   }
+};
+
 /// Reads the angles: one number per frame, or a single text for a single frame.
 bool ReadAngles(hid_t file, const std::string &name, const std::string &path, hsize_t frames,
                 std::vector<Double_t> &angles, std::string &err)
 {
-   Handle ds(OpenDataset(file, path), H5Dclose);
-   if (!ds.Valid()) {
-      err = name + ": no dataset \"" + path + "\"";
-      return false;
-   }
-   Handle type(H5Dget_type(ds), H5Tclose);
-   Handle space(H5Dget_space(ds), H5Sclose);
-   std::vector<hsize_t> dims;
-   if (!type.Valid() || !space.Valid() || !Dimensions(space, dims)) {
-      err = name + ": dataset \"" + path + "\" cannot be read";
-      return false;
-   }
+   Dataset d(file, path);
+   if (!d.Check(name, path, err)) return false;
+   const Handle &ds = d.fId, &type = d.fType, &space = d.fSpace;
    hssize_t count = H5Sget_simple_extent_npoints(space);
    H5T_class_t cls = H5Tget_class(type);
    if (cls == H5T_STRING) {
@@ -133,18 +149,10 @@ bool Hdf5Reader::Read(const std::string &file, const FrameSink &sink, std::strin
       err = file + ": not a readable HDF5 file";
       return false;
    }
-   Handle ds(OpenDataset(h5, fImage), H5Dclose);
-   if (!ds.Valid()) {
-      err = file + ": no dataset \"" + fImage + "\"";
-      return false;
-   }
-   Handle type(H5Dget_type(ds), H5Tclose);
-   Handle space(H5Dget_space(ds), H5Sclose);
-   std::vector<hsize_t> dims;
-   if (!type.Valid() || !space.Valid() || !Dimensions(space, dims)) {
-      err = file + ": dataset \"" + fImage + "\" cannot be read";
-      return false;
-   }
+   Dataset d(h5, fImage);
+   if (!d.Check(file, fImage, err)) return false;
+   const Handle &ds = d.fId, &type = d.fType, &space = d.fSpace;
+   const std::vector<hsize_t> &dims = d.fDims;
    H5T_class_t cls = H5Tget_class(type);
    if (cls != H5T_INTEGER && cls != H5T_FLOAT) {
       err = file + ": dataset \"" + fImage + "\" does not hold numbers";
@@ -167,14 +175,7 @@ bool Hdf5Reader::Read(const std::string &file, const FrameSink &sink, std::strin
    hsize_t count[3] = {1, rows, cols};
    Handle mem(H5Screate_simple(2, count + 1, nullptr), H5Sclose);
    for (hsize_t f = 0; f < frames; ++f) {
-      Frame frame;
-      frame.fSource = file;
-      frame.fIndex = (Int_t)f;
-      frame.fHasAngle = !angles.empty();
-      frame.fAngle = angles.empty() ? 0 : angles[f];
-      frame.fRows = (Int_t)rows;
-      frame.fCols = (Int_t)cols;
-      frame.fPixels.resize(rows * cols);
+      Frame frame = NewFrame(file, f, angles, rows, cols);
       hsize_t start[3] = {f, 0, 0};
       herr_t status = -1;
       if (r == 3)

@@ -34,6 +34,21 @@ bool ParseAngle(const std::string &text, Double_t &angle)
    return true;
 }
 
+/// The fields every reader fills the same way.
+Frame NewFrame(const std::string &file, Long64_t index, const std::vector<Double_t> &angles, Long64_t rows,
+               Long64_t cols)
+{
+   Frame frame;
+   frame.fSource = file;
+   frame.fIndex = (Int_t)index;
+   frame.fHasAngle = !angles.empty();
+   frame.fAngle = angles.empty() ? 0 : angles[index];
+   frame.fRows = (Int_t)rows;
+   frame.fCols = (Int_t)cols;
+   frame.fPixels.assign((size_t)(rows * cols), 0);
+   return frame;
+}
+
 /// Appends every frame the reader produces to frames.
 bool ReadAll(FrameReader &reader, const std::string &file, std::vector<Frame> &frames, std::string &err)
 {

@@ -50,6 +50,10 @@ bool CheckImageSize(const std::string &file, Long64_t rows, Long64_t cols, std::
 /// allowed); false when the text is not one finite number.
 bool ParseAngle(const std::string &text, Double_t &angle);
 
+/// Frame index of file, rows × cols zero counts, angle angles[index] when there are angles.
+Frame NewFrame(const std::string &file, Long64_t index, const std::vector<Double_t> &angles, Long64_t rows,
+               Long64_t cols);
+
 /// Collects every frame of file into frames (for callers that want them all at once).
 bool ReadAll(FrameReader &reader, const std::string &file, std::vector<Frame> &frames, std::string &err);
 

@@ -53,12 +53,14 @@ std::unique_ptr<FrameReader> MakeReader(EFormat format, const ImportOptions &o, 
 {
    auto pick = [](const std::string &given, const char *fallback) { return given.empty() ? fallback : given; };
    switch (format) {
-   case kHdf4: // libhdf4 can crash on a corrupted file: it runs in a child process
+   // libhdf4 and libhdf5 can crash on a corrupted file: they run in a child process.
+   case kHdf4:
       return std::make_unique<IsolatedReader>(std::make_unique<Hdf4Reader>(
          pick(o.fImageDataset, "data"), withAngle ? pick(o.fAngleDataset, "rotation_motor") : ""));
    case kHdf5:
-      return std::make_unique<Hdf5Reader>(pick(o.fImageDataset, Hdf5Reader::kDefaultImage),
-                                          withAngle ? pick(o.fAngleDataset, Hdf5Reader::kDefaultAngle) : "");
+      return std::make_unique<IsolatedReader>(
+         std::make_unique<Hdf5Reader>(pick(o.fImageDataset, Hdf5Reader::kDefaultImage),
+                                      withAngle ? pick(o.fAngleDataset, Hdf5Reader::kDefaultAngle) : ""));
    case kTiff: return std::make_unique<TiffReader>();
    default: return nullptr;
    }
@@ -160,10 +162,6 @@ std::string MotorName(const ImportOptions &o)
    }
    return motor.substr(motor.rfind('/') + 1); // the last part of a dataset path
 }
-
-} // namespace
-
-namespace {
 
 /// True when both paths name one existing file.
 bool SameFile(const std::string &a, const std::string &b)

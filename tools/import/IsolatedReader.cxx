@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,9 @@ bool IsolatedReader::Read(const std::string &file, const FrameSink &sink, std::s
       err = file + ": cannot start the reader (" + std::strerror(errno) + ")";
       return false;
    }
+#ifdef F_SETPIPE_SZ
+   fcntl(fds[0], F_SETPIPE_SZ, 1 << 20); // whole frames per write where Linux allows it
+#endif
    std::fflush(nullptr); // the child must not write out the parent's buffered output again
    pid_t pid = fork();
    if (pid < 0) {

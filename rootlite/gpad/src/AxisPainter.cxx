@@ -185,6 +185,7 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
       PaintAxisTitle(cr, pad, side, a, b, at, att, title);
       return;
    }
+   if (IsClippedAway(cr)) return;
    if (logScale) {
       PaintLogAxis(cr, pad, side, a, b, at, wmin, wmax, att, tickLength);
       PaintAxisTitle(cr, pad, side, a, b, at, att, title);

@@ -34,6 +34,9 @@ Bool_t IsShownIn(const TPad *pad, const TObject *obj);
 
 // The context being painted into (null outside painting).
 cairo_t *CurrentContext();
+// Whether nothing drawn into cr can show (its clip is empty): painting then
+// only does what has effects beyond pixels.
+Bool_t IsClippedAway(cairo_t *cr);
 
 // Makes pad the current pad for as long as the guard lives.
 class PadGuard {

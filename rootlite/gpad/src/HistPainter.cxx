@@ -428,6 +428,7 @@ void PaintCells(cairo_t *cr, TPad *pad, TH1 *h)
       h->SetContour(gStyle->GetNumberContours());
    else if (!h->TestBit(TH1::kUserContour))
       h->SetContour(ndiv);
+   if (IsClippedAway(cr)) return;
    const TAxis *xa = h->GetXaxis();
    const TAxis *ya = h->GetYaxis();
    const Int_t i0 = xa->GetFirst(), i1 = xa->GetLast(), j0 = ya->GetFirst(), j1 = ya->GetLast();
@@ -492,6 +493,7 @@ void PaintCells(cairo_t *cr, TPad *pad, TH1 *h)
 /// bottom of the frame at both ends.
 void PaintOutline(cairo_t *cr, TPad *pad, TH1 *h)
 {
+   if (IsClippedAway(cr)) return;
    const TAxis *xa = h->GetXaxis();
    Double_t base = pad->YtoAbsPixelD(pad->GetUymin());
    Double_t top = pad->YtoAbsPixelD(pad->GetUymax());
@@ -525,6 +527,7 @@ void PaintOutline(cairo_t *cr, TPad *pad, TH1 *h)
 /// on each side) and the marker at the content.
 void PaintErrors(cairo_t *cr, TPad *pad, TH1 *h)
 {
+   if (IsClippedAway(cr)) return;
    const Double_t kErrorX = 0.5;
    const TAxis *xa = h->GetXaxis();
    const Double_t base = pad->YtoAbsPixelD(pad->GetUymin()), top = pad->YtoAbsPixelD(pad->GetUymax());
@@ -752,6 +755,7 @@ void PaintHistogram(cairo_t *cr, TPad *pad, TH1 *h, const char *option)
 /// Draws a function as a smooth curve over its range within the frame.
 void PaintFunction(cairo_t *cr, TPad *pad, TF1 *f)
 {
+   if (!cr || IsClippedAway(cr)) return;
    Double_t xmin = std::max(f->GetXmin(), pad->PadtoX(pad->GetUxmin()));
    Double_t xmax = std::min(f->GetXmax(), pad->PadtoX(pad->GetUxmax()));
    if (!(xmax > xmin)) return;
@@ -790,7 +794,7 @@ void PaintFunction(cairo_t *cr, TPad *pad, TF1 *f)
 void PaintPalette(cairo_t *cr, TPad *pad, TPaletteAxis *palette)
 {
    TH1 *h = palette->GetHistogram();
-   if (!cr || !h) return;
+   if (!cr || !h || IsClippedAway(cr)) return;
    Double_t left, top, right, bottom;
    palette->GetPixelBox(left, top, right, bottom);
    Double_t zmin, zmax;
@@ -827,7 +831,7 @@ void PaintPalette(cairo_t *cr, TPad *pad, TPaletteAxis *palette)
 /// value" lines of a statistics box key left, value right).
 void PaintPave(cairo_t *cr, TPad *pad, TPave *pave)
 {
-   if (!cr) return;
+   if (!cr || IsClippedAway(cr)) return;
    Double_t left, top, right, bottom;
    pave->GetPixelBox(left, top, right, bottom);
    cairo_save(cr);

@@ -98,6 +98,14 @@ cairo_t *CurrentContext()
    return gContext;
 }
 
+/// Whether the clip of cr is empty.
+Bool_t IsClippedAway(cairo_t *cr)
+{
+   Double_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+   return !(x2 > x1) || !(y2 > y1);
+}
+
 /// Makes pad current, remembering the pad that was.
 PadGuard::PadGuard(TPad *pad) : fSaved(gPad)
 {

@@ -226,7 +226,7 @@ Double_t TextWidth(const char *text, Double_t sizePx, Int_t font)
 void DrawText(cairo_t *cr, Double_t x, Double_t y, const char *text, Double_t sizePx, Int_t font, Int_t color,
               Int_t align, Double_t angle)
 {
-   if (!cr || !text || !*text || !(sizePx > 0)) return;
+   if (!cr || !text || !*text || !(sizePx > 0) || IsClippedAway(cr)) return;
    std::vector<Run> runs = Layout(text);
    cairo_save(cr);
    SelectFont(cr, font);

@@ -225,6 +225,8 @@ public:
       if (fNcells <= 0 || fN < fNcells) return TH1::GetBinContent(bin);
       return fArray[bin < 0 ? 0 : (bin >= fNcells ? fNcells - 1 : bin)];
    }
+   using TH1::Interpolate;
+   Double_t Interpolate(Double_t x) const override;
    void Reset(Option_t *option = "") override;
    void SetBinsLength(Int_t n = -1) override;
 };

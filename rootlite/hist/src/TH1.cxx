@@ -568,6 +568,33 @@ Double_t TH1::Integral(Int_t binx1, Int_t binx2, Option_t *option) const
    return sum;
 }
 
+namespace {
+
+/// TH1::Interpolate on fixed bins: the centres as GetBinCenter gives them,
+/// from the axis's kept width, and the bracketing pair found without
+/// FindFixBin's division; content(b) reads bin b.
+template <class Content> Double_t InterpolateFixed(const TAxis &axis, Double_t x, Content content)
+{
+   const Int_t nbins = axis.GetNbins();
+   Double_t inv;
+   const Double_t w = axis.FixedBinWidth(inv), xmin = axis.GetXmin();
+   auto center = [xmin, w](Int_t b) { return xmin + (b - 1) * w + 0.5 * w; };
+   if (x <= center(1)) return content(1);
+   if (x >= center(nbins)) return content(nbins);
+   if (std::isnan(x)) return NAN;
+   Double_t u = (x - xmin) * inv + 0.5;
+   Int_t left = u < 1 ? 1 : (u >= nbins - 1 ? nbins - 1 : (Int_t)u);
+   // center(left) < x <= center(left + 1), as ROOT's choice of pair.
+   while (left > 1 && !(center(left) < x)) --left;
+   while (left < nbins - 1 && center(left + 1) < x) ++left;
+   const Double_t x0 = center(left), x1 = center(left + 1);
+   const Double_t y0 = content(left), y1 = content(left + 1);
+   if (x1 == x0) return y0;
+   return y0 + (x - x0) * ((y1 - y0) / (x1 - x0));
+}
+
+} // namespace
+
 /// Linear interpolation between bin centres; flat in the outer half bins.
 Double_t TH1::Interpolate(Double_t x) const
 {
@@ -576,25 +603,8 @@ Double_t TH1::Interpolate(Double_t x) const
       return 0;
    }
    Int_t nbins = fXaxis.GetNbins();
-   if (!fXaxis.IsVariableBinSize() && nbins >= 2) {
-      // Fixed bins: the centres as GetBinCenter gives them, from the kept
-      // width; the bracketing pair found without FindFixBin's division.
-      Double_t inv;
-      const Double_t w = fXaxis.FixedBinWidth(inv), xmin = fXaxis.GetXmin();
-      auto center = [xmin, w](Int_t b) { return xmin + (b - 1) * w + 0.5 * w; };
-      if (x <= center(1)) return RetrieveBinContent(1);
-      if (x >= center(nbins)) return RetrieveBinContent(nbins);
-      if (std::isnan(x)) return NAN;
-      Double_t u = (x - xmin) * inv + 0.5;
-      Int_t left = u < 1 ? 1 : (u >= nbins - 1 ? nbins - 1 : (Int_t)u);
-      // center(left) < x <= center(left + 1), as ROOT's choice of pair.
-      while (left > 1 && !(center(left) < x)) --left;
-      while (left < nbins - 1 && center(left + 1) < x) ++left;
-      const Double_t x0 = center(left), x1 = center(left + 1);
-      const Double_t y0 = RetrieveBinContent(left), y1 = RetrieveBinContent(left + 1);
-      if (x1 == x0) return y0;
-      return y0 + (x - x0) * ((y1 - y0) / (x1 - x0));
-   }
+   if (!fXaxis.IsVariableBinSize() && nbins >= 2)
+      return InterpolateFixed(fXaxis, x, [this](Int_t b) { return RetrieveBinContent(b); });
    if (x <= fXaxis.GetBinCenter(1)) return RetrieveBinContent(1);
    if (x >= fXaxis.GetBinCenter(nbins)) return RetrieveBinContent(nbins);
    if (std::isnan(x)) return NAN;
@@ -1013,6 +1023,13 @@ TH1D::~TH1D() {}
 void TH1D::Copy(TObject &hnew) const
 {
    TH1::Copy(hnew);
+}
+
+/// As TH1's, reading the cells in place.
+Double_t TH1D::Interpolate(Double_t x) const
+{
+   if (fXaxis.IsVariableBinSize() || fXaxis.GetNbins() < 2 || fN < fXaxis.GetNbins() + 2) return TH1::Interpolate(x);
+   return InterpolateFixed(fXaxis, x, [this](Int_t b) { return fArray[b]; });
 }
 
 /// TH1::Reset, then all cells to zero.

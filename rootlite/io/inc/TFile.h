@@ -28,6 +28,7 @@ private:
    TString fOption;
    Bool_t fWritable = kFALSE;
    Bool_t fDirty = kFALSE;
+   unsigned long long fKeysEnd = 0; // file size when the last key directory was written
    UInt_t fVersion = 0; // format version of the file (see FORMAT.md)
    std::shared_ptr<rootlite::io::FileStore> fStore;
 

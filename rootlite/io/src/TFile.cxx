@@ -220,6 +220,7 @@ Bool_t TFile::Init()
       }
       if (fStore->IsWritable()) fStore->Flush();
       if (!ReadKeys(dirOff, dirLen)) return kFALSE;
+      fKeysEnd = size; // bytes after the end are left as they are
       // Closed, or records written after the last key directory (a writer
       // killed after a checkpoint): those are recovered too.
       if (!framed || (fKeys->GetEntries() > 0 && !FrameAt(end))) return kTRUE;
@@ -391,6 +392,7 @@ Bool_t TFile::WriteKeys()
       SetBit(kWriteError);
    }
    fDirty = kFALSE;
+   fKeysEnd = fStore->Size();
    return ok;
 }
 
@@ -399,7 +401,9 @@ Bool_t TFile::WriteKeys()
 void TFile::Close(Option_t *)
 {
    if (!fStore) return;
-   if (fWritable && fDirty && fStore->IsOpen()) WriteKeys();
+   // Also when entries were filled after the last checkpoint: a closed file
+   // ends with its directory, so it opens without recovery.
+   if (fWritable && fStore->IsOpen() && (fDirty || fStore->Size() != fKeysEnd)) WriteKeys();
    TDirectory::Clear();
    fKeys->Delete();
    fStore->Close();

@@ -178,6 +178,33 @@ TEST(Recovery, KilledWriterKeepsTheLastCheckpoint)
    }
 }
 
+// ROOT's TFile::Close saves the key directory and header
+// (TDirectoryFile::Save), not the objects: entries filled after the last
+// TFile::Write are not in the tree, and the closed file opens without
+// recovery.
+TEST(Recovery, ClosedFileOpensWithoutRecovery)
+{
+   const std::string path = Path("closed_after_fill.root");
+   TFile *f = TFile::Open(path.c_str(), "RECREATE");
+   TTree *t = new TTree("rctree", "curves");
+   TH1D *h = 0;
+   t->Branch("rchist", &h);
+   for (Int_t e = 0; e < 30; ++e) {
+      if (e == 10) f->Write();
+      delete h;
+      h = MakeCurve(e, kBins);
+      t->Fill();
+   }
+   delete f;
+   delete h;
+   std::vector<std::string> err = ErrorLines([&] { f = TFile::Open(path.c_str()); });
+   EXPECT_TRUE(err.empty()) << err[0];
+   ASSERT_NE(f, nullptr);
+   EXPECT_FALSE(f->TestBit(TFile::kRecovered));
+   ExpectCurves(f, 10);
+   delete f;
+}
+
 // ROOT's TFile::Init on a file with only its header ("has no keys"), and a
 // killed writer that never reached a checkpoint ("no keys recovered").
 TEST(Recovery, UnclosedFileWithoutCheckpoint)

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds one reader fuzzer with clang (libFuzzer, AddressSanitizer, UBSan)
 # from the reader sources, and runs it over its seeds.
-# usage: run.sh hdf4|hdf5|tiff|spec|hdf4-direct [seconds] [build folder]   (exit 77: no clang fuzzer here)
-# hdf4 runs the HDF4 reader as the importer does, in a child process;
-# hdf4-direct runs it in process, in libFuzzer's fork mode going on past
-# crashes, to tell libhdf4's own crashes (kept as crash-*) from ours.
+# usage: run.sh hdf4|hdf5|tiff|spec|hdf4-direct|hdf5-direct [seconds] [build folder]
+#        (exit 77: no clang fuzzer here)
+# hdf4 and hdf5 run the reader as the importer does, in a child process;
+# the -direct forms run it in process, in libFuzzer's fork mode going on past
+# crashes, to tell the HDF libraries' own crashes (kept as crash-*) from ours.
 set -euo pipefail
-target=${1:?usage: run.sh hdf4|hdf5|tiff|spec|hdf4-direct [seconds] [build folder]}
+target=${1:?usage: run.sh hdf4|hdf5|tiff|spec|hdf4-direct|hdf5-direct [seconds] [build folder]}
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 import=$(cd "$here/.." && pwd)
@@ -16,7 +17,8 @@ cxx=${CLANGXX:-clang++}
 case $target in
   hdf4) main=FuzzHdf4.cxx; sources=(Hdf4Reader.cxx IsolatedReader.cxx) ;;
   hdf4-direct) main=FuzzHdf4.cxx; sources=(Hdf4Reader.cxx IsolatedReader.cxx) ;;
-  hdf5) main=FuzzHdf5.cxx; sources=(Hdf5Reader.cxx) ;;
+  hdf5) main=FuzzHdf5.cxx; sources=(Hdf5Reader.cxx IsolatedReader.cxx) ;;
+  hdf5-direct) main=FuzzHdf5.cxx; sources=(Hdf5Reader.cxx IsolatedReader.cxx) ;;
   tiff) main=FuzzTiff.cxx; sources=(TiffReader.cxx) ;;
   spec) main=FuzzSpec.cxx; sources=(SpecAngles.cxx) ;;
   *) echo "run.sh: unknown target $target" >&2; exit 2 ;;
@@ -54,7 +56,7 @@ options=()
 [[ $target == *-direct ]] && options=(-fork=1 -ignore_crashes=1)
 # libhdf5 itself may ask for gigabytes on a corrupted header (and gets an
 # error back when the memory is not there): that is no finding of ours.
-[[ $target == hdf5 ]] && options+=(-malloc_limit_mb=16384)
+[[ $target == hdf5* ]] && options+=(-malloc_limit_mb=16384)
 exec "$out/fuzz_$target" "${options[@]}" "$out/corpus" "$here/seeds/$format" "$here/regressions/$format" \
   -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="$out/"
