@@ -96,10 +96,10 @@ Cells CellsOf(TH2D *hmu)
    c->Update();
    k.fNx = hmu->GetNbinsX(), k.fNy = hmu->GetNbinsY();
    k.fW = int(c->GetWw()), k.fH = int(c->GetWh());
-   k.fX0 = c->XtoAbsPixelD(c->XtoPad(hmu->GetXaxis()->GetXmin()));
-   k.fX1 = c->XtoAbsPixelD(c->XtoPad(hmu->GetXaxis()->GetXmax()));
-   k.fY0 = c->YtoAbsPixelD(c->YtoPad(hmu->GetYaxis()->GetXmin()));
-   k.fY1 = c->YtoAbsPixelD(c->YtoPad(hmu->GetYaxis()->GetXmax()));
+   k.fX0 = c->XtoAbsPixel(c->XtoPad(hmu->GetXaxis()->GetXmin()));
+   k.fX1 = c->XtoAbsPixel(c->XtoPad(hmu->GetXaxis()->GetXmax()));
+   k.fY0 = c->YtoAbsPixel(c->YtoPad(hmu->GetYaxis()->GetXmin()));
+   k.fY1 = c->YtoAbsPixel(c->YtoPad(hmu->GetYaxis()->GetXmax()));
    for (Int_t l = 0; l < hmu->GetContour(); ++l) k.fLevels.push_back(hmu->GetContourLevel(l));
    for (Int_t i = 0; i < gStyle->GetNumberOfColors(); ++i) {
       const TColor *col = gROOT->GetColor(gStyle->GetColorPalette(i));

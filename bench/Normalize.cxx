@@ -133,13 +133,23 @@ PlainMaps ToPlain(const std::vector<TH2D *> &maps)
    return p;
 }
 
+/// Adds curve c sampled at the row's points to sums: cell 0 before i0, the
+/// pair (i + k, i + k + 1) at weight w up to i1, cell nb - 1 after.
+inline void Sample(const double *c, int nb, int i0, int i1, int k, double w, std::vector<double> &sums)
+{
+   for (int i = 0; i < i0; ++i) sums[i] += c[0];
+   for (int i = i0; i < i1; ++i) sums[i] += c[i + k] + w * (c[i + k + 1] - c[i + k]);
+   for (int i = i1; i < nb; ++i) sums[i] += c[nb - 1];
+}
+
 /// One streaming pass: every curve read once from the mapped file, sampled
 /// at the row-shifted centres of the whole-crystal curve with the rule of
 /// linear interpolation between bin centres (flat in the outer half bins),
 /// and each pixel's maps cut and converted. The shift is one per row and the
 /// bins are uniform, so within a row every inner point sits the same number
 /// of cells off and at the same fraction between two centres.
-void FloorPass(const bench::RawCurveFile &file, const Scales &sc, PlainMaps &m, std::vector<double> &sums)
+void FloorPass(const bench::RawCurveFile &file, const Scales &sc, PlainMaps &m, std::vector<double> &sums,
+               bool rowSums = false)
 {
    enum { kBase, kAmp, kMu, kSigma, kMean, kRms, kMax, kPeak };
    const int nx = m.fNx, ny = m.fNy;
@@ -151,7 +161,7 @@ void FloorPass(const bench::RawCurveFile &file, const Scales &sc, PlainMaps &m, 
    sums.assign(nb, 0.0);
    double *mp[8];
    for (int k = 0; k < 8; ++k) mp[k] = m.Map(k);
-   std::vector<double> y(nb + 1);
+   std::vector<double> y(nb + 1), row(nb + 1);
    uint64_t e = 0;
    for (int iy = 1; iy <= ny; ++iy) {
       const double dmu = sc.fSlope * ((iy - 0.5) * ybw - (ny / 2 - 0.5) * ybw);
@@ -166,12 +176,17 @@ void FloorPass(const bench::RawCurveFile &file, const Scales &sc, PlainMaps &m, 
       const double shift = -dx / bw;
       const int k = int(std::floor(shift));
       const double w = shift - k;
+      if (rowSums) std::fill(row.begin(), row.end(), 0.0);
       for (int ix = 0; ix < nx; ++ix, ++e) {
-         std::memcpy(y.data(), file.Cells(e), 8 * size_t(nb));
-         const double *c = y.data();
-         for (int i = 0; i < i0; ++i) sums[i] += c[0];
-         for (int i = i0; i < i1; ++i) sums[i] += c[i + k] + w * (c[i + k + 1] - c[i + k]);
-         for (int i = i1; i < nb; ++i) sums[i] += c[nb - 1];
+         if (rowSums) {
+            // The sampling is linear in the curve: the row's curves are added
+            // first and the row's sum sampled once.
+            const unsigned char *cells = file.Cells(e);
+            for (int i = 0; i < nb; ++i) row[i] += bench::Cell(cells, i);
+         } else {
+            std::memcpy(y.data(), file.Cells(e), 8 * size_t(nb));
+            Sample(y.data(), nb, i0, i1, k, w, sums);
+         }
          const size_t p = size_t(iy - 1) * nx + ix;
          const double base = mp[kBase][p], amp = mp[kAmp][p], mu = mp[kMu][p], sg = mp[kSigma][p], mx = mp[kMax][p];
          // The library's cut: a non-finite fit value clears the pixel too, and
@@ -187,10 +202,11 @@ void FloorPass(const bench::RawCurveFile &file, const Scales &sc, PlainMaps &m, 
          mp[kRms][p] *= a;
          mp[kPeak][p] *= a;
       }
+      if (rowSums) Sample(row.data(), nb, i0, i1, k, w, sums);
    }
 }
 
-void BM_NormalizeFloor(benchmark::State &state)
+void NormalizeFloor(benchmark::State &state, bool rowSums)
 {
    const Scan scan = ScanOf(state);
    if (!bench::EnsureScan(scan)) {
@@ -222,7 +238,7 @@ void BM_NormalizeFloor(benchmark::State &state)
       PeakMeter meter;
       meter.Start();
       state.ResumeTiming();
-      FloorPass(file, sc, work, sums);
+      FloorPass(file, sc, work, sums, rowSums);
       benchmark::DoNotOptimize(sums.data());
       benchmark::DoNotOptimize(work.fValues.data());
       benchmark::ClobberMemory();
@@ -235,6 +251,11 @@ void BM_NormalizeFloor(benchmark::State &state)
    state.counters["pixel_steps"] = double(scan.fNx) * scan.fNy * scan.fSteps;
 }
 
+void BM_NormalizeFloor(benchmark::State &state) { NormalizeFloor(state, false); }
+
+/// The same floor with each row's curves added before they are sampled.
+void BM_NormalizeFloorRowSums(benchmark::State &state) { NormalizeFloor(state, true); }
+
 /// Checks that the floor computes what Normalize computes: the whole-crystal
 /// curve and the converted maps, within rounding. Prints the largest
 /// relative differences; 1 when they are not small.
@@ -243,6 +264,11 @@ int Compare(const Scan &scan, const bench::RawCurveFile &file, const Scales &sc,
    PlainMaps floor = raw;
    std::vector<double> sums;
    FloorPass(file, sc, floor, sums);
+   PlainMaps again = raw;
+   std::vector<double> rowSums;
+   FloorPass(file, sc, again, rowSums, true);
+   double rows = 0;
+   for (size_t i = 0; i < sums.size(); ++i) rows = std::max(rows, std::fabs(rowSums[i] - sums[i]) / std::max(1.0, std::fabs(sums[i])));
    std::vector<TH2D *> pristine = bench::ReadMaps(scan);
    gROOT->cd();
    std::vector<TH2D *> maps;
@@ -264,9 +290,9 @@ int Compare(const Scan &scan, const bench::RawCurveFile &file, const Scales &sc,
       }
    }
    for (TH2D *m : maps) delete m;
-   std::printf("%dx%dx%d: floor against Normalize, largest relative difference: rcurve %.2g, maps %.2g\n", scan.fNx,
-               scan.fNy, scan.fSteps, curve, values);
-   return curve < 1e-9 && values < 1e-12 ? 0 : 1;
+   std::printf("%dx%dx%d: floor against Normalize, largest relative difference: rcurve %.2g (row-summed %.2g), maps %.2g\n",
+               scan.fNx, scan.fNy, scan.fSteps, curve, rows, values);
+   return curve < 1e-9 && rows < 1e-9 && values < 1e-12 ? 0 : 1;
 }
 
 /// Writes DIR/dump/{meta.txt,curves.f64,maps.f64}: the scan's scales and
@@ -307,6 +333,7 @@ int Dump(const Scan &scan)
 } // namespace
 
 BENCHMARK(BM_Normalize)->Args({256, 100})->Args({512, 100})->Args({512, 400})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NormalizeFloorRowSums)->Args({256, 100})->Args({512, 100})->Args({512, 400})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalizeFloor)->Args({256, 100})->Args({512, 100})->Args({512, 400})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

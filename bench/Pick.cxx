@@ -66,7 +66,9 @@ void BM_PickEvent(benchmark::State &state)
    }
    const Int_t nx = hmu->GetNbinsX(), ny = hmu->GetNbinsY();
    std::mt19937_64 rng(7);
-   std::uniform_int_distribution<Int_t> bx(1, nx), by(1, ny);
+   // Pixels away from the frame's edge: the picker ignores the outermost screen pixels.
+   const Int_t margin = std::max(1, nx / 32);
+   std::uniform_int_distribution<Int_t> bx(1 + margin, nx - margin), by(1 + margin, ny - margin);
    std::vector<Int_t> px(1024), py(1024);
    for (size_t i = 0; i < px.size(); ++i) {
       px[i] = c2->XtoAbsPixel(hmu->GetXaxis()->GetBinCenter(bx(rng)));

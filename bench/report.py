@@ -48,6 +48,10 @@ def fmt(us):
     return "%.3g s" % (us / 1e6)
 
 
+def ratio(r):
+    return "—" if r is None else ("%.2f" % r if r >= 0.1 else "%.2g" % r)
+
+
 class Table:
     def __init__(self, runs):
         self.runs = runs
@@ -88,8 +92,7 @@ class Table:
         if floor_max is not None:
             targets.append(self.check(label, None if rf is None else rf <= floor_max, "ours/floor ≤ %.3g" % floor_max))
         self.rows.append([label, self.cell(case, "ours"), self.cell(case, peer) if peer else "—",
-                          self.cell(case, floor) if floor else "—", "%.2f" % rp if rp else "—",
-                          "%.2f" % rf if rf else "—", "; ".join(targets)])
+                          self.cell(case, floor) if floor else "—", ratio(rp), ratio(rf), "; ".join(targets)])
 
     def print(self):
         head = ["case", "ours", "peer", "floor", "ours/peer", "ours/floor", "target"]
@@ -134,7 +137,7 @@ def main():
         one, floor = t.median("batchfit", "ours", "one_thread_us_per_fit"), t.median("batchfit", "floor")
         if one is not None:
             t.rows.append(["batch fit 128²×100, per fit on one thread", t.cell("batchfit", "ours", "one_thread_us_per_fit"),
-                           "—", t.cell("batchfit", "floor"), "—", "%.2f" % (one / floor) if floor else "—",
+                           "—", t.cell("batchfit", "floor"), "—", ratio(one / floor if floor else None),
                            t.check("batch fit one thread", one <= 1.5 * floor if floor else None, "ours/floor ≤ 1.5")])
         sc = t.median("batchfit", "ours", "scaling")
         if sc is not None and cores:
@@ -151,6 +154,11 @@ def main():
         ok = t.check("Normalize memory " + s, ours <= 1.0, "≤ 1 MB beyond the maps and the mapped file")
         print("- Normalize %s peak memory added by the call, beyond the mapped file: ours %.2f MB, floor %.2f MB "
               "(the eight maps, which exist before the call: %.1f MB); %s" % (s, ours, floor or 0, maps, ok))
+    for s in sizes:
+        ours, row = t.median("norm" + s, "ours"), t.median("norm" + s, "floorrow")
+        if ours and row:
+            print("- Normalize %s, the floor that adds each row's curves before sampling them: %s (%s); ours/that %.2f"
+                  % (s, fmt(row), fmt(min(t.values("norm" + s, "floorrow"))), ours / row))
     per = []
     for s in sizes:
         ours, cells = t.median("norm" + s, "ours"), t.median("norm" + s, "ours", "pixel_steps")
