@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -154,6 +155,9 @@ public:
       : fOutPath(outPath)
    {
       std::vector<std::string> env = {"DISPLAY=" + display, "PATH=/usr/bin:/bin"};
+      // The sanitizer build's run-time options (leak suppressions) reach the program too.
+      for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+         if (const char *value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
       std::vector<std::string> argv = {TOVALIN_EXE};
       argv.insert(argv.end(), args.begin(), args.end());
       fPid = Spawn(argv, env, outPath);
