@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <unistd.h>
@@ -96,14 +97,20 @@ private:
    size_t fPos = 0;
 };
 
-/// A scratch folder of this process, made once.
+/// A scratch folder of this process, made once and removed at exit.
 inline const std::string &ScratchDir()
 {
-   static std::string dir = [] {
+   static const std::string dir = [] {
       char tmpl[] = "/tmp/tovalin_fuzz_XXXXXX";
-      const char *made = ::mkdtemp(tmpl);
-      return std::string(made ? made : "/tmp");
+      if (!::mkdtemp(tmpl)) {
+         std::perror("mkdtemp");
+         std::abort();
+      }
+      return std::string(tmpl);
    }();
+   // Registered after dir is made, so it runs before dir is destroyed.
+   static const bool removed = std::atexit([] { std::filesystem::remove_all(ScratchDir()); }) == 0;
+   (void)removed;
    return dir;
 }
 
