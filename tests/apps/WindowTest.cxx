@@ -4,7 +4,6 @@
 // save the curve, and the windows closed.
 #include "AppTestKit.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
