@@ -125,7 +125,13 @@ public:
          const Int_t *low = fLow.data(), *high = fHigh.data();
          const Double_t *weight = fWeight.data();
          Double_t *out = sums.data();
-         for (size_t i = 0; i < n; ++i) {
+         for (size_t i = 0; i < fRunBegin; ++i) {
+            const Double_t y0 = cells[low[i]];
+            out[i] += y0 + weight[i] * (cells[high[i]] - y0);
+         }
+         if (fRunEnd > fRunBegin)
+            AddRun(cells + low[fRunBegin], weight + fRunBegin, out + fRunBegin, fRunEnd - fRunBegin);
+         for (size_t i = fRunEnd; i < n; ++i) {
             const Double_t y0 = cells[low[i]];
             out[i] += y0 + weight[i] * (cells[high[i]] - y0);
          }
@@ -188,6 +194,7 @@ private:
          p.fInvSpan = p.fFlat ? 1 : 1 / p.fSpan;
          fReciprocal = fReciprocal && (p.fFlat || HasExactReciprocal(p.fSpan));
       }
+      fRunBegin = fRunEnd = 0;
       if (!fReciprocal) return;
       fLow.resize(fPoints.size());
       fHigh.resize(fPoints.size());
@@ -198,6 +205,51 @@ private:
          fHigh[i] = p.fFlat ? p.fLow : p.fHigh;
          fWeight[i] = p.fFlat ? 0 : p.fDx * p.fInvSpan;
       }
+      FindRun();
+   }
+
+   /// Finds the longest run of points that read consecutive cell pairs, one
+   /// cell further per point: with one shift per row and the binning of the
+   /// sum, every point between the flat edges.
+   void FindRun()
+   {
+      const size_t n = fPoints.size();
+      for (size_t i = 0; i < n;) {
+         if (fPoints[i].fFlat) {
+            ++i;
+            continue;
+         }
+         size_t j = i + 1;
+         while (j < n && !fPoints[j].fFlat && fPoints[j].fLow == fPoints[i].fLow + Int_t(j - i))
+            ++j;
+         if (j - i > fRunEnd - fRunBegin) {
+            fRunBegin = i;
+            fRunEnd = j;
+         }
+         i = j;
+      }
+   }
+
+   /// out[i] += y0 + weight[i] * (y1 - y0) with y0, y1 = cells[i], cells[i + 1]:
+   /// the same operations in the same order as the point-by-point loop, two
+   /// points at a time where the compiler offers vectors of two doubles.
+   static void AddRun(const Double_t *cells, const Double_t *weight, Double_t *out, size_t n)
+   {
+      size_t i = 0;
+#if defined(__GNUC__)
+      typedef Double_t Pair __attribute__((vector_size(2 * sizeof(Double_t))));
+      for (; i + 2 <= n; i += 2) {
+         Pair y0, y1, w, sum;
+         std::memcpy(&y0, cells + i, sizeof y0);
+         std::memcpy(&y1, cells + i + 1, sizeof y1);
+         std::memcpy(&w, weight + i, sizeof w);
+         std::memcpy(&sum, out + i, sizeof sum);
+         sum += y0 + w * (y1 - y0);
+         std::memcpy(out + i, &sum, sizeof sum);
+      }
+#endif
+      for (; i < n; ++i)
+         out[i] += cells[i] + weight[i] * (cells[i + 1] - cells[i]);
    }
 
    std::vector<Double_t> fX;
@@ -207,6 +259,7 @@ private:
    Bool_t fReciprocal = kFALSE; // every span has an exact reciprocal
    std::vector<Int_t> fLow, fHigh;   // cells of each point, with an exact reciprocal
    std::vector<Double_t> fWeight;    // dx / span of each point, 0 when flat
+   size_t fRunBegin = 0, fRunEnd = 0; // points that read consecutive cells
    Int_t fNbins = 0;
    Double_t fXmin = 0;
    Double_t fXmax = 0;
