@@ -2,17 +2,10 @@
 # sources configured with TOVALIN_FUZZ=ON in <build>/fuzz-build, built with
 # the main build, its targets run as tests of the main build.
 find_program(TOVALIN_CLANG NAMES clang)
-find_program(TOVALIN_CLANGXX NAMES clang++)
+tovalin_find_libfuzzer_clang(TOVALIN_CLANGXX)
 set(fuzz_ok FALSE)
 if(TOVALIN_CLANG AND TOVALIN_CLANGXX)
-  set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/fuzzer_probe.cxx)
-  file(WRITE ${probe} "extern \"C\" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }\n")
-  execute_process(COMMAND ${TOVALIN_CLANGXX} -fsanitize=fuzzer,address,undefined ${probe}
-                          -o ${CMAKE_BINARY_DIR}/CMakeFiles/fuzzer_probe
-                  RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_QUIET)
-  if(probe_result EQUAL 0)
-    set(fuzz_ok TRUE)
-  endif()
+  set(fuzz_ok TRUE)
 endif()
 
 if(NOT fuzz_ok)

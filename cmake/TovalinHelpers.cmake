@@ -98,3 +98,21 @@ function(tovalin_sanitizer_environment)
     "set(ENV{UBSAN_OPTIONS} \"print_stacktrace=1:halt_on_error=1\")\n")
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
+
+# tovalin_find_libfuzzer_clang(<var>)
+# Sets <var> to a clang++ that links libFuzzer programs with ASan and UBSan,
+# or to the empty string where there is none; the fuzz runs need it.
+function(tovalin_find_libfuzzer_clang var)
+  find_program(TOVALIN_FUZZ_CLANGXX NAMES clang++)
+  set(found "")
+  if(TOVALIN_FUZZ_CLANGXX)
+    set(probe ${CMAKE_CURRENT_BINARY_DIR}/fuzz_probe.cxx)
+    file(WRITE ${probe} "extern \"C\" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }\n")
+    execute_process(COMMAND ${TOVALIN_FUZZ_CLANGXX} -fsanitize=fuzzer,address,undefined ${probe} -o ${CMAKE_CURRENT_BINARY_DIR}/fuzz_probe
+                    RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_QUIET)
+    if(probe_result EQUAL 0)
+      set(found ${TOVALIN_FUZZ_CLANGXX})
+    endif()
+  endif()
+  set(${var} "${found}" PARENT_SCOPE)
+endfunction()
