@@ -1,8 +1,9 @@
-// The inspector's real windows, driven as a user drives them: a private Xvfb,
+// The inspector's real windows, driven as a user drives them: the suite's private Xvfb,
 // "tovalin inspect" on a generated scan, the pointer moved with xdotool over
 // two known pixels, a click that ends picking, the keys that restart it and
 // save the curve, and the windows closed.
 #include "AppTestKit.h"
+#include "XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -37,9 +37,8 @@ std::string Which(const char *name)
    return "";
 }
 
-/// Starts a program with the given environment; stdout to outPath (or /dev/null), fd 3 to readyFd when >= 0.
-pid_t Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env, const std::string &outPath,
-            int readyFd = -1)
+/// Starts a program with the given environment; stdout to outPath (or /dev/null).
+pid_t Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env, const std::string &outPath)
 {
    std::vector<const char *> argv, envp;
    for (const std::string &a : args) argv.push_back(a.c_str());
@@ -52,7 +51,6 @@ pid_t Spawn(const std::vector<std::string> &args, const std::vector<std::string>
    const char *out = outPath.empty() ? "/dev/null" : outPath.c_str();
    posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-   if (readyFd >= 0) posix_spawn_file_actions_adddup2(&actions, readyFd, 3);
    pid_t pid = 0;
    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char **>(argv.data()),
                               const_cast<char **>(envp.data()));
@@ -72,81 +70,6 @@ int WaitFor(pid_t pid, int seconds)
    waitpid(pid, nullptr, 0);
    return -1;
 }
-
-// A private X server on a display number it picks itself.
-class Xvfb {
-public:
-   Xvfb()
-   {
-      const std::string xvfb = Which("Xvfb");
-      if (xvfb.empty()) return;
-      int fds[2];
-      if (pipe(fds) != 0) return;
-      fPid = Spawn({xvfb, "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
-                   {"PATH=/usr/bin:/bin"}, "", fds[1]);
-      close(fds[1]);
-      std::string text;
-      char buf[32];
-      pollfd pfd = {fds[0], POLLIN, 0};
-      while (text.find('\n') == std::string::npos && poll(&pfd, 1, 10000) > 0) {
-         const ssize_t n = read(fds[0], buf, sizeof(buf));
-         if (n <= 0) break;
-         text.append(buf, n);
-      }
-      close(fds[0]);
-      if (text.find('\n') == std::string::npos) return;
-      fName = ":" + std::to_string(std::atoi(text.c_str()));
-      fDisplay = XOpenDisplay(fName.c_str());
-   }
-   ~Xvfb()
-   {
-      if (fDisplay) XCloseDisplay(fDisplay);
-      if (fPid > 0) {
-         kill(fPid, SIGTERM);
-         waitpid(fPid, nullptr, 0);
-      }
-   }
-   Display *Get() const { return fDisplay; }
-   const std::string &Name() const { return fName; }
-
-   /// The top-level window with that title, or 0.
-   Window Find(const char *title) const
-   {
-      Window root = DefaultRootWindow(fDisplay), parent = 0, *children = nullptr;
-      unsigned int n = 0;
-      Window found = 0;
-      if (!XQueryTree(fDisplay, root, &root, &parent, &children, &n)) return 0;
-      for (unsigned int i = 0; i < n && !found; ++i) {
-         char *name = nullptr;
-         if (XFetchName(fDisplay, children[i], &name) && name) {
-            if (std::strcmp(name, title) == 0) found = children[i];
-            XFree(name);
-         }
-      }
-      if (children) XFree(children);
-      return found;
-   }
-
-   /// Sends the window manager's close request, as a click on the close button does.
-   void Close(Window window) const
-   {
-      XEvent e;
-      std::memset(&e, 0, sizeof(e));
-      e.xclient.type = ClientMessage;
-      e.xclient.window = window;
-      e.xclient.message_type = XInternAtom(fDisplay, "WM_PROTOCOLS", False);
-      e.xclient.format = 32;
-      e.xclient.data.l[0] = (long)XInternAtom(fDisplay, "WM_DELETE_WINDOW", False);
-      e.xclient.data.l[1] = CurrentTime;
-      XSendEvent(fDisplay, window, False, NoEventMask, &e);
-      XSync(fDisplay, False);
-   }
-
-private:
-   pid_t fPid = 0;
-   Display *fDisplay = nullptr;
-   std::string fName;
-};
 
 // The running program: its output file read as it grows.
 class Program {
@@ -248,8 +171,9 @@ TEST(WindowTest, PickingInRealWindows)
 {
    if (Which("Xvfb").empty() || Which("xdotool").empty())
       GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/lib/setup.sh installs both)";
-   Xvfb server;
-   ASSERT_NE(server.Get(), nullptr) << "Xvfb did not start";
+   Display *display = guitest::TestDisplay();
+   ASSERT_NE(display, nullptr) << "Xvfb did not start";
+   const std::string displayName = DisplayString(display);
    const mkscan::Options &o = apptest::GeneratedScan().fOptions;
    const int ax = 24, ay = 20, bx = 12, by = 30;
    const std::string descriptionA = BatchDescription(ax, ay), descriptionB = BatchDescription(bx, by);
@@ -258,10 +182,10 @@ TEST(WindowTest, PickingInRealWindows)
    const std::string out = apptest::FreshFolder("window");
    std::vector<std::string> args = apptest::ScanArgs("inspect");
    for (const std::string &a : {std::string("--trace"), std::string("--out"), out}) args.push_back(a);
-   Program program(args, server.Name(), out + "/stdout.txt");
+   Program program(args, displayName, out + "/stdout.txt");
    ASSERT_TRUE(program.Started());
    ASSERT_TRUE(program.WaitForText("keys over the map")) << program.Output();
-   const Window c2 = server.Find("rocking curve display"), c1 = server.Find("single-pixel rocking curve");
+   const Window c2 = guitest::FindWindow("rocking curve display"), c1 = guitest::FindWindow("single-pixel rocking curve");
    ASSERT_NE(c2, 0u);
    ASSERT_NE(c1, 0u);
    const std::string window = std::to_string(c2);
@@ -269,34 +193,34 @@ TEST(WindowTest, PickingInRealWindows)
    // This map's window reaches past (700, 10), where "c1" would open: it has
    // moved to the map window's right.
    XWindowAttributes a2, a1;
-   XGetWindowAttributes(server.Get(), c2, &a2);
-   XGetWindowAttributes(server.Get(), c1, &a1);
+   XGetWindowAttributes(display, c2, &a2);
+   XGetWindowAttributes(display, c1, &a1);
    EXPECT_GT(a2.x + a2.width, 700);
    EXPECT_GE(a1.x, a2.x + a2.width) << "c1 covers the map window";
    EXPECT_EQ(a1.y, a2.y);
 
    // Over two pixels: "c1" shows each one's curve, fitted as the batch run fits it.
-   BinPixel(server.Get(), c2, o, ax, ay, px, py);
-   Xdotool(server.Name(), {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
+   BinPixel(display, c2, o, ax, ay, px, py);
+   Xdotool(displayName, {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
    ASSERT_TRUE(program.WaitForText("c1 shows " + descriptionA + " [bin 24, 20]")) << program.Output();
-   BinPixel(server.Get(), c2, o, bx, by, px, py);
-   Xdotool(server.Name(), {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
+   BinPixel(display, c2, o, bx, by, px, py);
+   Xdotool(displayName, {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
    ASSERT_TRUE(program.WaitForText("c1 shows " + descriptionB + " [bin 12, 30]")) << program.Output();
 
    // A click over the map ends picking: moving on shows nothing new.
-   Xdotool(server.Name(), {"click", "1"});
+   Xdotool(displayName, {"click", "1"});
    ASSERT_TRUE(program.WaitForText("picking ended")) << program.Output();
-   BinPixel(server.Get(), c2, o, ax, ay, px, py);
-   Xdotool(server.Name(), {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
+   BinPixel(display, c2, o, ax, ay, px, py);
+   Xdotool(displayName, {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
    std::this_thread::sleep_for(std::chrono::milliseconds(400));
    EXPECT_EQ(program.Occurrences("[bin 24, 20]"), 1) << program.Output();
 
    // The key p picks again; s saves the curve shown.
-   Xdotool(server.Name(), {"key", "p"});
+   Xdotool(displayName, {"key", "p"});
    ASSERT_TRUE(program.WaitForText("picking restarted")) << program.Output();
-   Xdotool(server.Name(), {"mousemove", "--window", window, std::to_string(px + 1), std::to_string(py)});
+   Xdotool(displayName, {"mousemove", "--window", window, std::to_string(px + 1), std::to_string(py)});
    ASSERT_TRUE(program.WaitForText("[bin 24, 20]", 2)) << program.Output();
-   Xdotool(server.Name(), {"key", "s"});
+   Xdotool(displayName, {"key", "s"});
    ASSERT_TRUE(program.WaitForText("curve_24_20.txt")) << program.Output();
    EXPECT_TRUE(apptest::LooksWritten(out + "/curve_24_20.png"));
    std::ifstream saved(out + "/curve_24_20.txt");
@@ -307,20 +231,20 @@ TEST(WindowTest, PickingInRealWindows)
    EXPECT_EQ(second.rfind("# fit rcshape", 0), 0u) << second;
 
    // The curve window closed alone: picking stops; p opens a new one.
-   server.Close(c1);
-   BinPixel(server.Get(), c2, o, bx, by, px, py);
-   Xdotool(server.Name(), {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
+   guitest::SendDeleteRequest(c1);
+   BinPixel(display, c2, o, bx, by, px, py);
+   Xdotool(displayName, {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
    ASSERT_TRUE(program.WaitForText("the curve window was closed")) << program.Output();
-   Xdotool(server.Name(), {"key", "p"});
+   Xdotool(displayName, {"key", "p"});
    ASSERT_TRUE(program.WaitForText("picking restarted", 2)) << program.Output();
-   Xdotool(server.Name(), {"mousemove", "--window", window, std::to_string(px + 1), std::to_string(py)});
+   Xdotool(displayName, {"mousemove", "--window", window, std::to_string(px + 1), std::to_string(py)});
    ASSERT_TRUE(program.WaitForText("[bin 12, 30]", 2)) << program.Output();
-   const Window newC1 = server.Find("single-pixel rocking curve");
+   const Window newC1 = guitest::FindWindow("single-pixel rocking curve");
    ASSERT_NE(newC1, 0u);
 
    // Closing both windows ends the program, with its state line.
-   server.Close(newC1);
-   server.Close(c2);
+   guitest::SendDeleteRequest(newC1);
+   guitest::SendDeleteRequest(c2);
    EXPECT_EQ(program.Finish(), 0) << program.Output();
    EXPECT_NE(program.Output().find("tovalin: done - curves shown 6, the last " + descriptionB +
                                    "; picking active, restarts 2, curves saved 1"),
