@@ -133,6 +133,23 @@ PlainMaps ToPlain(const std::vector<TH2D *> &maps)
    return p;
 }
 
+/// The scan's raw maps as plain arrays, read from its maps file.
+PlainMaps ReadPlainMaps(const Scan &scan)
+{
+   std::vector<TH2D *> maps = bench::ReadMaps(scan);
+   PlainMaps plain = ToPlain(maps);
+   for (TH2D *m : maps) delete m;
+   return plain;
+}
+
+/// The scan's scales, read through an inspector on its files.
+Scales ReadScales(const Scan &scan)
+{
+   bench::QuietStdout quiet;
+   tovalin t(bench::kPrefix, bench::kScanNumber, scan.Curves().c_str(), scan.Log().c_str());
+   return ReadScales(t);
+}
+
 /// Adds curve c sampled at the row's points to sums: cell 0 before i0, the
 /// pair (i + k, i + k + 1) at weight w up to i1, cell nb - 1 after.
 inline void Sample(const double *c, int nb, int i0, int i1, int k, double w, std::vector<double> &sums)
@@ -214,15 +231,8 @@ void NormalizeFloor(benchmark::State &state, bool rowSums)
       return;
    }
    gROOT->SetBatch(kTRUE);
-   std::vector<TH2D *> maps = bench::ReadMaps(scan);
-   const PlainMaps pristine = ToPlain(maps);
-   for (TH2D *m : maps) delete m;
-   Scales sc;
-   {
-      bench::QuietStdout quiet;
-      tovalin t(bench::kPrefix, bench::kScanNumber, scan.Curves().c_str(), scan.Log().c_str());
-      sc = ReadScales(t);
-   }
+   const PlainMaps pristine = ReadPlainMaps(scan);
+   const Scales sc = ReadScales(scan);
    bench::RawCurveFile file(scan.Curves());
    if (!file.Ok() || file.Entries() < uint64_t(scan.fNx) * scan.fNy) {
       state.SkipWithError("cannot read the curve file");
@@ -303,15 +313,8 @@ int Dump(const Scan &scan)
    gROOT->SetBatch(kTRUE);
    const std::string dir = scan.Dir() + "/dump";
    std::filesystem::create_directories(dir);
-   std::vector<TH2D *> maps = bench::ReadMaps(scan);
-   PlainMaps plain = ToPlain(maps);
-   for (TH2D *m : maps) delete m;
-   Scales sc;
-   {
-      bench::QuietStdout quiet;
-      tovalin t(bench::kPrefix, bench::kScanNumber, scan.Curves().c_str(), scan.Log().c_str());
-      sc = ReadScales(t);
-   }
+   PlainMaps plain = ReadPlainMaps(scan);
+   const Scales sc = ReadScales(scan);
    bench::RawCurveFile file(scan.Curves());
    if (!file.Ok()) return 1;
    int nb;
