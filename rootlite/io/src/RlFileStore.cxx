@@ -1,4 +1,5 @@
-// Byte access to one data file: positioned reads, buffered writes.
+// Byte access to one data file: a read-only mapping guarded against files
+// cut under it, positioned reads, buffered writes.
 #include "RlFileStore.h"
 
 #include "RlBuffer.h"
@@ -6,12 +7,102 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rootlite {
 namespace io {
+
+namespace {
+
+// The live mappings, for the SIGBUS handler: fixed size and atomics only,
+// as a handler may neither lock nor allocate. A slot is claimed through
+// fTaken; fBegin is set last and cleared first, so the handler never
+// matches a range that is being set up or torn down.
+struct MapSlot {
+   std::atomic<int> fTaken{0};
+   std::atomic<uintptr_t> fBegin{0};
+   std::atomic<uintptr_t> fEnd{0}; // page-rounded
+   std::atomic<int> fFaulted{0};
+};
+
+const int kMapSlots = 128; // files mapped at once; more are read with pread
+MapSlot gMapSlots[kMapSlots];
+struct sigaction gPreviousBus;
+uintptr_t gPageSize = 4096;
+
+/// Hands a SIGBUS that is not ours to the action installed before ours.
+void ChainBus(int sig, siginfo_t *info, void *context)
+{
+   if (gPreviousBus.sa_flags & SA_SIGINFO) {
+      if (gPreviousBus.sa_sigaction) gPreviousBus.sa_sigaction(sig, info, context);
+      return;
+   }
+   // An ignored signal sent by a process is dropped; a fault cannot be
+   // ignored (the system would kill the process), so it takes the default.
+   if (gPreviousBus.sa_handler == SIG_IGN && info->si_code <= 0) return;
+   if (gPreviousBus.sa_handler == SIG_DFL || gPreviousBus.sa_handler == SIG_IGN) {
+      struct sigaction dfl;
+      std::memset(&dfl, 0, sizeof(dfl));
+      dfl.sa_handler = SIG_DFL;
+      sigemptyset(&dfl.sa_mask);
+      ::sigaction(sig, &dfl, 0);
+      ::raise(sig); // delivered when this handler returns
+      return;
+   }
+   gPreviousBus.sa_handler(sig);
+}
+
+/// A fault in one of our mappings (its file was cut under it): zero pages
+/// replace the rest of the mapping, the mapping is marked, and the faulting
+/// read is retried and reads zeros. Any other SIGBUS goes on to the
+/// previous action.
+void OnBus(int sig, siginfo_t *info, void *context)
+{
+   const int saved = errno;
+   if (info && info->si_code > 0) { // raised by the system for a memory access
+      const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+      for (MapSlot &s : gMapSlots) {
+         const uintptr_t begin = s.fBegin.load(std::memory_order_acquire);
+         const uintptr_t end = s.fEnd.load(std::memory_order_acquire);
+         if (!begin || at < begin || at >= end) continue;
+         const uintptr_t page = at & ~(gPageSize - 1);
+         void *z = ::mmap(reinterpret_cast<void *>(page), end - page, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS,
+                          -1, 0);
+         if (z == MAP_FAILED) break;
+         s.fFaulted.store(1, std::memory_order_release);
+         errno = saved;
+         return;
+      }
+   }
+   errno = saved;
+   ChainBus(sig, info, context);
+}
+
+/// Installs the handler once; false when it cannot be (then nothing is mapped).
+bool InstallBusHandler()
+{
+   static std::once_flag once;
+   static bool installed = false;
+   std::call_once(once, [] {
+      long page = ::sysconf(_SC_PAGESIZE);
+      if (page > 0) gPageSize = (uintptr_t)page;
+      struct sigaction sa;
+      std::memset(&sa, 0, sizeof(sa));
+      sa.sa_sigaction = &OnBus;
+      sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+      sigemptyset(&sa.sa_mask);
+      installed = ::sigaction(SIGBUS, &sa, &gPreviousBus) == 0;
+   });
+   return installed;
+}
+
+} // namespace
 
 /// Takes over fd; size is the file's length when it already exists.
 FileStore::FileStore(int fd, bool writable, uint64_t size) : fFd(fd), fWritable(writable), fFlushed(size) {}
@@ -74,6 +165,7 @@ const unsigned char *FileStore::Fetch(uint64_t off, uint64_t len, std::vector<un
 {
    fReadError.clear();
    if (fFd < 0 || off > Size() || len > Size() - off) return 0;
+   if (fMap && off + len <= fMapLen) return fMap + off;
    if (off >= fFlushed) return fBuf.data() + (off - fFlushed);
    if (off + len > fFlushed && !Flush()) return 0;
    if (off - fWindowAt < fWindowLen && len <= fWindowLen - (off - fWindowAt)) {
@@ -107,10 +199,14 @@ const unsigned char *FileStore::Fetch(uint64_t off, uint64_t len, std::vector<un
    return dst;
 }
 
-bool FileStore::Read(uint64_t off, uint64_t len, void *dst)
+bool FileStore::Read(uint64_t off, uint64_t len, void *dst, uint64_t end)
 {
    fReadError.clear();
    if (fFd < 0 || off > Size() || len > Size() - off) return false;
+   if (fMap && off + len <= fMapLen) {
+      std::memcpy(dst, fMap + off, len);
+      if (Intact(end ? end : off + len)) return true;
+   }
    if (off + len > fFlushed && !Flush()) return false;
    uint64_t got = ReadAt(off, static_cast<unsigned char *>(dst), len);
    if (got < len) fReadError = "got " + std::to_string(got) + " of " + std::to_string(len);
@@ -175,9 +271,69 @@ bool FileStore::Truncate(uint64_t n)
    return true;
 }
 
+/// Maps the whole file, when it is open to be read only and a slot of the
+/// registry is free; silently keeps positioned reads otherwise.
+void FileStore::Map()
+{
+   if (fMap || fFd < 0 || fWritable || fFlushed == 0 || (uint64_t)(size_t)fFlushed != fFlushed || !InstallBusHandler()) return;
+   int slot = 0;
+   for (; slot < kMapSlots; ++slot) {
+      int free = 0;
+      if (gMapSlots[slot].fTaken.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) break;
+   }
+   if (slot == kMapSlots) return;
+   MapSlot &s = gMapSlots[slot];
+   void *m = ::mmap(0, (size_t)fFlushed, PROT_READ, MAP_SHARED, fFd, 0);
+   if (m == MAP_FAILED) {
+      s.fTaken.store(0, std::memory_order_release);
+      return;
+   }
+   const uintptr_t begin = reinterpret_cast<uintptr_t>(m);
+   s.fFaulted.store(0, std::memory_order_relaxed);
+   s.fEnd.store(begin + ((fFlushed + gPageSize - 1) & ~(uint64_t)(gPageSize - 1)), std::memory_order_release);
+   s.fBegin.store(begin, std::memory_order_release);
+   fMap = static_cast<const unsigned char *>(m);
+   fMapLen = fFlushed;
+   fSlot = slot;
+   fFault = &s.fFaulted;
+}
+
+void FileStore::Unmap()
+{
+   if (!fMap) return;
+   MapSlot &s = gMapSlots[fSlot];
+   s.fBegin.store(0, std::memory_order_release);
+   s.fEnd.store(0, std::memory_order_release);
+   ::munmap(const_cast<unsigned char *>(fMap), (size_t)fMapLen);
+   s.fTaken.store(0, std::memory_order_release);
+   fMap = 0;
+   fMapLen = 0;
+   fSlot = -1;
+   fFault = 0;
+}
+
+/// A cut file reads as zeros past its new end in its last page and faults
+/// beyond it (mended to zeros), so the bytes before end are still the
+/// file's when nothing faulted and the next frame's first byte is still
+/// there; at the mapping's end the file's size is asked instead.
+bool FileStore::HoldsUpTo(uint64_t end)
+{
+   if (!Faulted()) {
+      if (end < fMapLen) {
+         if (fMap[end] == 'R' && !Faulted()) return true;
+      } else {
+         struct stat st;
+         if (end == fMapLen && ::fstat(fFd, &st) == 0 && (uint64_t)st.st_size >= end) return true;
+      }
+   }
+   Unmap();
+   return false;
+}
+
 /// Releases the descriptor; later fetches fail.
 void FileStore::Close()
 {
+   Unmap();
    if (fFd < 0) return;
    if (fWritable) Flush();
    ::close(fFd);

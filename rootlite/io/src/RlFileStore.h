@@ -1,11 +1,20 @@
-// The bytes of one open data file, read with positioned reads (never a
-// memory map, so a file truncated or rewritten under a reader gives read
-// errors, not a crash) through a read-ahead window, and appended through a
-// write buffer. Shared by the file and the trees read from it, so a tree
-// that outlives its file fails cleanly.
+// The bytes of one open data file. A file opened to be read only is mapped
+// into memory whole, and reads are pointers into (or copies out of) the
+// mapping; a file opened for writing or update, or one that cannot be
+// mapped, is read with positioned reads through a read-ahead window and
+// appended through a write buffer. A file truncated or rewritten under a
+// reader gives read errors, never a crash: touching a page of the mapping
+// past the file's new end raises SIGBUS, which a handler mends with a zero
+// page and records; a mapped read is confirmed by Intact (no fault, and the
+// byte after its frame still starts the next frame), and one that is not
+// drops the mapping for good, so it is read again through positioned reads,
+// which report the short file. Shared by the file and the trees read from
+// it, so a tree that outlives its file fails cleanly.
 #ifndef ROOTLITE_RlFileStore
 #define ROOTLITE_RlFileStore
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,10 +36,16 @@ class FileStore {
    bool fFailed = false;
    std::string fError;
    std::string fReadError;
+   const unsigned char *fMap = 0;      // the whole file, mapped when read only
+   uint64_t fMapLen = 0;
+   int fSlot = -1;                     // its entry in the registry of mappings
+   const std::atomic<int> *fFault = 0; // set by the SIGBUS handler
 
    bool WriteOut(uint64_t off, const void *p, uint64_t n);
    uint64_t ReadAt(uint64_t off, unsigned char *p, uint64_t n);
    void Advise(bool sequential);
+   bool Faulted() const { return fFault && fFault->load(std::memory_order_acquire); }
+   bool HoldsUpTo(uint64_t end);
 
 public:
    static constexpr size_t kBufferSize = 1 << 20;
@@ -54,12 +69,37 @@ public:
    /// Bytes that can be read back: the size at open, or all that was appended.
    uint64_t Size() const { return fFlushed + fBuf.size(); }
 
+   /// Maps a file opened to be read only (framed layout: Intact relies on
+   /// frames); without a mapping reads stay positioned reads.
+   void Map();
+   bool IsMapped() const { return fMap != 0; }
    /// Pointer to bytes [off, off+len), valid until the next call; null when
-   /// out of range, closed or unreadable (then GetReadError says why).
+   /// out of range, closed or unreadable (then GetReadError says why). From
+   /// a mapping, the bytes are only known good once Intact confirms them.
    const unsigned char *Fetch(uint64_t off, uint64_t len, std::vector<unsigned char> &scratch);
+   /// Asks the processor to load bytes [off, off+len) of the mapping into
+   /// its cache, so that their reads do not wait on memory one line after
+   /// another (never faults, not even past a cut file's end).
+   void Prefetch(uint64_t off, uint64_t len) const
+   {
+      if (!fMap || off >= fMapLen) return;
+      const unsigned char *p = fMap + off, *end = fMap + std::min(fMapLen, off + len);
+      for (p = fMap + (off & ~(uint64_t)63); p < end; p += 64) __builtin_prefetch(p);
+   }
    /// Copies bytes [off, off+len) into dst, bypassing the window; false
    /// (GetReadError set when the file has become shorter) when unreadable.
-   bool Read(uint64_t off, uint64_t len, void *dst);
+   /// end is where the frame holding them ends (0: at off+len); a copy from
+   /// the mapping is confirmed there, else made again with a positioned read.
+   bool Read(uint64_t off, uint64_t len, void *dst, uint64_t end = 0);
+   /// True when bytes read before end are the file's: always without a
+   /// mapping; with one, when no page of it has faulted and the file still
+   /// reaches past end (end is a frame's end: the byte there must still start
+   /// the next frame). Otherwise the mapping is dropped, false is returned
+   /// and the caller reads again (then through positioned reads).
+   bool Intact(uint64_t end)
+   {
+      return !fMap || (end < fMapLen && fMap[end] == 'R' && !Faulted()) || HoldsUpTo(end);
+   }
    uint64_t Append(const void *p, size_t n);
    /// Appends a framed record (kind, see RlFormat.h); returns where its payload starts.
    uint64_t AppendFrame(char kind, const void *p, size_t n);
@@ -67,6 +107,8 @@ public:
    bool Flush();
    /// Cuts the file to n bytes (a file open for update, after recovery).
    bool Truncate(uint64_t n);
+   /// Drops the mapping; reads are positioned reads from then on.
+   void Unmap();
    void Close();
 };
 

@@ -150,6 +150,9 @@ Bool_t TFile::OpenForReading(int fd, Bool_t update)
       return kFALSE;
    }
    fWritable = update;
+   // Read only: mapped, so reads need no system call and no copy; the
+   // layout must be framed, as a mapped read is confirmed by the next frame.
+   if (!update && fVersion >= 2) fStore->Map();
    return kTRUE;
 }
 
@@ -457,6 +460,7 @@ TObject *TFile::ReadKeyObject(TKey *key)
       key->Error("ReadObj", "Unknown class %s", cls);
       return 0;
    }
+   const uint64_t end = (uint64_t)key->GetSeekKey() + (uint64_t)key->fNbytes;
    TObject *obj = 0;
    if (p && std::strcmp(cls, "TTree") == 0) {
       obj = TTree::DecodeRecord(this, p, (uint64_t)key->fNbytes);
@@ -467,9 +471,15 @@ TObject *TFile::ReadKeyObject(TKey *key)
          delete h;
          h = 0;
       }
-      if (h && TH1::AddDirectoryStatus()) h->SetDirectory(this);
       obj = h;
    }
+   if (p && !fStore->Intact(end)) {
+      // The file changed under its mapping: read again, with positioned reads.
+      delete obj;
+      return ReadKeyObject(key);
+   }
+   if (TH1 *h = dynamic_cast<TH1 *>(obj))
+      if (TH1::AddDirectoryStatus()) h->SetDirectory(this);
    if (!obj) key->Error("ReadObj", "object %s of class %s in file %s is corrupted", key->GetName(), cls, GetName());
    return obj;
 }

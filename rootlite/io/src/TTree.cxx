@@ -38,6 +38,7 @@ struct TreeData {
    std::vector<char> fTouched;        // blocks an entry was found in through its index entry alone
    size_t fKept = 0;                  // blocks in fBlocks
    Long64_t fLocated = -2;            // the entry located last
+   Long64_t fFetched = -2;            // the entry fetched last
    Long64_t fEntries = 0;
    std::vector<unsigned char> fScratch;
    WBuffer fFill;
@@ -104,7 +105,9 @@ struct TreeData {
       }
       fTouched[chunk] = 1;
       unsigned char raw[kIndexEntrySize];
-      if (!fStore->Read(fChunks[chunk] + at * kIndexEntrySize, kIndexEntrySize, raw)) return false;
+      if (!fStore->Read(fChunks[chunk] + at * kIndexEntrySize, kIndexEntrySize, raw,
+                        fChunks[chunk] + (uint64_t)kIndexChunk * kIndexEntrySize))
+         return false;
       RBuffer r(raw, kIndexEntrySize);
       ie.fOffset = r.U64();
       ie.fLength = r.U64();
@@ -112,15 +115,24 @@ struct TreeData {
    }
 
    /// The bytes of one entry, or null when they lie outside the file.
-   const unsigned char *Fetch(const IndexEntry &ie)
+   /// From a mapping, the whole entry (and the byte after it) is asked into
+   /// the cache at once, and, reading in order, the bytes after it too.
+   const unsigned char *Fetch(Long64_t e, const IndexEntry &ie)
    {
       if (InMemory()) {
          if (ie.fOffset > fMem.size() || ie.fLength > fMem.size() - ie.fOffset) return 0;
          return fMem.data() + ie.fOffset;
       }
       if (ie.fLength > 0xffffffffull) return 0;
+      const bool inOrder = e == fFetched + 1;
+      fFetched = e;
+      if (fStore->IsMapped()) fStore->Prefetch(ie.fOffset, (inOrder ? 2 : 1) * ie.fLength + 1);
       return fStore->Fetch(ie.fOffset, ie.fLength, fScratch);
    }
+
+   /// True when the bytes of an entry fetched from a file mapping are still
+   /// the file's; when not, the mapping is gone and the entry is read again.
+   bool Intact(const IndexEntry &ie) { return InMemory() || fStore->Intact(ie.fOffset + ie.fLength); }
 
    /// Stores the bytes of a new entry and indexes them.
    bool Add(const unsigned char *p, size_t n)
@@ -414,8 +426,6 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
       Error("GetEntry", "tree %s cannot be read: file %s is closed", GetName(), fData->FileName());
       return -1;
    }
-   IndexEntry ie{0, 0};
-   const unsigned char *p = fData->Locate(entry, ie) ? fData->Fetch(ie) : 0;
    Int_t nb = fBranches->GetEntriesFast();
    if ((Int_t)fData->fViews.size() != nb) {
       fData->fViews.resize(nb);
@@ -423,42 +433,52 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
       fData->fTargets.resize(nb);
    }
    std::vector<char> &use = fData->fUse;
-   bool ok = p != 0;
-   RBuffer r(p, ok ? ie.fLength : 0);
-   for (Int_t i = 0; ok && i < nb; ++i) {
-      uint32_t len = r.U32();
-      const unsigned char *q = r.Take(len);
-      TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
-      use[i] = only ? b == only : b->IsBound() && b->GetStatus();
-      ok = r.Ok() && (!use[i] || ParseHist(q, len, fData->fViews[i]));
-   }
-   if (!p && !fData->InMemory() && !fData->fStore->GetReadError().empty()) {
-      // The file has become shorter than its index says (changed under us).
-      ::Error("TFile::ReadBuffer", "error reading all requested bytes from file %s, %s", fData->FileName(),
-              fData->fStore->GetReadError().c_str());
-      return -1;
-   }
-   if (!ok || r.Left() != 0) {
-      Error("GetEntry", "entry %lld of tree %s in file %s is corrupted", entry, GetName(), fData->FileName());
-      return -1;
-   }
-   for (Int_t i = 0; i < nb; ++i) {
-      if (!use[i]) continue;
-      TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
-      TObject *obj = b->GetObject();
-      if (!obj) {
-         TH1 *h = NewHist(b->GetClassName());
-         if (!b->SetObject(h)) delete h;
-         obj = b->GetObject();
+   // Bytes from a file mapping are confirmed after they are parsed (before
+   // any object changes) and after they are copied: when the file changed
+   // under the mapping, the mapping is dropped and the entry read again.
+   for (;;) {
+      IndexEntry ie{0, 0};
+      const unsigned char *p = fData->Locate(entry, ie) ? fData->Fetch(entry, ie) : 0;
+      bool ok = p != 0;
+      RBuffer r(p, ok ? ie.fLength : 0);
+      for (Int_t i = 0; ok && i < nb; ++i) {
+         uint32_t len = r.U32();
+         const unsigned char *q = r.Take(len);
+         TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
+         use[i] = only ? b == only : b->IsBound() && b->GetStatus();
+         ok = r.Ok() && (!use[i] || ParseHist(q, len, fData->fViews[i]));
       }
-      HistTarget &target = fData->fTargets[i];
-      if (!target.Resolve(obj) || !target.Apply(fData->fViews[i])) {
-         Error("GetEntry", "cannot read branch %s into an object of class %s", b->GetName(), obj ? obj->ClassName() : "none");
+      if (p && !fData->Intact(ie)) continue;
+      if (!p && !fData->InMemory() && !fData->fStore->GetReadError().empty()) {
+         // The file has become shorter than its index says (changed under us).
+         ::Error("TFile::ReadBuffer", "error reading all requested bytes from file %s, %s", fData->FileName(),
+                 fData->fStore->GetReadError().c_str());
          return -1;
       }
+      if (!ok || r.Left() != 0) {
+         Error("GetEntry", "entry %lld of tree %s in file %s is corrupted", entry, GetName(), fData->FileName());
+         return -1;
+      }
+      for (Int_t i = 0; i < nb; ++i) {
+         if (!use[i]) continue;
+         TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
+         TObject *obj = b->GetObject();
+         if (!obj) {
+            TH1 *h = NewHist(b->GetClassName());
+            if (!b->SetObject(h)) delete h;
+            obj = b->GetObject();
+         }
+         HistTarget &target = fData->fTargets[i];
+         if (!target.Resolve(obj) || !target.Apply(fData->fViews[i])) {
+            Error("GetEntry", "cannot read branch %s into an object of class %s", b->GetName(),
+                  obj ? obj->ClassName() : "none");
+            return -1;
+         }
+      }
+      if (!fData->Intact(ie)) continue; // cut while being copied
+      fReadEntry = entry;
+      return (Int_t)ie.fLength;
    }
-   fReadEntry = entry;
-   return (Int_t)ie.fLength;
 }
 
 /// Writes the tree's record (its entry index so far) into its file: a
@@ -523,12 +543,16 @@ Bool_t TTree::EncodeRecord(TFile *file, WBuffer &b)
    std::vector<IndexEntry> tail;
    for (Long64_t e = 0; e < fData->fEntries; ++e) {
       IndexEntry ie;
-      const unsigned char *p = fData->Locate(e, ie) ? fData->Fetch(ie) : 0;
+      const unsigned char *p = fData->Locate(e, ie) ? fData->Fetch(e, ie) : 0;
       if (!p) {
          Error("Write", "entry %lld of tree %s cannot be read for copying", e, GetName());
          return kFALSE;
       }
       std::vector<unsigned char> copy(p, p + ie.fLength); // p may point into the output buffer
+      if (!fData->Intact(ie)) {
+         --e; // the file changed under its mapping: read it again
+         continue;
+      }
       tail.push_back(IndexEntry{out.AppendFrame(kFrameEntry, copy.data(), copy.size()), ie.fLength});
       if (tail.size() == kIndexChunk) {
          chunks.push_back(TreeData::WriteChunk(out, tail));
