@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -284,6 +285,149 @@ TEST(ChangedFile, ReadPastTheCurrentEndIsAReadError)
    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
    err = ErrorLines([&] { EXPECT_EQ(t->GetEntry(5), -1); });
    EXPECT_EQ(err.size(), 1u);
+}
+
+/// Payload offset and length of each entry frame in a file's bytes, in order.
+std::vector<std::pair<size_t, size_t>> EntryFrames(const std::vector<unsigned char> &b)
+{
+   std::vector<std::pair<size_t, size_t>> frames;
+   for (size_t at = 40; at + 12 <= b.size() && b[at] == 'R' && b[at + 1] == 'L';) {
+      const size_t len = (size_t)Le(b, at + 4, 8);
+      if (b[at + 2] == 'E') frames.emplace_back(at + 12, len);
+      at += 12 + len;
+   }
+   return frames;
+}
+
+// A file opened for reading is cut in the middle of an in-order read: the
+// entries wholly before the cut read as before; the first one past it is
+// ROOT's TFile::ReadBuffer error with the bytes left of it, GetEntry returns
+// -1 and the buffer keeps the last curve read; the next ones fail the same
+// way, and entries before the cut still read. The cut falls on a page
+// boundary, inside a page (its bytes after the cut read as zeros, not as a
+// fault), at the end of an entry and inside a frame header.
+TEST(ChangedFile, CutDuringAnInOrderRead)
+{
+   const std::string good = Path("cut_good.root"), path = Path("cut_inorder.root");
+   WriteCurveFile(good, 3000, kBins);
+   const std::vector<unsigned char> bytes = ReadBytes(good);
+   const std::vector<std::pair<size_t, size_t>> frames = EntryFrames(bytes);
+   ASSERT_EQ(frames.size(), 3000u);
+   auto end = [&](size_t e) { return frames[e].first + frames[e].second; };
+   const size_t page = (size_t)::sysconf(_SC_PAGESIZE);
+   const size_t boundary = frames[1500].first / page * page + page;
+   size_t straddling = 1500;
+   while (end(straddling) <= boundary) ++straddling;
+   const struct {
+      const char *fWhat;
+      size_t fAt;
+   } cuts[] = {
+      {"on a page boundary", boundary},
+      {"inside a page", boundary + page / 2},
+      {"at the end of an entry", end(straddling)},
+      {"inside a frame header", end(straddling) + 5},
+   };
+   for (const auto &c : cuts) {
+      SCOPED_TRACE(c.fWhat);
+      WriteBytes(path, bytes);
+      BoundCurves r(path);
+      TTree *t = r.fTree;
+      ASSERT_NE(t, nullptr);
+      size_t cut = 0; // the first entry not wholly before the cut
+      while (end(cut) <= c.fAt) ++cut;
+      for (size_t e = 0; e < cut - 20; ++e) ASSERT_GT(t->GetEntry(e), 0) << e;
+      ASSERT_EQ(::truncate(path.c_str(), (off_t)c.fAt), 0);
+      for (size_t e = cut - 20; e < cut; ++e) {
+         ASSERT_GT(t->GetEntry(e), 0) << e;
+         ASSERT_EQ(r.fHist->GetBinContent(kBins), e * 1000.0 + kBins) << e;
+      }
+      for (size_t e = cut; e < cut + 3; ++e) {
+         std::vector<std::string> err = ErrorLines([&] { EXPECT_EQ(t->GetEntry(e), -1) << e; });
+         const size_t got = c.fAt > frames[e].first ? c.fAt - frames[e].first : 0;
+         ASSERT_EQ(err.size(), 1u) << e;
+         EXPECT_EQ(err[0], "Error in <TFile::ReadBuffer>: error reading all requested bytes from file " + path + ", got " +
+                              std::to_string(got) + " of " + std::to_string(frames[e].second));
+         EXPECT_EQ(r.fHist->GetBinContent(kBins), (cut - 1) * 1000.0 + kBins);
+      }
+      ASSERT_GT(t->GetEntry(7), 0);
+      EXPECT_EQ(r.fHist->GetBinContent(3), 7003);
+   }
+}
+
+// The action in place before the first file was opened, and how a bus
+// error not in a file mapping is raised: it still reaches that action.
+struct ForeignBusError {
+   const char *fWhat;
+   void (*fInstall)();
+   void (*fRaise)();
+   int fExit; // exit status the previous action gives, 0: killed by SIGBUS
+};
+
+void InstallInfoAction()
+{
+   struct sigaction sa = {};
+   sa.sa_sigaction = [](int, siginfo_t *, void *) { _exit(3); };
+   sa.sa_flags = SA_SIGINFO;
+   ::sigaction(SIGBUS, &sa, 0);
+}
+
+void InstallPlainAction()
+{
+   struct sigaction sa = {};
+   sa.sa_handler = [](int) { _exit(4); };
+   ::sigaction(SIGBUS, &sa, 0);
+}
+
+void InstallDefaultAction()
+{
+   std::signal(SIGBUS, SIG_DFL);
+}
+
+void RaiseBus()
+{
+   ::raise(SIGBUS);
+}
+
+/// A genuine fault: a page of a file of our own mapped, then cut away.
+void FaultBus()
+{
+   const std::string path = Path("foreign_fault.bin");
+   const long page = ::sysconf(_SC_PAGESIZE);
+   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+   if (fd < 0 || ::ftruncate(fd, page) != 0) _exit(10);
+   void *m = ::mmap(0, (size_t)page, PROT_READ, MAP_SHARED, fd, 0);
+   if (m == MAP_FAILED || ::ftruncate(fd, 0) != 0) _exit(11);
+   (void)*static_cast<volatile const char *>(m);
+   _exit(12);
+}
+
+const ForeignBusError kForeignBusErrors[] = {
+   {"raised, to an SA_SIGINFO action", &InstallInfoAction, &RaiseBus, 3},
+   {"a fault, to an SA_SIGINFO action", &InstallInfoAction, &FaultBus, 3},
+   {"a fault, to a plain action", &InstallPlainAction, &FaultBus, 4},
+   {"raised, to the default action", &InstallDefaultAction, &RaiseBus, 0},
+   {"a fault, to the default action", &InstallDefaultAction, &FaultBus, 0},
+};
+
+TEST(MappedFileDeathTest, ForeignBusErrorsReachThePreviousAction)
+{
+   GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: the handler is not installed yet
+   const std::string path = Path("foreign_bus.root");
+   WriteCurveFile(path, 10, kBins);
+   for (const ForeignBusError &c : kForeignBusErrors) {
+      SCOPED_TRACE(c.fWhat);
+      auto run = [&] {
+         c.fInstall();
+         TFile *f = TFile::Open(path.c_str());
+         if (!f || !f->Get<TTree>("rctree")) _exit(13);
+         c.fRaise();
+         _exit(14);
+      };
+      if (c.fExit)
+         EXPECT_EXIT(run(), testing::ExitedWithCode(c.fExit), "");
+      else
+         EXPECT_EXIT(run(), testing::KilledBySignal(SIGBUS), "");
+   }
 }
 
 } // namespace
