@@ -39,6 +39,7 @@ struct TreeData {
    size_t fKept = 0;                  // blocks in fBlocks
    Long64_t fLocated = -2;            // the entry located last
    Long64_t fFetched = -2;            // the entry fetched last
+   uint64_t fAheadTo = 0;             // end of the bytes asked into the cache
    Long64_t fEntries = 0;
    std::vector<unsigned char> fScratch;
    WBuffer fFill;
@@ -116,7 +117,7 @@ struct TreeData {
 
    /// The bytes of one entry, or null when they lie outside the file.
    /// From a mapping, the whole entry (and the byte after it) is asked into
-   /// the cache at once, and, reading in order, the bytes after it too.
+   /// the cache at once, so its lines load together, not one by one.
    const unsigned char *Fetch(Long64_t e, const IndexEntry &ie)
    {
       if (InMemory()) {
@@ -126,7 +127,17 @@ struct TreeData {
       if (ie.fLength > 0xffffffffull) return 0;
       const bool inOrder = e == fFetched + 1;
       fFetched = e;
-      if (fStore->IsMapped()) fStore->Prefetch(ie.fOffset, (inOrder ? 2 : 1) * ie.fLength + 1);
+      if (fStore->IsMapped()) {
+         // Reading in order, the next entry's bytes too (about as many
+         // again), and each line only once.
+         uint64_t from = ie.fOffset, to = ie.fOffset + ie.fLength + 1;
+         if (inOrder) {
+            to += ie.fLength;
+            if (fAheadTo > from && fAheadTo <= to) from = fAheadTo;
+         }
+         fStore->Prefetch(from, to - from);
+         fAheadTo = to;
+      }
       return fStore->Fetch(ie.fOffset, ie.fLength, fScratch);
    }
 
