@@ -161,11 +161,10 @@ void FileStore::Advise(bool sequential)
 /// Reads near the previous one (reading in order) are served from a
 /// read-ahead window, one system call per window; others read just the
 /// bytes asked for.
-const unsigned char *FileStore::Fetch(uint64_t off, uint64_t len, std::vector<unsigned char> &scratch)
+const unsigned char *FileStore::FetchRead(uint64_t off, uint64_t len, std::vector<unsigned char> &scratch)
 {
    fReadError.clear();
    if (fFd < 0 || off > Size() || len > Size() - off) return 0;
-   if (fMap && off + len <= fMapLen) return fMap + off;
    if (off >= fFlushed) return fBuf.data() + (off - fFlushed);
    if (off + len > fFlushed && !Flush()) return 0;
    if (off - fWindowAt < fWindowLen && len <= fWindowLen - (off - fWindowAt)) {

@@ -46,6 +46,7 @@ class FileStore {
    void Advise(bool sequential);
    bool Faulted() const { return fFault && fFault->load(std::memory_order_acquire); }
    bool HoldsUpTo(uint64_t end);
+   const unsigned char *FetchRead(uint64_t off, uint64_t len, std::vector<unsigned char> &scratch);
 
 public:
    static constexpr size_t kBufferSize = 1 << 20;
@@ -76,7 +77,14 @@ public:
    /// Pointer to bytes [off, off+len), valid until the next call; null when
    /// out of range, closed or unreadable (then GetReadError says why). From
    /// a mapping, the bytes are only known good once Intact confirms them.
-   const unsigned char *Fetch(uint64_t off, uint64_t len, std::vector<unsigned char> &scratch);
+   const unsigned char *Fetch(uint64_t off, uint64_t len, std::vector<unsigned char> &scratch)
+   {
+      if (fMap && off <= fMapLen && len <= fMapLen - off) {
+         fReadError.clear();
+         return fMap + off;
+      }
+      return FetchRead(off, len, scratch);
+   }
    /// Asks the processor to load bytes [off, off+len) of the mapping into
    /// its cache, so that their reads do not wait on memory one line after
    /// another (never faults, not even past a cut file's end).
