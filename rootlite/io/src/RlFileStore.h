@@ -91,8 +91,8 @@ public:
    void Prefetch(uint64_t off, uint64_t len) const
    {
       if (!fMap || off >= fMapLen) return;
-      const unsigned char *p = fMap + off, *end = fMap + std::min(fMapLen, off + len);
-      for (p = fMap + (off & ~(uint64_t)63); p < end; p += 64) __builtin_prefetch(p);
+      const unsigned char *end = fMap + std::min(fMapLen, off + len);
+      for (const unsigned char *p = fMap + (off & ~(uint64_t)63); p < end; p += 64) __builtin_prefetch(p);
    }
    /// Copies bytes [off, off+len) into dst, bypassing the window; false
    /// (GetReadError set when the file has become shorter) when unreadable.
