@@ -354,6 +354,58 @@ TEST(ChangedFile, CutDuringAnInOrderRead)
    }
 }
 
+// The same for the other reads of a file opened for reading, cut inside
+// the index block of entries 0 to 4095 after it was opened: the index of an
+// entry lone in its block (just its index entry is read) or of one read
+// after another in that block (the whole block is read) is the
+// TFile::ReadBuffer error; an object cut short is corrupted.
+TEST(ChangedFile, CutInsideAnIndexBlockOrAnObject)
+{
+   const std::string good = Path("cut_index_good.root"), path = Path("cut_index.root");
+   WriteCurveFile(good, 5000, kBins);
+   const std::vector<unsigned char> bytes = ReadBytes(good);
+   size_t block = 0; // payload of the one full index block
+   for (size_t at = 40; at + 12 <= bytes.size() && !block; at += 12 + (size_t)Le(bytes, at + 4, 8))
+      if (bytes[at + 2] == 'I') block = at + 12;
+   ASSERT_GT(block, 0u);
+   const std::string fail = "Error in <TFile::ReadBuffer>: error reading all requested bytes from file " + path + ", got ";
+   const struct {
+      Long64_t fBefore; // read before the cut (-1: none)
+      Long64_t fEntry;
+      std::string fLine;
+   } reads[] = {
+      {-1, 0, fail + "8 of 16"},
+      {-1, 100, fail + "0 of 16"},
+      {50, 60, fail + "8 of 65536"},
+   };
+   for (const auto &c : reads) {
+      SCOPED_TRACE(c.fEntry);
+      WriteBytes(path, bytes);
+      BoundCurves r(path);
+      ASSERT_NE(r.fTree, nullptr);
+      if (c.fBefore >= 0) {
+         ASSERT_GT(r.fTree->GetEntry(c.fBefore), 0);
+      }
+      ASSERT_EQ(::truncate(path.c_str(), (off_t)(block + 8)), 0);
+      for (int again = 0; again < 2; ++again) { // the second read takes the whole block
+         std::vector<std::string> err = ErrorLines([&] { EXPECT_EQ(r.fTree->GetEntry(c.fEntry), -1); });
+         ASSERT_EQ(err.size(), 1u);
+         EXPECT_EQ(err[0], again ? fail + "8 of 65536" : c.fLine);
+      }
+   }
+   // Cut inside the object's cells, in the page that holds its start: the
+   // zeros after the cut would make a well-formed record.
+   const KeyInfo &hmu = Key(Keys(bytes), "hmu");
+   WriteBytes(path, bytes);
+   BoundCurves r(path);
+   ASSERT_EQ(::truncate(path.c_str(), (off_t)(hmu.fSeek + hmu.fNbytes - 64)), 0);
+   TObject *m = 0;
+   std::vector<std::string> err = ErrorLines([&] { m = r.fFile->Get("hmu"); });
+   EXPECT_EQ(m, nullptr);
+   ASSERT_EQ(err.size(), 1u);
+   EXPECT_EQ(err[0], "Error in <TKey::ReadObj>: object hmu of class TH2D in file " + path + " is corrupted");
+}
+
 // The action in place before the first file was opened, and how a bus
 // error not in a file mapping is raised: it still reaches that action.
 struct ForeignBusError {
