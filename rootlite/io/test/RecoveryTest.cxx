@@ -395,7 +395,7 @@ TEST(ChangedFile, CutInsideAnIndexBlockOrAnObject)
    }
    // Cut inside the object's cells, in the page that holds its start: the
    // zeros after the cut would make a well-formed record.
-   const KeyInfo &hmu = Key(Keys(bytes), "hmu");
+   const KeyInfo hmu = Key(Keys(bytes), "hmu");
    WriteBytes(path, bytes);
    BoundCurves r(path);
    ASSERT_EQ(::truncate(path.c_str(), (off_t)(hmu.fSeek + hmu.fNbytes - 64)), 0);
