@@ -92,6 +92,29 @@ Bool_t HasExactReciprocal(Double_t x)
    return mantissa == 0.5 && std::isnormal(x) && std::isnormal(1 / x);
 }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TOVALIN_RUN_AVX2 1
+/// CurveSampler's run, four points at a time. Fused multiply-adds are kept
+/// out: they would round y0 + w * (y1 - y0) differently from the loop.
+__attribute__((target("avx2,no-fma"))) void AddRunAvx2(const Double_t *cells, const Double_t *weight, Double_t *out,
+                                                       size_t n)
+{
+   typedef Double_t Quad __attribute__((vector_size(4 * sizeof(Double_t))));
+   size_t i = 0;
+   for (; i + 4 <= n; i += 4) {
+      Quad y0, y1, w, sum;
+      std::memcpy(&y0, cells + i, sizeof y0);
+      std::memcpy(&y1, cells + i + 1, sizeof y1);
+      std::memcpy(&w, weight + i, sizeof w);
+      std::memcpy(&sum, out + i, sizeof sum);
+      sum += y0 + w * (y1 - y0);
+      std::memcpy(out + i, &sum, sizeof sum);
+   }
+   for (; i < n; ++i)
+      out[i] += cells[i] + weight[i] * (cells[i + 1] - cells[i]);
+}
+#endif
+
 /// Samples pixel curves at fixed abscissae with TH1::Interpolate's
 /// arithmetic on the raw cell array. The choice of cells depends only on the
 /// abscissae and the curve's binning, so it is made once per row and binning
@@ -232,9 +255,17 @@ private:
 
    /// out[i] += y0 + weight[i] * (y1 - y0) with y0, y1 = cells[i], cells[i + 1]:
    /// the same operations in the same order as the point-by-point loop, two
-   /// points at a time where the compiler offers vectors of two doubles.
+   /// points at a time where the compiler offers vectors of two doubles,
+   /// four on processors with AVX2.
    static void AddRun(const Double_t *cells, const Double_t *weight, Double_t *out, size_t n)
    {
+#ifdef TOVALIN_RUN_AVX2
+      static const bool avx2 = __builtin_cpu_supports("avx2");
+      if (avx2) {
+         AddRunAvx2(cells, weight, out, n);
+         return;
+      }
+#endif
       size_t i = 0;
 #if defined(__GNUC__)
       typedef Double_t Pair __attribute__((vector_size(2 * sizeof(Double_t))));
