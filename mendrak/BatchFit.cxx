@@ -1,8 +1,8 @@
 // mendrak's batch fit: every pixel curve of a scan's tree fitted, and the
 // eight result maps filled in raw units (pixel axes, angles in scan steps
 // counted from 0). The calling thread reads the tree in blocks of curves
-// (a tree is read by one thread only); worker threads, each with its own fit
-// state, fit the blocks.
+// (a tree is read by one thread only) and fits blocks too when it is ahead;
+// the other threads, each with its own fit state, fit the blocks.
 #include "mendrak.h"
 #include "MendrakSolver.h"
 
@@ -25,7 +25,10 @@
 namespace {
 
 const char *kBranchName = "rchist";
-const Long64_t kBlockCurves = 256;          // curves handed to a worker at once
+// Curves handed to a thread at once: small, so that the threads end close
+// together although a crystal curve takes five times a background one.
+const Long64_t kBlockCurves = 32;
+const size_t kQueuedPerThread = 4; // blocks read ahead per fitting thread
 const auto kProgressPeriod = std::chrono::milliseconds(200);
 
 /// Map titles, in the order of TovalinMaps::EMap; no units, since
@@ -98,60 +101,132 @@ void FitPixel(mendrak::Solver &solver, std::vector<Double_t> &steps, Int_t n, co
    }
 }
 
-/// The work shared between the reading thread and the fitting threads.
+/// The fit state of one fitting thread.
+struct Fitter {
+   mendrak::Solver fSolver;
+   std::vector<Double_t> fSteps, fErrors;
+
+   /// Fits the curves of a block into their pixels' values.
+   void Fit(const Block &block, std::vector<PixelValues> &values)
+   {
+      const Long64_t count = (Long64_t)block.fOffset.size() - 1;
+      for (Long64_t i = 0; i < count; ++i) {
+         const Long64_t at = block.fOffset[i], n = block.fOffset[i + 1] - at;
+         const Double_t *y = block.fY.data() + at, *w2 = block.fW2.data() + at;
+         fErrors.resize(n);
+         // The bin errors as the histogram gives them.
+         for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(block.fWeighted[i] ? w2[k] : std::fabs(y[k]));
+         FitPixel(fSolver, fSteps, (Int_t)n, y, fErrors.data(), values[block.fFirst + i]);
+      }
+   }
+};
+
+/// The work shared between the reading thread and the fitting threads. The
+/// reading thread fits too, whenever it is far enough ahead, so that the
+/// threads asked for are all the threads that run. Blocks are recycled, so
+/// the buffers of the curves are allocated once, not once per block.
 class Pipeline {
    std::mutex fMutex;
-   std::condition_variable fWorkReady, fSpaceFree, fProgressed;
-   std::deque<std::unique_ptr<Block>> fQueue;
-   size_t fCapacity;
+   std::condition_variable fWorkReady, fProgressed;
+   std::vector<std::unique_ptr<Block>> fBlocks; // every block made
+   std::vector<Block *> fFree;                  // blocks to read into
+   std::deque<Block *> fQueue;                  // blocks read, to be fitted
+   size_t fCapacity;                            // blocks queued before the reading thread fits
    bool fClosed = false;
    std::atomic<Long64_t> fDone{0};
    std::vector<PixelValues> &fValues;
 
+   /// Takes the next queued block, or null; the lock is held.
+   Block *Pop()
+   {
+      if (fQueue.empty()) return nullptr;
+      Block *block = fQueue.front();
+      fQueue.pop_front();
+      return block;
+   }
+   /// Fits a block taken from the queue and hands it back for reading.
+   void Fit(Fitter &fitter, Block *block)
+   {
+      fitter.Fit(*block, fValues);
+      fDone += (Long64_t)block->fOffset.size() - 1;
+      std::lock_guard<std::mutex> lock(fMutex);
+      fFree.push_back(block);
+      fProgressed.notify_all();
+   }
+
 public:
    Pipeline(size_t capacity, std::vector<PixelValues> &values) : fCapacity(capacity), fValues(values) {}
 
-   /// Queues a block, waiting while the queue is full.
-   void Push(std::unique_ptr<Block> block)
+   /// An empty block starting at entry first, to read curves into.
+   Block *Take(Long64_t first)
    {
-      std::unique_lock<std::mutex> lock(fMutex);
-      fSpaceFree.wait(lock, [&] { return fQueue.size() < fCapacity; });
-      fQueue.push_back(std::move(block));
-      fWorkReady.notify_one();
+      Block *block;
+      {
+         std::lock_guard<std::mutex> lock(fMutex);
+         if (fFree.empty()) {
+            fBlocks.emplace_back(new Block);
+            fFree.push_back(fBlocks.back().get());
+         }
+         block = fFree.back();
+         fFree.pop_back();
+      }
+      block->fFirst = first;
+      block->fOffset.assign(1, 0);
+      block->fWeighted.clear();
+      block->fY.clear();
+      block->fW2.clear();
+      return block;
    }
-   /// No more blocks will come.
-   void Close()
+   /// Queues a block read; then, while the queue is full, the reading thread
+   /// fits the oldest block itself.
+   void Push(Block *block, Fitter &fitter)
+   {
+      while (true) {
+         std::unique_lock<std::mutex> lock(fMutex);
+         if (block) {
+            fQueue.push_back(block);
+            block = nullptr;
+            fWorkReady.notify_one();
+         }
+         if (fQueue.size() < fCapacity) return;
+         Block *oldest = Pop();
+         lock.unlock();
+         Fit(fitter, oldest);
+      }
+   }
+   /// Fits one queued block on the reading thread; false when none is left.
+   bool FitOne(Fitter &fitter)
+   {
+      Block *block;
+      {
+         std::lock_guard<std::mutex> lock(fMutex);
+         block = Pop();
+      }
+      if (!block) return false;
+      Fit(fitter, block);
+      return true;
+   }
+   /// No more blocks will come; with discard, the queued ones are dropped.
+   void Close(bool discard)
    {
       std::lock_guard<std::mutex> lock(fMutex);
       fClosed = true;
+      if (discard) fQueue.clear();
       fWorkReady.notify_all();
    }
    /// Fits blocks until the queue is closed and empty.
    void Work()
    {
-      mendrak::Solver solver;
-      std::vector<Double_t> steps, errors;
+      Fitter fitter;
       while (true) {
-         std::unique_ptr<Block> block;
+         Block *block;
          {
             std::unique_lock<std::mutex> lock(fMutex);
             fWorkReady.wait(lock, [&] { return !fQueue.empty() || fClosed; });
-            if (fQueue.empty()) return;
-            block = std::move(fQueue.front());
-            fQueue.pop_front();
-            fSpaceFree.notify_one();
+            block = Pop();
          }
-         const Long64_t count = (Long64_t)block->fOffset.size() - 1;
-         for (Long64_t i = 0; i < count; ++i) {
-            const Long64_t at = block->fOffset[i], n = block->fOffset[i + 1] - at;
-            const Double_t *y = block->fY.data() + at, *w2 = block->fW2.data() + at;
-            errors.resize(n);
-            // The bin errors as the histogram gives them.
-            for (Long64_t k = 0; k < n; ++k) errors[k] = std::sqrt(block->fWeighted[i] ? w2[k] : std::fabs(y[k]));
-            FitPixel(solver, steps, (Int_t)n, y, errors.data(), fValues[block->fFirst + i]);
-         }
-         fDone += count;
-         fProgressed.notify_all();
+         if (!block) return;
+         Fit(fitter, block);
       }
    }
    Long64_t Done() const { return fDone; }
@@ -236,27 +311,35 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
    }
 
    if (threads <= 0) threads = NumberOfCores();
-   threads = (Int_t)std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves);
+   threads = (Int_t)std::max<Long64_t>(1, std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves));
    std::vector<PixelValues> values(pixels);
-   Pipeline pipeline(2 * threads, values);
+   // While this thread fits a block, every other thread takes about one:
+   // the queue holds a few blocks per thread so that none of them waits.
+   Pipeline pipeline(threads > 1 ? kQueuedPerThread * threads : 1, values);
    std::vector<std::thread> workers;
-   for (Int_t t = 0; t < threads; ++t) workers.emplace_back([&pipeline] { pipeline.Work(); });
+   for (Int_t t = 1; t < threads; ++t) workers.emplace_back([&pipeline] { pipeline.Work(); });
 
+   Fitter fitter;
    auto last = std::chrono::steady_clock::now();
+   auto report = [&] {
+      auto now = std::chrono::steady_clock::now();
+      if (progress && now - last >= kProgressPeriod) {
+         progress(pipeline.Done(), pixels);
+         last = now;
+      }
+   };
    if (progress) progress(0, pixels);
    std::string failure;
    for (Long64_t first = 0; first < pixels && failure.empty(); first += kBlockCurves) {
-      std::unique_ptr<Block> block(new Block);
-      block->fFirst = first;
+      Block *block = pipeline.Take(first);
       const Long64_t end = std::min(pixels, first + kBlockCurves);
-      block->fOffset.push_back(0);
       for (Long64_t e = first; e < end; ++e) {
          if (fTree->GetEntry(e) <= 0 || !curve) {
             failure = "cannot read curve " + std::to_string(e) + " of the tree";
             break;
          }
          // Bins 1..n straight from the arrays: the reading thread does as
-         // little as it can, the workers take the errors from these.
+         // little as it can, the fitting takes the errors from these.
          const Int_t n = curve->GetNbinsX();
          const Double_t *cells = curve->GetArray() + 1;
          const Bool_t weighted = curve->GetSumw2N() > n;
@@ -268,21 +351,14 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
          block->fWeighted.push_back(weighted);
          block->fOffset.push_back((Long64_t)block->fY.size());
       }
-      if (failure.empty()) pipeline.Push(std::move(block));
-      auto now = std::chrono::steady_clock::now();
-      if (progress && now - last >= kProgressPeriod) {
-         progress(pipeline.Done(), pixels);
-         last = now;
-      }
+      if (failure.empty()) pipeline.Push(block, fitter);
+      report();
    }
-   pipeline.Close();
+   pipeline.Close(!failure.empty());
+   while (failure.empty() && pipeline.FitOne(fitter)) report();
    while (progress && failure.empty() && pipeline.Done() < pixels) {
       pipeline.WaitForProgress(kProgressPeriod);
-      auto now = std::chrono::steady_clock::now();
-      if (now - last >= kProgressPeriod) {
-         progress(pipeline.Done(), pixels);
-         last = now;
-      }
+      report();
    }
    for (std::thread &w : workers) w.join();
 
