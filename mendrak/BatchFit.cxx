@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -317,8 +318,7 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
    // the queue holds a few blocks per thread so that none of them waits.
    Pipeline pipeline(threads > 1 ? kQueuedPerThread * threads : 1, values);
    std::vector<std::thread> workers;
-   for (Int_t t = 1; t < threads; ++t) workers.emplace_back([&pipeline] { pipeline.Work(); });
-
+   Int_t starting = threads - 1; // threads still to start
    Fitter fitter;
    auto last = std::chrono::steady_clock::now();
    auto report = [&] {
@@ -352,6 +352,17 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
          block->fOffset.push_back((Long64_t)block->fY.size());
       }
       if (failure.empty()) pipeline.Push(block, fitter);
+      // A thread started per block read: the first ones fit while the
+      // later ones start. One that cannot be started leaves the work to
+      // those that run.
+      if (starting > 0 && failure.empty()) {
+         --starting;
+         try {
+            workers.emplace_back([&pipeline] { pipeline.Work(); });
+         } catch (const std::system_error &) {
+            starting = 0;
+         }
+      }
       report();
    }
    pipeline.Close(!failure.empty());
