@@ -46,8 +46,8 @@ void ReportError(const std::string &what)
 /// with summed squared weights, those (otherwise the error is √|content|).
 struct Block {
    Long64_t fFirst = 0;           // entry of the first curve
-   std::vector<Long64_t> fOffset; // start of curve i in fY and fW2; one more at the end
-   std::vector<char> fWeighted;   // curve i has summed squared weights
+   std::vector<Long64_t> fOffset; // start of curve i in fY; one more at the end
+   std::vector<Long64_t> fW2At;   // start of curve i in fW2; -1: no squared weights
    std::vector<Double_t> fY, fW2;
 };
 
@@ -108,15 +108,20 @@ struct Fitter {
    std::vector<Double_t> fSteps, fErrors;
 
    /// Fits the curves of a block into their pixels' values.
-   void Fit(const Block &block, std::vector<PixelValues> &values)
+   void Fit(const Block &block, PixelValues *values)
    {
       const Long64_t count = (Long64_t)block.fOffset.size() - 1;
       for (Long64_t i = 0; i < count; ++i) {
          const Long64_t at = block.fOffset[i], n = block.fOffset[i + 1] - at;
-         const Double_t *y = block.fY.data() + at, *w2 = block.fW2.data() + at;
+         const Double_t *y = block.fY.data() + at;
          fErrors.resize(n);
          // The bin errors as the histogram gives them.
-         for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(block.fWeighted[i] ? w2[k] : std::fabs(y[k]));
+         if (block.fW2At[i] >= 0) {
+            const Double_t *w2 = block.fW2.data() + block.fW2At[i];
+            for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(w2[k]);
+         } else {
+            for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(std::fabs(y[k]));
+         }
          FitPixel(fSolver, fSteps, (Int_t)n, y, fErrors.data(), values[block.fFirst + i]);
       }
    }
@@ -125,17 +130,23 @@ struct Fitter {
 /// The work shared between the reading thread and the fitting threads. The
 /// reading thread fits too, whenever it is far enough ahead, so that the
 /// threads asked for are all the threads that run. Blocks are recycled, so
-/// the buffers of the curves are allocated once, not once per block.
+/// the buffers of the curves are allocated once, not once per block. Once
+/// every curve is fitted, the threads fill the maps, one map each at a time.
 class Pipeline {
    std::mutex fMutex;
-   std::condition_variable fWorkReady, fProgressed;
+   std::condition_variable fWorkReady, fProgressed, fFitted;
    std::vector<std::unique_ptr<Block>> fBlocks; // every block made
    std::vector<Block *> fFree;                  // blocks to read into
    std::deque<Block *> fQueue;                  // blocks read, to be fitted
    size_t fCapacity;                            // blocks queued before the reading thread fits
    bool fClosed = false;
+   bool fDiscarded = false; // nothing is written to the maps
    std::atomic<Long64_t> fDone{0};
-   std::vector<PixelValues> &fValues;
+   std::atomic<Int_t> fNextMap{0};
+   TH2D *const *fMaps;
+   const Int_t fNx, fNy;
+   // Not cleared: the pages are first touched by the threads that fit.
+   std::unique_ptr<PixelValues[]> fValues;
 
    /// Takes the next queued block, or null; the lock is held.
    Block *Pop()
@@ -148,15 +159,19 @@ class Pipeline {
    /// Fits a block taken from the queue and hands it back for reading.
    void Fit(Fitter &fitter, Block *block)
    {
-      fitter.Fit(*block, fValues);
-      fDone += (Long64_t)block->fOffset.size() - 1;
+      fitter.Fit(*block, fValues.get());
+      const bool last = (fDone += (Long64_t)block->fOffset.size() - 1) == (Long64_t)fNx * fNy;
       std::lock_guard<std::mutex> lock(fMutex);
       fFree.push_back(block);
       fProgressed.notify_all();
+      if (last) fFitted.notify_all();
    }
 
 public:
-   Pipeline(size_t capacity, std::vector<PixelValues> &values) : fCapacity(capacity), fValues(values) {}
+   Pipeline(size_t capacity, TH2D *const *maps, Int_t nx, Int_t ny)
+      : fCapacity(capacity), fMaps(maps), fNx(nx), fNy(ny), fValues(new PixelValues[(Long64_t)nx * ny])
+   {
+   }
 
    /// An empty block starting at entry first, to read curves into.
    Block *Take(Long64_t first)
@@ -173,7 +188,7 @@ public:
       }
       block->fFirst = first;
       block->fOffset.assign(1, 0);
-      block->fWeighted.clear();
+      block->fW2At.clear();
       block->fY.clear();
       block->fW2.clear();
       return block;
@@ -207,15 +222,34 @@ public:
       Fit(fitter, block);
       return true;
    }
-   /// No more blocks will come; with discard, the queued ones are dropped.
+   /// No more blocks will come; with discard, the queued ones are dropped
+   /// and the maps are left as they are.
    void Close(bool discard)
    {
       std::lock_guard<std::mutex> lock(fMutex);
       fClosed = true;
-      if (discard) fQueue.clear();
+      if (discard) {
+         fQueue.clear();
+         fDiscarded = true;
+         fFitted.notify_all();
+      }
       fWorkReady.notify_all();
    }
-   /// Fits blocks until the queue is closed and empty.
+   /// Waits until every curve is fitted, then fills whole maps until none
+   /// is left: each map is a separate object, written by one thread.
+   void WriteMaps()
+   {
+      {
+         std::unique_lock<std::mutex> lock(fMutex);
+         fFitted.wait(lock, [&] { return fDiscarded || fDone == (Long64_t)fNx * fNy; });
+         if (fDiscarded) return;
+      }
+      for (Int_t m; (m = fNextMap++) < TovalinMaps::kNumMaps;)
+         for (Int_t iy = 1; iy <= fNy; ++iy)
+            for (Int_t ix = 1; ix <= fNx; ++ix)
+               fMaps[m]->SetBinContent(ix, iy, fValues[(Long64_t)(iy - 1) * fNx + (ix - 1)].fV[m]);
+   }
+   /// Fits blocks until the queue is closed and empty, then fills maps.
    void Work()
    {
       Fitter fitter;
@@ -226,9 +260,10 @@ public:
             fWorkReady.wait(lock, [&] { return !fQueue.empty() || fClosed; });
             block = Pop();
          }
-         if (!block) return;
+         if (!block) break;
          Fit(fitter, block);
       }
+      WriteMaps();
    }
    Long64_t Done() const { return fDone; }
    /// Waits until more curves are done or the period has passed.
@@ -313,10 +348,9 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
 
    if (threads <= 0) threads = NumberOfCores();
    threads = (Int_t)std::max<Long64_t>(1, std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves));
-   std::vector<PixelValues> values(pixels);
    // While this thread fits a block, every other thread takes about one:
    // the queue holds a few blocks per thread so that none of them waits.
-   Pipeline pipeline(threads > 1 ? kQueuedPerThread * threads : 1, values);
+   Pipeline pipeline(threads > 1 ? kQueuedPerThread * threads : 1, maps, nx, ny);
    std::vector<std::thread> workers;
    Int_t starting = threads - 1; // threads still to start
    Fitter fitter;
@@ -342,13 +376,14 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
          // little as it can, the fitting takes the errors from these.
          const Int_t n = curve->GetNbinsX();
          const Double_t *cells = curve->GetArray() + 1;
-         const Bool_t weighted = curve->GetSumw2N() > n;
          block->fY.insert(block->fY.end(), cells, cells + n);
-         if (weighted)
-            block->fW2.insert(block->fW2.end(), curve->GetSumw2()->GetArray() + 1, curve->GetSumw2()->GetArray() + 1 + n);
-         else
-            block->fW2.resize(block->fY.size());
-         block->fWeighted.push_back(weighted);
+         if (curve->GetSumw2N() > n) {
+            const Double_t *w2 = curve->GetSumw2()->GetArray() + 1;
+            block->fW2At.push_back((Long64_t)block->fW2.size());
+            block->fW2.insert(block->fW2.end(), w2, w2 + n);
+         } else {
+            block->fW2At.push_back(-1);
+         }
          block->fOffset.push_back((Long64_t)block->fY.size());
       }
       if (failure.empty()) pipeline.Push(block, fitter);
@@ -371,6 +406,7 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
       pipeline.WaitForProgress(kProgressPeriod);
       report();
    }
+   pipeline.WriteMaps();
    for (std::thread &w : workers) w.join();
 
    if (previous)
@@ -383,10 +419,5 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
       return 1;
    }
    if (progress) progress(pixels, pixels);
-   for (Int_t iy = 1; iy <= ny; ++iy)
-      for (Int_t ix = 1; ix <= nx; ++ix) {
-         const PixelValues &p = values[(Long64_t)(iy - 1) * nx + (ix - 1)];
-         for (Int_t m = 0; m < kNumMaps; ++m) maps[m]->SetBinContent(ix, iy, p.fV[m]);
-      }
    return 0;
 }
