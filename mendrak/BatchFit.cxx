@@ -30,6 +30,9 @@ const char *kBranchName = "rchist";
 // together although a crystal curve takes five times a background one.
 const Long64_t kBlockCurves = 32;
 const size_t kQueuedPerThread = 4; // blocks read ahead per fitting thread
+// How long a thread out of work looks for more before it sleeps: a few
+// blocks' worth of reading.
+const auto kSpinTime = std::chrono::microseconds(200);
 const auto kProgressPeriod = std::chrono::milliseconds(200);
 
 /// Map titles, in the order of TovalinMaps::EMap; no units, since
@@ -127,19 +130,35 @@ struct Fitter {
    }
 };
 
+/// Waits a moment in a spinning loop.
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+   __builtin_ia32_pause();
+#endif
+}
+
 /// The work shared between the reading thread and the fitting threads. The
 /// reading thread fits too, whenever it is far enough ahead, so that the
 /// threads asked for are all the threads that run. Blocks are recycled, so
 /// the buffers of the curves are allocated once, not once per block. Once
 /// every curve is fitted, the threads fill the maps, one map each at a time.
+///
+/// The lock is held for a few pointer moves only, never across a wake-up,
+/// and a thread out of work looks at the queue for a while before it
+/// sleeps: a sleeping thread needs waking, and the scheduler tends to wake
+/// it on the busy core of the thread that woke it, where both then run at
+/// half speed, the reading thread among them.
 class Pipeline {
    std::mutex fMutex;
-   std::condition_variable fWorkReady, fProgressed, fFitted;
+   std::condition_variable fWorkReady, fFitted;
    std::vector<std::unique_ptr<Block>> fBlocks; // every block made
    std::vector<Block *> fFree;                  // blocks to read into
    std::deque<Block *> fQueue;                  // blocks read, to be fitted
+   std::atomic<size_t> fQueued{0};              // fQueue.size(), to look at without the lock
    size_t fCapacity;                            // blocks queued before the reading thread fits
-   bool fClosed = false;
+   Int_t fSleeping = 0;                         // threads waiting for fWorkReady
+   std::atomic<bool> fClosed{false};
    bool fDiscarded = false; // nothing is written to the maps
    std::atomic<Long64_t> fDone{0};
    std::atomic<Int_t> fNextMap{0};
@@ -154,17 +173,40 @@ class Pipeline {
       if (fQueue.empty()) return nullptr;
       Block *block = fQueue.front();
       fQueue.pop_front();
+      fQueued = fQueue.size();
       return block;
    }
-   /// Fits a block taken from the queue and hands it back for reading.
+   /// Fits a block taken from the queue; tells those waiting for the end
+   /// when it held the last curves.
    void Fit(Fitter &fitter, Block *block)
    {
       fitter.Fit(*block, fValues.get());
-      const bool last = (fDone += (Long64_t)block->fOffset.size() - 1) == (Long64_t)fNx * fNy;
-      std::lock_guard<std::mutex> lock(fMutex);
-      fFree.push_back(block);
-      fProgressed.notify_all();
-      if (last) fFitted.notify_all();
+      if ((fDone += (Long64_t)block->fOffset.size() - 1) == (Long64_t)fNx * fNy) {
+         { std::lock_guard<std::mutex> lock(fMutex); }
+         fFitted.notify_all();
+      }
+   }
+   /// Hands a fitted block back (if any) and takes the next one: null once
+   /// the queue is closed and empty.
+   Block *Next(Block *done)
+   {
+      const auto giveUp = std::chrono::steady_clock::now() + kSpinTime;
+      for (Int_t look = 0;; ++look) {
+         if (done || fQueued > 0 || fClosed) {
+            std::lock_guard<std::mutex> lock(fMutex);
+            if (done) fFree.push_back(done);
+            done = nullptr;
+            if (Block *block = Pop()) return block;
+            if (fClosed) return nullptr;
+         }
+         if (look % 64 == 63 && std::chrono::steady_clock::now() > giveUp) break;
+         Pause();
+      }
+      std::unique_lock<std::mutex> lock(fMutex);
+      ++fSleeping;
+      fWorkReady.wait(lock, [&] { return !fQueue.empty() || fClosed; });
+      --fSleeping;
+      return Pop();
    }
 
 public:
@@ -176,15 +218,19 @@ public:
    /// An empty block starting at entry first, to read curves into.
    Block *Take(Long64_t first)
    {
-      Block *block;
+      Block *block = nullptr;
       {
          std::lock_guard<std::mutex> lock(fMutex);
-         if (fFree.empty()) {
-            fBlocks.emplace_back(new Block);
-            fFree.push_back(fBlocks.back().get());
+         if (!fFree.empty()) {
+            block = fFree.back();
+            fFree.pop_back();
          }
-         block = fFree.back();
-         fFree.pop_back();
+      }
+      if (!block) {
+         std::unique_ptr<Block> made(new Block);
+         block = made.get();
+         std::lock_guard<std::mutex> lock(fMutex);
+         fBlocks.push_back(std::move(made));
       }
       block->fFirst = first;
       block->fOffset.assign(1, 0);
@@ -197,17 +243,15 @@ public:
    /// fits the oldest block itself.
    void Push(Block *block, Fitter &fitter)
    {
-      while (true) {
-         std::unique_lock<std::mutex> lock(fMutex);
-         if (block) {
-            fQueue.push_back(block);
-            block = nullptr;
-            fWorkReady.notify_one();
-         }
-         if (fQueue.size() < fCapacity) return;
-         Block *oldest = Pop();
-         lock.unlock();
-         Fit(fitter, oldest);
+      bool wake;
+      {
+         std::lock_guard<std::mutex> lock(fMutex);
+         fQueue.push_back(block);
+         fQueued = fQueue.size();
+         wake = fSleeping > 0;
+      }
+      if (wake) fWorkReady.notify_one();
+      while (fQueued >= fCapacity && FitOne(fitter)) {
       }
    }
    /// Fits one queued block on the reading thread; false when none is left.
@@ -220,20 +264,32 @@ public:
       }
       if (!block) return false;
       Fit(fitter, block);
+      std::lock_guard<std::mutex> lock(fMutex);
+      fFree.push_back(block);
       return true;
    }
    /// No more blocks will come; with discard, the queued ones are dropped
    /// and the maps are left as they are.
    void Close(bool discard)
    {
-      std::lock_guard<std::mutex> lock(fMutex);
-      fClosed = true;
-      if (discard) {
-         fQueue.clear();
-         fDiscarded = true;
-         fFitted.notify_all();
+      {
+         std::lock_guard<std::mutex> lock(fMutex);
+         fClosed = true;
+         if (discard) {
+            fQueue.clear();
+            fQueued = 0;
+            fDiscarded = true;
+         }
       }
       fWorkReady.notify_all();
+      fFitted.notify_all();
+   }
+   /// Waits until every curve is fitted or the period has passed; true when
+   /// there is nothing more to wait for.
+   bool WaitForEnd(std::chrono::milliseconds period)
+   {
+      std::unique_lock<std::mutex> lock(fMutex);
+      return fFitted.wait_for(lock, period, [&] { return fDiscarded || fDone == (Long64_t)fNx * fNy; });
    }
    /// Waits until every curve is fitted, then fills whole maps until none
    /// is left: each map is a separate object, written by one thread.
@@ -253,25 +309,11 @@ public:
    void Work()
    {
       Fitter fitter;
-      while (true) {
-         Block *block;
-         {
-            std::unique_lock<std::mutex> lock(fMutex);
-            fWorkReady.wait(lock, [&] { return !fQueue.empty() || fClosed; });
-            block = Pop();
-         }
-         if (!block) break;
-         Fit(fitter, block);
-      }
+      Block *block = nullptr;
+      while ((block = Next(block))) Fit(fitter, block);
       WriteMaps();
    }
    Long64_t Done() const { return fDone; }
-   /// Waits until more curves are done or the period has passed.
-   void WaitForProgress(std::chrono::milliseconds period)
-   {
-      std::unique_lock<std::mutex> lock(fMutex);
-      fProgressed.wait_for(lock, period);
-   }
 };
 
 } // namespace
@@ -402,10 +444,7 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
    }
    pipeline.Close(!failure.empty());
    while (failure.empty() && pipeline.FitOne(fitter)) report();
-   while (progress && failure.empty() && pipeline.Done() < pixels) {
-      pipeline.WaitForProgress(kProgressPeriod);
-      report();
-   }
+   while (progress && !pipeline.WaitForEnd(kProgressPeriod)) report();
    pipeline.WriteMaps();
    for (std::thread &w : workers) w.join();
 
