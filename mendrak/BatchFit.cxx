@@ -30,9 +30,10 @@ const char *kBranchName = "rchist";
 // together although a crystal curve takes five times a background one.
 const Long64_t kBlockCurves = 32;
 const size_t kQueuedPerThread = 4; // blocks read ahead per fitting thread
-// How long a thread out of work looks for more before it sleeps: a few
-// blocks' worth of reading.
-const auto kSpinTime = std::chrono::microseconds(200);
+// How long a thread out of work looks for more before it sleeps: about
+// the time a block takes to fit, so that a thread sleeps only when the
+// reading stalls.
+const auto kSpinTime = std::chrono::milliseconds(1);
 const auto kProgressPeriod = std::chrono::milliseconds(200);
 
 /// Map titles, in the order of TovalinMaps::EMap; no units, since
@@ -393,8 +394,27 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
    // While this thread fits a block, every other thread takes about one:
    // the queue holds a few blocks per thread so that none of them waits.
    Pipeline pipeline(threads > 1 ? kQueuedPerThread * threads : 1, maps, nx, ny);
+   // The first fitting thread starts the others, so that this one reads
+   // from the start. A thread that cannot be started leaves the work to
+   // those that run.
    std::vector<std::thread> workers;
-   Int_t starting = threads - 1; // threads still to start
+   std::thread first;
+   if (threads > 1) {
+      workers.reserve(threads - 2);
+      try {
+         first = std::thread([&pipeline, &workers, threads] {
+            for (Int_t t = 2; t < threads; ++t) {
+               try {
+                  workers.emplace_back([&pipeline] { pipeline.Work(); });
+               } catch (const std::system_error &) {
+                  break;
+               }
+            }
+            pipeline.Work();
+         });
+      } catch (const std::system_error &) {
+      }
+   }
    Fitter fitter;
    auto last = std::chrono::steady_clock::now();
    auto report = [&] {
@@ -429,23 +449,13 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
          block->fOffset.push_back((Long64_t)block->fY.size());
       }
       if (failure.empty()) pipeline.Push(block, fitter);
-      // A thread started per block read: the first ones fit while the
-      // later ones start. One that cannot be started leaves the work to
-      // those that run.
-      if (starting > 0 && failure.empty()) {
-         --starting;
-         try {
-            workers.emplace_back([&pipeline] { pipeline.Work(); });
-         } catch (const std::system_error &) {
-            starting = 0;
-         }
-      }
       report();
    }
    pipeline.Close(!failure.empty());
    while (failure.empty() && pipeline.FitOne(fitter)) report();
    while (progress && !pipeline.WaitForEnd(kProgressPeriod)) report();
    pipeline.WriteMaps();
+   if (first.joinable()) first.join(); // then workers is complete
    for (std::thread &w : workers) w.join();
 
    if (previous)
