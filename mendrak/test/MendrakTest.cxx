@@ -321,7 +321,7 @@ TEST(Mendrak, BatchFitMatchesSingleFitsOnAnyNumberOfThreads)
          h->SetBinContent(bin, y + std::sqrt(y) * noise(rng));
          if (e % 5 == 1) h->SetBinError(bin, 0.5 * std::sqrt(y));
       }
-      if (e % 13 == 2) h->SetBinContent(n / 2, std::numeric_limits<Double_t>::quiet_NaN());
+      if (e % 13 == 2) h->SetBinContent(n / 2, kNaN);
       tree.Fill();
    }
    auto fit = [&](Int_t threads, std::vector<std::pair<Long64_t, Long64_t>> *calls) {
