@@ -3,7 +3,8 @@
 // GSL fit of the same model (GslFloor.h) on a sample of the same curves, read
 // from the curve file's mapped bytes, on one core. The time is per fit per
 // core: wall time x threads / curves. The scaling over cores is measured on
-// a 128 x 128 scan: the time on one thread over the time on all of them.
+// a 128 x 128 scan: the time on one thread over the time on all of them,
+// medians of a few runs each.
 #include "BenchCommon.h"
 #include "GslFloor.h"
 
@@ -19,12 +20,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
 const bench::Scan kScan{512, 512, 100};
 const bench::Scan kSmall{128, 128, 100};
+const int kScalingRuns = 5;
+
+double Median(std::vector<double> v)
+{
+   if (v.empty()) return 0;
+   std::sort(v.begin(), v.end());
+   return v[v.size() / 2];
+}
 
 /// Wall seconds of one FitMaps of the scan's tree with the given threads.
 double FitSeconds(const bench::Scan &scan, int threads, bool &ok)
@@ -69,17 +79,26 @@ void BM_BatchFit(benchmark::State &state)
          break;
       }
    }
-   // Scaling on the small scan: one thread against all cores.
-   double one, all;
+   // Scaling on the small scan: one thread against all cores, the medians
+   // of runs taken in turns (a single pair swings with the other load of
+   // the machine), after a run that maps the file's pages. load is the
+   // machine's one-minute load average before these runs.
+   double load[1] = {0};
+   getloadavg(load, 1);
+   std::vector<double> one, all;
    {
       bench::QuietStdout quiet;
-      FitSeconds(kSmall, cores, ok); // pages mapped
-      one = FitSeconds(kSmall, 1, ok);
-      all = FitSeconds(kSmall, cores, ok);
+      FitSeconds(kSmall, cores, ok);
+      for (int r = 0; r < kScalingRuns && ok; ++r) {
+         one.push_back(FitSeconds(kSmall, 1, ok));
+         all.push_back(FitSeconds(kSmall, cores, ok));
+      }
    }
+   const double oneMedian = Median(one), allMedian = Median(all);
    state.counters["cores"] = cores;
-   state.counters["scaling"] = all > 0 ? one / all : 0;
-   state.counters["one_thread_us_per_fit"] = one * 1e6 / (double(kSmall.fNx) * kSmall.fNy);
+   state.counters["load"] = load[0];
+   state.counters["scaling"] = allMedian > 0 ? oneMedian / allMedian : 0;
+   state.counters["one_thread_us_per_fit"] = oneMedian * 1e6 / (double(kSmall.fNx) * kSmall.fNy);
 }
 
 /// Whether a curve has a peak worth fitting: its maximum stands more than

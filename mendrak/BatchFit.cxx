@@ -1,8 +1,8 @@
 // mendrak's batch fit: every pixel curve of a scan's tree fitted, and the
 // eight result maps filled in raw units (pixel axes, angles in scan steps
 // counted from 0). The calling thread reads the tree in blocks of curves
-// (a tree is read by one thread only); worker threads, each with its own fit
-// state, fit the blocks.
+// (a tree is read by one thread only) and fits blocks too when it is ahead;
+// the other threads, each with its own fit state, fit the blocks.
 #include "mendrak.h"
 #include "MendrakSolver.h"
 
@@ -20,12 +20,20 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
 
 const char *kBranchName = "rchist";
-const Long64_t kBlockCurves = 256;          // curves handed to a worker at once
+// Curves handed to a thread at once: small, so that the threads end close
+// together although a crystal curve takes five times a background one.
+const Long64_t kBlockCurves = 32;
+const size_t kQueuedPerThread = 4; // blocks read ahead per fitting thread
+// How long a thread out of work looks for more before it sleeps: about
+// the time a block takes to fit, so that a thread sleeps only when the
+// reading stalls.
+const auto kSpinTime = std::chrono::milliseconds(1);
 const auto kProgressPeriod = std::chrono::milliseconds(200);
 
 /// Map titles, in the order of TovalinMaps::EMap; no units, since
@@ -42,8 +50,8 @@ void ReportError(const std::string &what)
 /// with summed squared weights, those (otherwise the error is √|content|).
 struct Block {
    Long64_t fFirst = 0;           // entry of the first curve
-   std::vector<Long64_t> fOffset; // start of curve i in fY and fW2; one more at the end
-   std::vector<char> fWeighted;   // curve i has summed squared weights
+   std::vector<Long64_t> fOffset; // start of curve i in fY; one more at the end
+   std::vector<Long64_t> fW2At;   // start of curve i in fW2; -1: no squared weights
    std::vector<Double_t> fY, fW2;
 };
 
@@ -98,69 +106,215 @@ void FitPixel(mendrak::Solver &solver, std::vector<Double_t> &steps, Int_t n, co
    }
 }
 
-/// The work shared between the reading thread and the fitting threads.
-class Pipeline {
-   std::mutex fMutex;
-   std::condition_variable fWorkReady, fSpaceFree, fProgressed;
-   std::deque<std::unique_ptr<Block>> fQueue;
-   size_t fCapacity;
-   bool fClosed = false;
-   std::atomic<Long64_t> fDone{0};
-   std::vector<PixelValues> &fValues;
+/// The fit state of one fitting thread.
+struct Fitter {
+   mendrak::Solver fSolver;
+   std::vector<Double_t> fSteps, fErrors;
 
-public:
-   Pipeline(size_t capacity, std::vector<PixelValues> &values) : fCapacity(capacity), fValues(values) {}
-
-   /// Queues a block, waiting while the queue is full.
-   void Push(std::unique_ptr<Block> block)
+   /// Fits the curves of a block into their pixels' values.
+   void Fit(const Block &block, PixelValues *values)
    {
-      std::unique_lock<std::mutex> lock(fMutex);
-      fSpaceFree.wait(lock, [&] { return fQueue.size() < fCapacity; });
-      fQueue.push_back(std::move(block));
-      fWorkReady.notify_one();
-   }
-   /// No more blocks will come.
-   void Close()
-   {
-      std::lock_guard<std::mutex> lock(fMutex);
-      fClosed = true;
-      fWorkReady.notify_all();
-   }
-   /// Fits blocks until the queue is closed and empty.
-   void Work()
-   {
-      mendrak::Solver solver;
-      std::vector<Double_t> steps, errors;
-      while (true) {
-         std::unique_ptr<Block> block;
-         {
-            std::unique_lock<std::mutex> lock(fMutex);
-            fWorkReady.wait(lock, [&] { return !fQueue.empty() || fClosed; });
-            if (fQueue.empty()) return;
-            block = std::move(fQueue.front());
-            fQueue.pop_front();
-            fSpaceFree.notify_one();
+      const Long64_t count = (Long64_t)block.fOffset.size() - 1;
+      for (Long64_t i = 0; i < count; ++i) {
+         const Long64_t at = block.fOffset[i], n = block.fOffset[i + 1] - at;
+         const Double_t *y = block.fY.data() + at;
+         fErrors.resize(n);
+         // The bin errors as the histogram gives them.
+         if (block.fW2At[i] >= 0) {
+            const Double_t *w2 = block.fW2.data() + block.fW2At[i];
+            for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(w2[k]);
+         } else {
+            for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(std::fabs(y[k]));
          }
-         const Long64_t count = (Long64_t)block->fOffset.size() - 1;
-         for (Long64_t i = 0; i < count; ++i) {
-            const Long64_t at = block->fOffset[i], n = block->fOffset[i + 1] - at;
-            const Double_t *y = block->fY.data() + at, *w2 = block->fW2.data() + at;
-            errors.resize(n);
-            // The bin errors as the histogram gives them.
-            for (Long64_t k = 0; k < n; ++k) errors[k] = std::sqrt(block->fWeighted[i] ? w2[k] : std::fabs(y[k]));
-            FitPixel(solver, steps, (Int_t)n, y, errors.data(), fValues[block->fFirst + i]);
-         }
-         fDone += count;
-         fProgressed.notify_all();
+         FitPixel(fSolver, fSteps, (Int_t)n, y, fErrors.data(), values[block.fFirst + i]);
       }
    }
-   Long64_t Done() const { return fDone; }
-   /// Waits until more curves are done or the period has passed.
-   void WaitForProgress(std::chrono::milliseconds period)
+};
+
+/// Waits a moment in a spinning loop.
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+   __builtin_ia32_pause();
+#endif
+}
+
+/// The work shared between the reading thread and the fitting threads. The
+/// reading thread fits too, whenever it is far enough ahead, so that the
+/// threads asked for are all the threads that run. Blocks are recycled, so
+/// the buffers of the curves are allocated once, not once per block. Once
+/// every curve is fitted, the threads fill the maps, one map each at a time.
+///
+/// The lock is held for a few pointer moves only, never across a wake-up,
+/// and a thread out of work looks at the queue for a while before it
+/// sleeps: a sleeping thread needs waking, and the scheduler tends to wake
+/// it on the busy core of the thread that woke it, where both then run at
+/// half speed, the reading thread among them.
+class Pipeline {
+   std::mutex fMutex;
+   std::condition_variable fWorkReady, fFitted;
+   std::vector<std::unique_ptr<Block>> fBlocks; // every block made
+   std::vector<Block *> fFree;                  // blocks to read into
+   std::deque<Block *> fQueue;                  // blocks read, to be fitted
+   std::atomic<size_t> fQueued{0};              // fQueue.size(), to look at without the lock
+   size_t fCapacity;                            // blocks queued before the reading thread fits
+   Int_t fSleeping = 0;                         // threads waiting for fWorkReady
+   std::atomic<bool> fClosed{false};
+   bool fDiscarded = false; // nothing is written to the maps
+   std::atomic<Long64_t> fDone{0};
+   std::atomic<Int_t> fNextMap{0};
+   TH2D *const *fMaps;
+   const Int_t fNx, fNy;
+   // Not cleared: the pages are first touched by the threads that fit.
+   std::unique_ptr<PixelValues[]> fValues;
+
+   /// Takes the next queued block, or null; the lock is held.
+   Block *Pop()
+   {
+      if (fQueue.empty()) return nullptr;
+      Block *block = fQueue.front();
+      fQueue.pop_front();
+      fQueued = fQueue.size();
+      return block;
+   }
+   /// Fits a block taken from the queue; tells those waiting for the end
+   /// when it held the last curves.
+   void Fit(Fitter &fitter, Block *block)
+   {
+      fitter.Fit(*block, fValues.get());
+      if ((fDone += (Long64_t)block->fOffset.size() - 1) == (Long64_t)fNx * fNy) {
+         { std::lock_guard<std::mutex> lock(fMutex); }
+         fFitted.notify_all();
+      }
+   }
+   /// Hands a fitted block back (if any) and takes the next one: null once
+   /// the queue is closed and empty.
+   Block *Next(Block *done)
+   {
+      const auto giveUp = std::chrono::steady_clock::now() + kSpinTime;
+      for (Int_t look = 0;; ++look) {
+         if (done || fQueued > 0 || fClosed) {
+            std::lock_guard<std::mutex> lock(fMutex);
+            if (done) fFree.push_back(done);
+            done = nullptr;
+            if (Block *block = Pop()) return block;
+            if (fClosed) return nullptr;
+         }
+         if (look % 64 == 63 && std::chrono::steady_clock::now() > giveUp) break;
+         Pause();
+      }
+      std::unique_lock<std::mutex> lock(fMutex);
+      ++fSleeping;
+      fWorkReady.wait(lock, [&] { return !fQueue.empty() || fClosed; });
+      --fSleeping;
+      return Pop();
+   }
+
+public:
+   Pipeline(size_t capacity, TH2D *const *maps, Int_t nx, Int_t ny)
+      : fCapacity(capacity), fMaps(maps), fNx(nx), fNy(ny), fValues(new PixelValues[(Long64_t)nx * ny])
+   {
+   }
+
+   /// An empty block starting at entry first, to read curves into.
+   Block *Take(Long64_t first)
+   {
+      Block *block = nullptr;
+      {
+         std::lock_guard<std::mutex> lock(fMutex);
+         if (!fFree.empty()) {
+            block = fFree.back();
+            fFree.pop_back();
+         }
+      }
+      if (!block) {
+         std::unique_ptr<Block> made(new Block);
+         block = made.get();
+         std::lock_guard<std::mutex> lock(fMutex);
+         fBlocks.push_back(std::move(made));
+      }
+      block->fFirst = first;
+      block->fOffset.assign(1, 0);
+      block->fW2At.clear();
+      block->fY.clear();
+      block->fW2.clear();
+      return block;
+   }
+   /// Queues a block read; then, while the queue is full, the reading thread
+   /// fits the oldest block itself.
+   void Push(Block *block, Fitter &fitter)
+   {
+      bool wake;
+      {
+         std::lock_guard<std::mutex> lock(fMutex);
+         fQueue.push_back(block);
+         fQueued = fQueue.size();
+         wake = fSleeping > 0;
+      }
+      if (wake) fWorkReady.notify_one();
+      while (fQueued >= fCapacity && FitOne(fitter)) {
+      }
+   }
+   /// Fits one queued block on the reading thread; false when none is left.
+   bool FitOne(Fitter &fitter)
+   {
+      Block *block;
+      {
+         std::lock_guard<std::mutex> lock(fMutex);
+         block = Pop();
+      }
+      if (!block) return false;
+      Fit(fitter, block);
+      std::lock_guard<std::mutex> lock(fMutex);
+      fFree.push_back(block);
+      return true;
+   }
+   /// No more blocks will come; with discard, the queued ones are dropped
+   /// and the maps are left as they are.
+   void Close(bool discard)
+   {
+      {
+         std::lock_guard<std::mutex> lock(fMutex);
+         fClosed = true;
+         if (discard) {
+            fQueue.clear();
+            fQueued = 0;
+            fDiscarded = true;
+         }
+      }
+      fWorkReady.notify_all();
+      fFitted.notify_all();
+   }
+   /// Waits until every curve is fitted or the period has passed; true when
+   /// there is nothing more to wait for.
+   bool WaitForEnd(std::chrono::milliseconds period)
    {
       std::unique_lock<std::mutex> lock(fMutex);
-      fProgressed.wait_for(lock, period);
+      return fFitted.wait_for(lock, period, [&] { return fDiscarded || fDone == (Long64_t)fNx * fNy; });
    }
+   /// Waits until every curve is fitted, then fills whole maps until none
+   /// is left: each map is a separate object, written by one thread.
+   void WriteMaps()
+   {
+      {
+         std::unique_lock<std::mutex> lock(fMutex);
+         fFitted.wait(lock, [&] { return fDiscarded || fDone == (Long64_t)fNx * fNy; });
+         if (fDiscarded) return;
+      }
+      for (Int_t m; (m = fNextMap++) < TovalinMaps::kNumMaps;)
+         for (Int_t iy = 1; iy <= fNy; ++iy)
+            for (Int_t ix = 1; ix <= fNx; ++ix)
+               fMaps[m]->SetBinContent(ix, iy, fValues[(Long64_t)(iy - 1) * fNx + (ix - 1)].fV[m]);
+   }
+   /// Fits blocks until the queue is closed and empty, then fills maps.
+   void Work()
+   {
+      Fitter fitter;
+      Block *block = nullptr;
+      while ((block = Next(block))) Fit(fitter, block);
+      WriteMaps();
+   }
+   Long64_t Done() const { return fDone; }
 };
 
 } // namespace
@@ -236,54 +390,72 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
    }
 
    if (threads <= 0) threads = NumberOfCores();
-   threads = (Int_t)std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves);
-   std::vector<PixelValues> values(pixels);
-   Pipeline pipeline(2 * threads, values);
+   threads = (Int_t)std::max<Long64_t>(1, std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves));
+   // While this thread fits a block, every other thread takes about one:
+   // the queue holds a few blocks per thread so that none of them waits.
+   Pipeline pipeline(threads > 1 ? kQueuedPerThread * threads : 1, maps, nx, ny);
+   // The first fitting thread starts the others, so that this one reads
+   // from the start. A thread that cannot be started leaves the work to
+   // those that run.
    std::vector<std::thread> workers;
-   for (Int_t t = 0; t < threads; ++t) workers.emplace_back([&pipeline] { pipeline.Work(); });
-
+   std::thread first;
+   if (threads > 1) {
+      workers.reserve(threads - 2);
+      try {
+         first = std::thread([&pipeline, &workers, threads] {
+            for (Int_t t = 2; t < threads; ++t) {
+               try {
+                  workers.emplace_back([&pipeline] { pipeline.Work(); });
+               } catch (const std::system_error &) {
+                  break;
+               }
+            }
+            pipeline.Work();
+         });
+      } catch (const std::system_error &) {
+      }
+   }
+   Fitter fitter;
    auto last = std::chrono::steady_clock::now();
+   auto report = [&] {
+      auto now = std::chrono::steady_clock::now();
+      if (progress && now - last >= kProgressPeriod) {
+         progress(pipeline.Done(), pixels);
+         last = now;
+      }
+   };
    if (progress) progress(0, pixels);
    std::string failure;
    for (Long64_t first = 0; first < pixels && failure.empty(); first += kBlockCurves) {
-      std::unique_ptr<Block> block(new Block);
-      block->fFirst = first;
+      Block *block = pipeline.Take(first);
       const Long64_t end = std::min(pixels, first + kBlockCurves);
-      block->fOffset.push_back(0);
       for (Long64_t e = first; e < end; ++e) {
          if (fTree->GetEntry(e) <= 0 || !curve) {
             failure = "cannot read curve " + std::to_string(e) + " of the tree";
             break;
          }
          // Bins 1..n straight from the arrays: the reading thread does as
-         // little as it can, the workers take the errors from these.
+         // little as it can, the fitting takes the errors from these.
          const Int_t n = curve->GetNbinsX();
          const Double_t *cells = curve->GetArray() + 1;
-         const Bool_t weighted = curve->GetSumw2N() > n;
          block->fY.insert(block->fY.end(), cells, cells + n);
-         if (weighted)
-            block->fW2.insert(block->fW2.end(), curve->GetSumw2()->GetArray() + 1, curve->GetSumw2()->GetArray() + 1 + n);
-         else
-            block->fW2.resize(block->fY.size());
-         block->fWeighted.push_back(weighted);
+         if (curve->GetSumw2N() > n) {
+            const Double_t *w2 = curve->GetSumw2()->GetArray() + 1;
+            block->fW2At.push_back((Long64_t)block->fW2.size());
+            block->fW2.insert(block->fW2.end(), w2, w2 + n);
+         } else {
+            block->fW2At.push_back(-1);
+         }
          block->fOffset.push_back((Long64_t)block->fY.size());
       }
-      if (failure.empty()) pipeline.Push(std::move(block));
-      auto now = std::chrono::steady_clock::now();
-      if (progress && now - last >= kProgressPeriod) {
-         progress(pipeline.Done(), pixels);
-         last = now;
-      }
+      if (failure.empty()) pipeline.Push(block, fitter);
+      report();
    }
-   pipeline.Close();
-   while (progress && failure.empty() && pipeline.Done() < pixels) {
-      pipeline.WaitForProgress(kProgressPeriod);
-      auto now = std::chrono::steady_clock::now();
-      if (now - last >= kProgressPeriod) {
-         progress(pipeline.Done(), pixels);
-         last = now;
-      }
-   }
+   pipeline.Close(!failure.empty());
+   while (failure.empty() && pipeline.FitOne(fitter)) report();
+   while (progress && !pipeline.WaitForEnd(kProgressPeriod)) report();
+   pipeline.WriteMaps();
+   if (first.joinable()) first.join(); // then workers is complete
    for (std::thread &w : workers) w.join();
 
    if (previous)
@@ -296,10 +468,5 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
       return 1;
    }
    if (progress) progress(pixels, pixels);
-   for (Int_t iy = 1; iy <= ny; ++iy)
-      for (Int_t ix = 1; ix <= nx; ++ix) {
-         const PixelValues &p = values[(Long64_t)(iy - 1) * nx + (ix - 1)];
-         for (Int_t m = 0; m < kNumMaps; ++m) maps[m]->SetBinContent(ix, iy, p.fV[m]);
-      }
    return 0;
 }

@@ -5,14 +5,19 @@
 #include "TF1.h"
 #include "TFitResult.h"
 #include "TH1.h"
+#include "TH2.h"
 #include "TList.h"
+#include "TTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <limits>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -293,6 +298,80 @@ TEST(Mendrak, WritesNothingOnStdoutForAGoodFit)
    testing::internal::CaptureStdout();
    fitter.FitRC(h.get());
    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(Mendrak, BatchFitMatchesSingleFitsOnAnyNumberOfThreads)
+{
+   // Many more blocks of curves than threads, an uneven last one, and curves
+   // that differ from one to the next (peak or none, set errors or counts, a
+   // NaN bin), so that a curve fitted with another's leftovers shows.
+   const Int_t nx = 31, ny = 23, n = 64;
+   TH1::AddDirectory(kFALSE);
+   TTree tree("rctree", "curves");
+   TH1D *h = new TH1D("rchist", "curve", n, 0, n);
+   tree.Branch("rchist", &h);
+   std::mt19937 rng(7);
+   std::normal_distribution<Double_t> noise(0, 1);
+   for (Int_t e = 0; e < nx * ny; ++e) {
+      h->Reset();
+      h->Sumw2(kFALSE);
+      const Shape shape{30.0 + e % 7, e % 3 ? 200.0 + e % 11 : 0.0, 10.0 + e % 29, 2.0 + e % 4};
+      for (Int_t bin = 1; bin <= n; ++bin) {
+         const Double_t y = shape(bin - 0.5);
+         h->SetBinContent(bin, y + std::sqrt(y) * noise(rng));
+         if (e % 5 == 1) h->SetBinError(bin, 0.5 * std::sqrt(y));
+      }
+      if (e % 13 == 2) h->SetBinContent(n / 2, kNaN);
+      tree.Fill();
+   }
+   auto fit = [&](Int_t threads, std::vector<std::pair<Long64_t, Long64_t>> *calls) {
+      std::vector<TH2D *> maps = mendrak::NewMaps(nx, ny);
+      mendrak fitter(&tree);
+      const std::thread::id caller = std::this_thread::get_id();
+      mendrak::Progress progress;
+      if (calls)
+         progress = [&](Long64_t done, Long64_t total) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            calls->emplace_back(done, total);
+         };
+      EXPECT_EQ(fitter.FitMaps(maps.data(), threads, progress), 0) << threads << " threads";
+      return maps;
+   };
+   std::vector<TH2D *> one = fit(1, 0);
+   // Each pixel as its curve fitted on its own.
+   std::vector<Double_t> steps(n), y(n), err(n);
+   for (Int_t k = 0; k < n; ++k) steps[k] = k;
+   for (Int_t e = 0; e < nx * ny; ++e) {
+      ASSERT_GT(tree.GetEntry(e), 0);
+      for (Int_t k = 0; k < n; ++k) {
+         y[k] = h->GetBinContent(k + 1);
+         err[k] = h->GetBinError(k + 1);
+      }
+      const mendrak::Result r = mendrak::FitArrays(n, steps.data(), y.data(), err.data());
+      const Int_t ix = e % nx + 1, iy = e / nx + 1;
+      ASSERT_EQ(one[TovalinMaps::kAmp]->GetBinContent(ix, iy), r.fPeak ? r.fPar[1] : 0) << "curve " << e;
+      ASSERT_EQ(one[TovalinMaps::kMu]->GetBinContent(ix, iy), r.fPeak ? r.fPar[2] : -1) << "curve " << e;
+   }
+   for (Int_t threads : {2, 4, 7, 0}) {
+      std::vector<std::pair<Long64_t, Long64_t>> calls;
+      std::vector<TH2D *> many = fit(threads, &calls);
+      for (Int_t m = 0; m < TovalinMaps::kNumMaps; ++m) {
+         for (Int_t iy = 1; iy <= ny; ++iy)
+            for (Int_t ix = 1; ix <= nx; ++ix) {
+               const Double_t a = one[m]->GetBinContent(ix, iy), b = many[m]->GetBinContent(ix, iy);
+               ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+                  << TovalinMaps::kMaps[m].fName << " (" << ix << ", " << iy << ") with " << threads << " threads";
+            }
+         delete many[m];
+      }
+      ASSERT_GE(calls.size(), 2u);
+      EXPECT_EQ(calls.front(), std::make_pair(0LL, Long64_t(nx * ny)));
+      EXPECT_EQ(calls.back(), std::make_pair(Long64_t(nx * ny), Long64_t(nx * ny)));
+      for (size_t i = 1; i < calls.size(); ++i) EXPECT_LE(calls[i - 1].first, calls[i].first);
+   }
+   for (TH2D *m : one) delete m;
+   delete h;
+   TH1::AddDirectory(kTRUE);
 }
 
 } // namespace
