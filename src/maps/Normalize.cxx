@@ -92,17 +92,18 @@ Bool_t HasExactReciprocal(Double_t x)
    return mantissa == 0.5 && std::isnormal(x) && std::isnormal(1 / x);
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define TOVALIN_RUN_AVX2 1
-/// CurveSampler's run, four points at a time. Fused multiply-adds are kept
-/// out: they would round y0 + w * (y1 - y0) differently from the loop.
-__attribute__((target("avx2,no-fma"))) void AddRunAvx2(const Double_t *cells, const Double_t *weight, Double_t *out,
-                                                       size_t n)
+#if defined(__GNUC__)
+/// CurveSampler's run, out[i] += y0 + weight[i] * (y1 - y0) with y0, y1 =
+/// cells[i], cells[i + 1], Width points at a time: the same operations in
+/// the same order as the point-by-point loop.
+template <int Width>
+__attribute__((always_inline)) inline void AddRunBy(const Double_t *cells, const Double_t *weight, Double_t *out,
+                                                    size_t n)
 {
-   typedef Double_t Quad __attribute__((vector_size(4 * sizeof(Double_t))));
+   typedef Double_t Vector __attribute__((vector_size(Width * sizeof(Double_t))));
    size_t i = 0;
-   for (; i + 4 <= n; i += 4) {
-      Quad y0, y1, w, sum;
+   for (; i + Width <= n; i += Width) {
+      Vector y0, y1, w, sum;
       std::memcpy(&y0, cells + i, sizeof y0);
       std::memcpy(&y1, cells + i + 1, sizeof y1);
       std::memcpy(&w, weight + i, sizeof w);
@@ -112,6 +113,17 @@ __attribute__((target("avx2,no-fma"))) void AddRunAvx2(const Double_t *cells, co
    }
    for (; i < n; ++i)
       out[i] += cells[i] + weight[i] * (cells[i + 1] - cells[i]);
+}
+#endif
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TOVALIN_RUN_AVX2 1
+/// The run four points at a time. Fused multiply-adds are kept out: they
+/// would round y0 + w * (y1 - y0) differently from the loop.
+__attribute__((target("avx2,no-fma"))) void AddRunAvx2(const Double_t *cells, const Double_t *weight, Double_t *out,
+                                                       size_t n)
+{
+   AddRunBy<4>(cells, weight, out, n);
 }
 #endif
 
@@ -253,10 +265,8 @@ private:
       }
    }
 
-   /// out[i] += y0 + weight[i] * (y1 - y0) with y0, y1 = cells[i], cells[i + 1]:
-   /// the same operations in the same order as the point-by-point loop, two
-   /// points at a time where the compiler offers vectors of two doubles,
-   /// four on processors with AVX2.
+   /// Adds the run of points that read consecutive cells (AddRunBy): four
+   /// points at a time on processors with AVX2, else two.
    static void AddRun(const Double_t *cells, const Double_t *weight, Double_t *out, size_t n)
    {
 #ifdef TOVALIN_RUN_AVX2
@@ -266,21 +276,12 @@ private:
          return;
       }
 #endif
-      size_t i = 0;
 #if defined(__GNUC__)
-      typedef Double_t Pair __attribute__((vector_size(2 * sizeof(Double_t))));
-      for (; i + 2 <= n; i += 2) {
-         Pair y0, y1, w, sum;
-         std::memcpy(&y0, cells + i, sizeof y0);
-         std::memcpy(&y1, cells + i + 1, sizeof y1);
-         std::memcpy(&w, weight + i, sizeof w);
-         std::memcpy(&sum, out + i, sizeof sum);
-         sum += y0 + w * (y1 - y0);
-         std::memcpy(out + i, &sum, sizeof sum);
-      }
-#endif
-      for (; i < n; ++i)
+      AddRunBy<2>(cells, weight, out, n);
+#else
+      for (size_t i = 0; i < n; ++i)
          out[i] += cells[i] + weight[i] * (cells[i + 1] - cells[i]);
+#endif
    }
 
    std::vector<Double_t> fX;
