@@ -29,13 +29,6 @@ const bench::Scan kScan{512, 512, 100};
 const bench::Scan kSmall{128, 128, 100};
 const int kScalingRuns = 5;
 
-double Median(std::vector<double> v)
-{
-   if (v.empty()) return 0;
-   std::sort(v.begin(), v.end());
-   return v[v.size() / 2];
-}
-
 /// Wall seconds of one FitMaps of the scan's tree with the given threads.
 double FitSeconds(const bench::Scan &scan, int threads, bool &ok)
 {
@@ -94,7 +87,7 @@ void BM_BatchFit(benchmark::State &state)
          all.push_back(FitSeconds(kSmall, cores, ok));
       }
    }
-   const double oneMedian = Median(one), allMedian = Median(all);
+   const double oneMedian = bench::Percentile(one, 0.5), allMedian = bench::Percentile(all, 0.5);
    state.counters["cores"] = cores;
    state.counters["load"] = load[0];
    state.counters["scaling"] = allMedian > 0 ? oneMedian / allMedian : 0;

@@ -10,6 +10,7 @@
 #include "TH2.h"
 #include "TROOT.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -256,6 +257,15 @@ inline double Cell(const unsigned char *cells, int i)
    double v;
    std::memcpy(&v, cells + 8 * size_t(i), 8);
    return v;
+}
+
+/// The q-quantile of v (0.5: the median), the nearest of its values; 0 when empty.
+inline double Percentile(std::vector<double> v, double q)
+{
+   if (v.empty()) return 0;
+   const size_t k = std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5));
+   std::nth_element(v.begin(), v.begin() + long(k), v.end());
+   return v[k];
 }
 
 } // namespace bench

@@ -29,14 +29,6 @@ namespace {
 
 const bench::Scan kScan{512, 512, 100};
 
-double Percentile(std::vector<double> v, double q)
-{
-   if (v.empty()) return 0;
-   const size_t k = std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5));
-   std::nth_element(v.begin(), v.begin() + long(k), v.end());
-   return v[k];
-}
-
 /// Motion events over random pixels of the map; the events of a warm-up
 /// round are not counted.
 void BM_PickEvent(benchmark::State &state)
@@ -92,8 +84,8 @@ void BM_PickEvent(benchmark::State &state)
       if (!shown || std::strcmp(shown->GetTitle(), want) != 0) ++wrong;
       i = (i + 1) % px.size();
    }
-   state.counters["median_us"] = Percentile(us, 0.5);
-   state.counters["p99_us"] = Percentile(us, 0.99);
+   state.counters["median_us"] = bench::Percentile(us, 0.5);
+   state.counters["p99_us"] = bench::Percentile(us, 0.99);
    state.counters["max_us"] = us.empty() ? 0 : *std::max_element(us.begin(), us.end());
    state.counters["wrong_curve"] = double(wrong);
    delete t;
