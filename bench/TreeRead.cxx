@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -58,6 +59,23 @@ uint64_t CopyAll(const bench::RawCurveFile &f, std::vector<unsigned char> &buf)
    return total;
 }
 
+/// The scan's curve file, mapped, its pages made resident by one copy of
+/// every entry; null (the benchmark skipped) when it cannot be had.
+std::unique_ptr<bench::RawCurveFile> WarmRawFile(benchmark::State &state, std::vector<unsigned char> &buf)
+{
+   if (!bench::EnsureScan(kScan)) {
+      state.SkipWithError("cannot make the scan");
+      return nullptr;
+   }
+   std::unique_ptr<bench::RawCurveFile> f(new bench::RawCurveFile(kScan.Curves()));
+   if (!f->Ok()) {
+      state.SkipWithError("cannot read the curve file");
+      return nullptr;
+   }
+   CopyAll(*f, buf);
+   return f;
+}
+
 std::vector<Long64_t> RandomEntries(Long64_t n)
 {
    std::mt19937_64 rng(42);
@@ -82,17 +100,10 @@ void BM_GetEntryInOrder(benchmark::State &state)
 
 void BM_PlainReadInOrder(benchmark::State &state)
 {
-   if (!bench::EnsureScan(kScan)) {
-      state.SkipWithError("cannot make the scan");
-      return;
-   }
-   bench::RawCurveFile f(kScan.Curves());
-   if (!f.Ok()) {
-      state.SkipWithError("cannot read the curve file");
-      return;
-   }
    std::vector<unsigned char> buf(1 << 12);
-   CopyAll(f, buf);
+   const std::unique_ptr<bench::RawCurveFile> raw = WarmRawFile(state, buf);
+   if (!raw) return;
+   const bench::RawCurveFile &f = *raw;
    for (auto _ : state) benchmark::DoNotOptimize(CopyAll(f, buf));
    state.counters["entries"] = double(f.Entries());
    state.SetBytesProcessed(int64_t(f.Size()) * state.iterations());
@@ -116,17 +127,10 @@ void BM_GetEntryRandom(benchmark::State &state)
 
 void BM_PlainReadRandom(benchmark::State &state)
 {
-   if (!bench::EnsureScan(kScan)) {
-      state.SkipWithError("cannot make the scan");
-      return;
-   }
-   bench::RawCurveFile f(kScan.Curves());
-   if (!f.Ok()) {
-      state.SkipWithError("cannot read the curve file");
-      return;
-   }
    std::vector<unsigned char> buf(1 << 12);
-   CopyAll(f, buf);
+   const std::unique_ptr<bench::RawCurveFile> raw = WarmRawFile(state, buf);
+   if (!raw) return;
+   const bench::RawCurveFile &f = *raw;
    const std::vector<Long64_t> entries = RandomEntries(Long64_t(f.Entries()));
    size_t i = 0;
    for (auto _ : state) {
