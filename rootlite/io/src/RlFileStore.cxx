@@ -311,20 +311,15 @@ void FileStore::Unmap()
    fFault = 0;
 }
 
-/// A cut file reads as zeros past its new end in its last page and faults
-/// beyond it (mended to zeros), so the bytes before end are still the
-/// file's when nothing faulted and the next frame's first byte is still
-/// there; at the mapping's end the file's size is asked instead.
+/// Intact's slow path, once the next frame's first byte did not confirm
+/// the read (a cut file reads as zeros past its new end in its last page
+/// and faults beyond it, mended to zeros): a read that ends at the
+/// mapping's end is confirmed by the file's size instead; any other drops
+/// the mapping.
 bool FileStore::HoldsUpTo(uint64_t end)
 {
-   if (!Faulted()) {
-      if (end < fMapLen) {
-         if (fMap[end] == 'R' && !Faulted()) return true;
-      } else {
-         struct stat st;
-         if (end == fMapLen && ::fstat(fFd, &st) == 0 && (uint64_t)st.st_size >= end) return true;
-      }
-   }
+   struct stat st;
+   if (end == fMapLen && !Faulted() && ::fstat(fFd, &st) == 0 && (uint64_t)st.st_size >= end) return true;
    Unmap();
    return false;
 }
