@@ -168,6 +168,8 @@ class Pipeline {
    // Not cleared: the pages are first touched by the threads that fit.
    std::unique_ptr<PixelValues[]> fValues;
 
+   /// Every curve is fitted, or the work was dropped; the lock is held.
+   bool Ended() const { return fDiscarded || fDone == (Long64_t)fNx * fNy; }
    /// Takes the next queued block, or null; the lock is held.
    Block *Pop()
    {
@@ -290,7 +292,7 @@ public:
    bool WaitForEnd(std::chrono::milliseconds period)
    {
       std::unique_lock<std::mutex> lock(fMutex);
-      return fFitted.wait_for(lock, period, [&] { return fDiscarded || fDone == (Long64_t)fNx * fNy; });
+      return fFitted.wait_for(lock, period, [&] { return Ended(); });
    }
    /// Waits until every curve is fitted, then fills whole maps until none
    /// is left: each map is a separate object, written by one thread.
@@ -298,7 +300,7 @@ public:
    {
       {
          std::unique_lock<std::mutex> lock(fMutex);
-         fFitted.wait(lock, [&] { return fDiscarded || fDone == (Long64_t)fNx * fNy; });
+         fFitted.wait(lock, [&] { return Ended(); });
          if (fDiscarded) return;
       }
       for (Int_t m; (m = fNextMap++) < TovalinMaps::kNumMaps;)
