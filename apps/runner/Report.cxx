@@ -27,29 +27,6 @@ const char *UnitOf(TovalinMaps::EMap map)
    return TovalinMaps::kMaps[map].fQuantity == TovalinMaps::kAngle ? "µrad" : "arb. units";
 }
 
-/// Empties the pixels the statistics leave out, so that the page shows the
-/// crystal the numbers describe (a copy of the map only).
-void BlankOutsideCrystal(TH2D &map, const TH2D &hbase)
-{
-   for (int iy = 1; iy <= map.GetNbinsY(); ++iy)
-      for (int ix = 1; ix <= map.GetNbinsX(); ++ix) {
-         const double base = hbase.GetBinContent(ix, iy);
-         if (base == 0 || !std::isfinite(base)) map.SetBinContent(ix, iy, 0);
-      }
-}
-
-/// Lifts the crystal's values below the colour scale onto its lowest colour,
-/// as those above it take the highest (a copy of the map only).
-void RaiseToMinimum(TH2D &map)
-{
-   const double lo = map.GetMinimumStored();
-   for (int iy = 1; iy <= map.GetNbinsY(); ++iy)
-      for (int ix = 1; ix <= map.GetNbinsX(); ++ix) {
-         const double v = map.GetBinContent(ix, iy);
-         if (v != 0 && v < lo) map.SetBinContent(ix, iy, lo);
-      }
-}
-
 /// The eight maps on one canvas, 4 x 2, each with its readable colour scale.
 TCanvas *DrawPage(Session &session, const Options &opt)
 {
@@ -65,9 +42,7 @@ TCanvas *DrawPage(Session &session, const Options &opt)
       map->GetXaxis()->SetTitle("u (mm)");
       map->GetYaxis()->SetTitle("v (mm)");
       if (TovalinMaps::kMaps[m].fQuantity == TovalinMaps::kAngle) map->GetZaxis()->SetTitle("#mu^{}rad");
-      BlankOutsideCrystal(*map, *session.Map(TovalinMaps::kBase));
-      ApplyReadableScale(*map, *session.Map(TovalinMaps::kBase));
-      RaiseToMinimum(*map);
+      MakePicture(*map, *session.Map(TovalinMaps::kBase));
       TVirtualPad *pad = page->cd(m + 1);
       pad->SetRightMargin(0.17f);
       pad->SetLeftMargin(0.14f);
@@ -141,7 +116,11 @@ TH1D *WholeCrystalCurve(double microradPerStep)
    TH1D *rcurve = dynamic_cast<TH1D *>(gROOT->FindObject("rcurve"));
    if (!rcurve) return nullptr;
    TH1D *curve = static_cast<TH1D *>(rcurve->Clone("rcurve_fit"));
-   curve->GetXaxis()->SetLimits(0, curve->GetNbinsX() * microradPerStep);
+   // One step per bin, the origin kept, as the picker shows curves.
+   TAxis *axis = curve->GetXaxis();
+   const double n = curve->GetNbinsX(), width = (axis->GetXmax() - axis->GetXmin()) / n;
+   const double first = width > 0 && std::isfinite(width) ? axis->GetXmin() / width : 0;
+   axis->SetLimits(first * microradPerStep, (first + n) * microradPerStep);
    curve->GetXaxis()->SetTitle("theta (#mu^{}rad)");
    curve->GetYaxis()->SetTitle("intensity (arb. units)");
    curve->GetYaxis()->SetTitleOffset(1.6f);
