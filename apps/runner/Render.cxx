@@ -42,14 +42,17 @@ bool HoverAt(TCanvas *c2, TH2D *map, double x, double y, int &ix, int &iy)
    ix = map->GetXaxis()->FindBin(c2->AbsPixeltoX(px));
    iy = map->GetYaxis()->FindBin(c2->AbsPixeltoY(py));
    c2->HandleInput(kMouseMotion, px, py);
-   return c2->GetSelected() == map;
+   // The canvas shows the map's picture, of the map's name.
+   TObject *selected = c2->GetSelected();
+   return selected && selected->InheritsFrom("TH2") && std::string(selected->GetName()) == map->GetName();
 }
 
-/// Draws a map on a fresh image canvas, sized for that map.
-void DrawFresh(Session &session, TH2D *map)
+/// Draws a map on a fresh image canvas, sized for that map, as its picture.
+void DrawFresh(Session &session, TH2D *map, int ix0 = 1, int iy0 = 1)
 {
    delete FindCanvas("c2");
    session.Inspector().Draw(map);
+   ShowPicture(session, map, ix0, iy0);
 }
 
 /// The picked pixels' curves: DIR/curve_IX_IY.png.
@@ -104,8 +107,7 @@ bool RenderCrop(Session &session, const Options &opt, std::ostream &out)
    if (!cropped) return false;
    cropped->SetContour(TovalinMaps::UnitMarker(opt.fMap));
    cropped->SetTitle((std::string(session.OriginalTitle(opt.fMap)) + ", cropped").c_str());
-   ApplyReadableScale(*cropped, *session.Map(TovalinMaps::kBase), x0, y0);
-   DrawFresh(session, cropped);
+   DrawFresh(session, cropped, x0, y0);
    out << "crop box of " << map->GetName() << ": x bins " << x0 << ".." << x1 << ", y bins " << y0 << ".." << y1
        << "\n";
    return SaveCanvas(FindCanvas("c2"), opt, name, out);
@@ -118,7 +120,6 @@ bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream 
    session.RestoreTitle(TovalinMaps::kMu);
    session.Inspector().RemoveDispersion(hmu, opt.fDispersionSlope);
    hmu->SetTitle((std::string(session.OriginalTitle(TovalinMaps::kMu)) + ", dispersion removed").c_str());
-   ApplyReadableScale(*hmu, *session.Map(TovalinMaps::kBase));
    DrawFresh(session, hmu);
    return SaveCanvas(FindCanvas("c2"), opt, "hmu_dispersion_removed", out);
 }
@@ -188,11 +189,21 @@ void StartPicking(Session &session, const Options &opt)
    TH2D *map = session.Map(opt.fMap);
    session.RestoreTitle(opt.fMap);
    session.Inspector().PickOn(map);
-   ApplyReadableScale(*map, *session.Map(TovalinMaps::kBase));
-   if (TCanvas *c2 = FindCanvas("c2")) {
-      c2->Modified();
-      c2->Update();
-   }
+   ShowPicture(session, map);
+}
+
+void ShowPicture(Session &session, TH2D *map, int ix0, int iy0)
+{
+   TCanvas *c2 = FindCanvas("c2");
+   if (!c2) return;
+   // Same name and bins, so that the picker finds the crystal's pixels on it.
+   TH2D *picture = static_cast<TH2D *>(map->Clone(map->GetName()));
+   picture->SetDirectory(nullptr);
+   picture->SetBit(TObject::kCanDelete);
+   MakePicture(*picture, *session.Map(TovalinMaps::kBase), ix0, iy0);
+   session.Inspector().Draw(picture);
+   c2->Modified();
+   c2->Update();
 }
 
 int RenderBatch(Session &session, const Options &opt, std::ostream &out, std::ostream &err)

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 namespace TovalinApp {
 
@@ -31,29 +32,18 @@ const char *PageUnit(const NamedMap &map)
    return map.fUnit.c_str();
 }
 
-/// Whether the statistics count the pixel: kept, with a value.
-bool Counted(const TH2D &map, const TH2D &hbase, int ix, int iy)
+/// The baseline as the picture of map takes it: pixels where the map has no
+/// value (a slope without both neighbours) are left out as cleared ones are.
+std::unique_ptr<TH2D> PictureBase(const TH2D &map, const TH2D &hbase)
 {
-   const double base = hbase.GetBinContent(ix, iy);
-   return base != 0 && std::isfinite(base) && std::isfinite(map.GetBinContent(ix, iy));
-}
-
-/// Fits a copy of the map to its readable colour scale: the crystal's values
-/// beyond the scale onto its end colours, the pixels the statistics leave
-/// out below it, where nothing is painted (a value of 0 inside the scale,
-/// as a slope map has, would be).
-void ShowCrystalOnly(TH2D &map, const TH2D &hbase)
-{
-   ApplyReadableScale(map, hbase);
-   const double lo = map.GetMinimumStored(), hi = map.GetMaximumStored();
-   const double below = lo - (hi - lo) - 1;
+   const Bool_t add = TH1::AddDirectoryStatus();
+   TH1::AddDirectory(kFALSE);
+   std::unique_ptr<TH2D> base(static_cast<TH2D *>(hbase.Clone("hbase_picture")));
+   TH1::AddDirectory(add);
    for (int iy = 1; iy <= map.GetNbinsY(); ++iy)
-      for (int ix = 1; ix <= map.GetNbinsX(); ++ix) {
-         if (!Counted(map, hbase, ix, iy))
-            map.SetBinContent(ix, iy, below);
-         else if (map.GetBinContent(ix, iy) < lo)
-            map.SetBinContent(ix, iy, lo);
-      }
+      for (int ix = 1; ix <= map.GetNbinsX(); ++ix)
+         if (!std::isfinite(map.GetBinContent(ix, iy))) base->SetBinContent(ix, iy, 0);
+   return base;
 }
 
 /// Outlines each region on the pad drawn last, with its name.
@@ -97,7 +87,7 @@ TCanvas *DrawPage(Session &session, const CrystalMaps &crystal, const std::vecto
       map->GetYaxis()->SetTitle("v (mm)");
       map->GetZaxis()->SetTitle(PageUnit(maps[m]));
       map->SetContour(maps[m].fUnit == "arb. units" ? TovalinMaps::kIntensityMarker : TovalinMaps::kAngleMarker);
-      ShowCrystalOnly(*map, crystal.Base());
+      MakePicture(*map, *PictureBase(*maps[m].fMap, crystal.Base()));
       TVirtualPad *pad = page->cd((int)m + 1);
       pad->SetRightMargin(0.17f);
       pad->SetLeftMargin(0.14f);
@@ -225,7 +215,11 @@ TH1D *WholeCrystalCurve(double microradPerStep)
    TH1D *rcurve = dynamic_cast<TH1D *>(gROOT->FindObject("rcurve"));
    if (!rcurve) return nullptr;
    TH1D *curve = static_cast<TH1D *>(rcurve->Clone("rcurve_fit"));
-   curve->GetXaxis()->SetLimits(0, curve->GetNbinsX() * microradPerStep);
+   // One step per bin, the origin kept, as the picker shows curves.
+   TAxis *axis = curve->GetXaxis();
+   const double n = curve->GetNbinsX(), width = (axis->GetXmax() - axis->GetXmin()) / n;
+   const double first = width > 0 && std::isfinite(width) ? axis->GetXmin() / width : 0;
+   axis->SetLimits(first * microradPerStep, (first + n) * microradPerStep);
    curve->GetXaxis()->SetTitle("theta (#mu^{}rad)");
    curve->GetYaxis()->SetTitle("intensity (arb. units)");
    curve->GetYaxis()->SetTitleOffset(1.6f);

@@ -70,10 +70,10 @@ bool PercentileRange(std::vector<double> values, double &lo, double &hi)
    return true;
 }
 
-void ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0, int iy0)
+bool ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0, int iy0)
 {
    double lo = 0, hi = 0;
-   if (!PercentileRange(KeptValues(map, hbase, ix0, iy0), lo, hi)) return;
+   if (!PercentileRange(KeptValues(map, hbase, ix0, iy0), lo, hi)) return false;
    if (!(hi > lo)) { // one value: a band around it
       const double margin = lo != 0 ? 0.01 * std::fabs(lo) : 1;
       lo -= margin;
@@ -84,6 +84,24 @@ void ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0, int iy0)
    // Equidistant levels over the new range, as many as before.
    const int levels = map.GetContour();
    if (levels > 0) map.SetContour(levels);
+   return true;
+}
+
+void MakePicture(TH2D &picture, const TH2D &hbase, int ix0, int iy0)
+{
+   const bool scaled = ApplyReadableScale(picture, hbase, ix0, iy0);
+   const double lo = picture.GetMinimumStored(), hi = picture.GetMaximumStored();
+   // Below the lowest level a cell is not painted, whatever the sign of the values.
+   const double blank = scaled ? lo - std::max(1.0, std::fabs(hi - lo)) : 0;
+   for (int iy = 1; iy <= picture.GetNbinsY(); ++iy)
+      for (int ix = 1; ix <= picture.GetNbinsX(); ++ix) {
+         const double base = hbase.GetBinContent(ix + ix0 - 1, iy + iy0 - 1);
+         const double v = picture.GetBinContent(ix, iy);
+         if (base == 0 || !std::isfinite(base))
+            picture.SetBinContent(ix, iy, blank);
+         else if (scaled && std::isfinite(v))
+            picture.SetBinContent(ix, iy, std::min(std::max(v, lo), hi));
+      }
 }
 
 CurveFit FitOf(const TH1 &curve)

@@ -46,9 +46,14 @@ double Percentile(const std::vector<double> &sorted, double p);
 bool PercentileRange(std::vector<double> values, double &lo, double &hi);
 
 // Sets the map's colour scale to the percentile range of its kept pixels,
-// keeping its number of contour levels (its unit marker). Cells below the
-// range stay unpainted, as empty cells are; cells above take the top colour.
-void ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
+// keeping its number of contour levels (its unit marker). False when no
+// pixel is kept (the map is then left as it is).
+bool ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
+
+// Turns a copy of a map into its picture, the one colour rule of every map
+// the program draws: the readable scale, every kept pixel coloured (values
+// beyond the scale take its end colours) and only cleared pixels blank.
+void MakePicture(TH2D &picture, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
 
 // The fit a curve carries; fOk false when it has none.
 CurveFit FitOf(const TH1 &curve);
