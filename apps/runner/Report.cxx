@@ -1,6 +1,7 @@
 // The all-maps page and the statistics table.
 #include "Report.h"
 
+#include "OutputFile.h"
 #include "Render.h"
 #include "Session.h"
 #include "tovalin.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace TovalinApp {
@@ -64,10 +66,32 @@ TCanvas *DrawWholeCrystal(TH1 *curve)
    return canvas;
 }
 
-void WriteText(const std::string &path, const MapStatistics *stats, const CurveFit &fit, const Options &opt)
+/// Text formatted into memory, then written out through a temporary beside its final name.
+struct Buffer {
+   char *fData = nullptr;
+   size_t fSize = 0;
+   std::FILE *fFile = open_memstream(&fData, &fSize);
+
+   ~Buffer()
+   {
+      if (fFile) std::fclose(fFile);
+      std::free(fData);
+   }
+   bool WriteTo(const std::string &path)
+   {
+      const bool closed = std::fclose(fFile) == 0;
+      fFile = nullptr;
+      std::string ignored;
+      TovalinOutput::RemoveStaleTemporaries(path);
+      return closed && TovalinOutput::WriteFile(path, std::string(fData, fSize), ignored);
+   }
+};
+
+bool WriteText(const std::string &path, const MapStatistics *stats, const CurveFit &fit, const Options &opt)
 {
-   std::FILE *f = std::fopen(path.c_str(), "w");
-   if (!f) return;
+   Buffer buffer;
+   std::FILE *f = buffer.fFile;
+   if (!f) return false;
    std::fprintf(f, "# result maps of sample %s scan %d over the crystal (pixels the validity cut keeps)\n",
                 opt.fSample.c_str(), opt.fScan);
    std::fprintf(f, "%-7s %-11s %7s %14s %14s %14s %14s %14s\n", "map", "unit", "pixels", "mean", "std dev", "min",
@@ -87,13 +111,14 @@ void WriteText(const std::string &path, const MapStatistics *stats, const CurveF
    } else {
       std::fprintf(f, "not fitted\n");
    }
-   std::fclose(f);
+   return buffer.WriteTo(path);
 }
 
-void WriteCsv(const std::string &path, const MapStatistics *stats, const CurveFit &fit)
+bool WriteCsv(const std::string &path, const MapStatistics *stats, const CurveFit &fit)
 {
-   std::FILE *f = std::fopen(path.c_str(), "w");
-   if (!f) return;
+   Buffer buffer;
+   std::FILE *f = buffer.fFile;
+   if (!f) return false;
    std::fprintf(f, "map,unit,pixels,mean,std_dev,min,max,peak_to_valley\n");
    for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
       const MapStatistics &s = stats[m];
@@ -107,7 +132,7 @@ void WriteCsv(const std::string &path, const MapStatistics *stats, const CurveFi
                    fit.fWidth, fit.fWidthError, fit.Fwhm(), fit.Fwhm() / fit.fWidth * fit.fWidthError);
    else
       std::fprintf(f, "rcurve,urad,nan,nan,nan,nan,nan,nan\n");
-   std::fclose(f);
+   return buffer.WriteTo(path);
 }
 
 /// A copy of "rcurve" on the axis picking gives it, fitted; null without one.
@@ -156,9 +181,8 @@ int WriteReport(Session &session, const Options &opt, std::ostream &out, std::os
       ok = SaveCanvas(DrawWholeCrystal(curve), pictures, "rcurve", out) && ok;
    }
    const std::string txt = opt.fOut + "/stats.txt", csv = opt.fOut + "/stats.csv";
-   WriteText(txt, stats, fit, opt);
-   WriteCsv(csv, stats, fit);
-   ok = ok && std::ifstream(txt).good() && std::ifstream(csv).good();
+   ok = WriteText(txt, stats, fit, opt) && ok;
+   ok = WriteCsv(csv, stats, fit) && ok;
    if (!ok) {
       err << "tovalin: cannot write the report into " << opt.fOut << "\n";
       return 1;
