@@ -86,11 +86,13 @@ bool RenderSlices(Session &session, const Options &opt, std::ostream &out)
    for (int ix : opt.fSliceX) {
       session.RestoreTitle(opt.fMap);
       if (session.Inspector().SliceX(map, ix) != 0) return false;
+      DressSlice(session, opt.fMap, kColumnSlice, ix);
       if (!SaveCanvas(FindCanvas("c1"), opt, name + "_column_" + std::to_string(ix), out)) return false;
    }
    for (int iy : opt.fSliceY) {
       session.RestoreTitle(opt.fMap);
       if (session.Inspector().SliceY(map, iy) != 0) return false;
+      DressSlice(session, opt.fMap, kRowSlice, iy);
       if (!SaveCanvas(FindCanvas("c1"), opt, name + "_row_" + std::to_string(iy), out)) return false;
    }
    return true;
@@ -200,6 +202,24 @@ void StartPicking(Session &session, const Options &opt)
    session.RestoreTitle(opt.fMap);
    session.Inspector().PickOn(map);
    ShowPicture(session, map);
+}
+
+void DressSlice(Session &session, TovalinMaps::EMap id, SliceKind kind, int index)
+{
+   TCanvas *c1 = FindCanvas("c1");
+   TH1 *slice = ShownCurve(c1);
+   if (!slice) return;
+   slice->GetXaxis()->SetTitle(kind == kColumnSlice ? "v (mm)" : "u (mm)");
+   const char *unit = TovalinMaps::kMaps[id].fQuantity == TovalinMaps::kAngle ? "#mu^{}rad" : "arb. units";
+   slice->GetYaxis()->SetTitle((std::string(session.OriginalTitle(id)) + " (" + unit + ")").c_str());
+   slice->GetYaxis()->SetTitleOffset(1.6f); // beyond the labels, as on the whole-crystal curve
+   double lo = 0, hi = 0;
+   if (SliceRange(*session.Map(id), *session.Map(TovalinMaps::kBase), kind == kColumnSlice, index, lo, hi)) {
+      slice->SetMinimum(lo);
+      slice->SetMaximum(hi);
+   }
+   c1->Modified();
+   c1->Update();
 }
 
 void ShowPicture(Session &session, TH2D *map, int ix0, int iy0)

@@ -141,7 +141,11 @@ TH1D *WholeCrystalCurve(double microradPerStep)
    TH1D *rcurve = dynamic_cast<TH1D *>(gROOT->FindObject("rcurve"));
    if (!rcurve) return nullptr;
    TH1D *curve = static_cast<TH1D *>(rcurve->Clone("rcurve_fit"));
-   curve->GetXaxis()->SetLimits(0, curve->GetNbinsX() * microradPerStep);
+   // One step per bin, the origin kept, as the picker shows curves.
+   TAxis *axis = curve->GetXaxis();
+   const double n = curve->GetNbinsX(), width = (axis->GetXmax() - axis->GetXmin()) / n;
+   const double first = width > 0 && std::isfinite(width) ? axis->GetXmin() / width : 0;
+   axis->SetLimits(first * microradPerStep, (first + n) * microradPerStep);
    curve->GetXaxis()->SetTitle("theta (#mu^{}rad)");
    curve->GetYaxis()->SetTitle("intensity (arb. units)");
    curve->GetYaxis()->SetTitleOffset(1.6f);

@@ -89,6 +89,25 @@ void MakePicture(TH2D &picture, const TH2D &hbase, int ix0, int iy0)
       }
 }
 
+bool SliceRange(const TH2D &map, const TH2D &hbase, bool column, int index, double &lo, double &hi)
+{
+   const int n = column ? map.GetNbinsY() : map.GetNbinsX();
+   bool any = false;
+   for (int k = 1; k <= n; ++k) {
+      const int ix = column ? index + 1 : k, iy = column ? k : index + 1;
+      const double base = hbase.GetBinContent(ix, iy), v = map.GetBinContent(ix, iy);
+      if (base == 0 || !std::isfinite(base) || !std::isfinite(v)) continue;
+      lo = any ? std::min(lo, v) : v;
+      hi = any ? std::max(hi, v) : v;
+      any = true;
+   }
+   if (!any) return false;
+   const double margin = hi > lo ? 0.05 * (hi - lo) : (lo != 0 ? 0.01 * std::fabs(lo) : 1);
+   lo -= margin;
+   hi += margin;
+   return true;
+}
+
 CurveFit FitOf(const TH1 &curve)
 {
    CurveFit fit;

@@ -50,6 +50,13 @@ bool ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
 // beyond the scale take its end colours) and only cleared pixels blank.
 void MakePicture(TH2D &picture, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
 
+// The value range a slice is drawn over: its kept pixels' extremes with a
+// margin of 5 % of their spread (of 1 % of the value for a single value), so
+// that cleared pixels do not squeeze the crystal into a range from 0. The
+// slice is column index (row index when column is false) of map, from 0.
+// False when the slice holds no kept pixel.
+bool SliceRange(const TH2D &map, const TH2D &hbase, bool column, int index, double &lo, double &hi);
+
 // The fit a curve carries; fOk false when it has none.
 CurveFit FitOf(const TH1 &curve);
 

@@ -1,6 +1,7 @@
 // The statistics and the colour range the program computes over the crystal.
 #include "Statistics.h"
 
+#include "AppTestKit.h"
 #include "PngImage.h"
 
 #include "TCanvas.h"
@@ -140,8 +141,7 @@ TEST(StatisticsTest, PictureColoursEveryKeptPixel)
       TCanvas canvas("picture", "", 0, 0, 1200, 300);
       map.Draw("colz");
       canvas.Update();
-      const std::string path = std::string(getenv("TOVALIN_TEST_DATA") ? getenv("TOVALIN_TEST_DATA") : ".") +
-                               "_picture.png";
+      const std::string path = apptest::FreshFolder("picture") + "/picture.png";
       canvas.SaveAs(path.c_str());
       const PngImage image(path);
       ASSERT_EQ(image.Width(), int(canvas.GetWw())) << c.fWhat;

@@ -32,7 +32,8 @@ bool WriteCurves(const std::string &path, const Scan &scan, std::string &err)
    const Int_t steps = scan.Steps();
    Bool_t addStatus = TH1::AddDirectoryStatus();
    TH1::AddDirectory(kFALSE);
-   TH1D *curve = new TH1D("rchist", "", steps, 0, steps);
+   // Bin k + 1 is centred on step k: x = 0 is the first frame's angle.
+   TH1D *curve = new TH1D("rchist", "", steps, -0.5, steps - 0.5);
    TH1::AddDirectory(addStatus);
    curve->GetXaxis()->SetTitle("scan step");
    curve->GetYaxis()->SetTitle("counts");

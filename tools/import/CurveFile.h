@@ -11,7 +11,7 @@ namespace TovalinImport {
 
 /// Writes the curve file of scan at path, replacing any file there: entry
 /// (iy − 1) · nx + (ix − 1) holds pixel (ix, iy), one bin per frame, x axis
-/// 0 .. steps in scan steps, title "pixel (ix, iy)". False with err set.
+/// −½ .. steps − ½ in scan steps (bin k + 1 centred on step k), title "pixel (ix, iy)". False with err set.
 bool WriteCurves(const std::string &path, const Scan &scan, std::string &err);
 
 /// The scan-log line of scan number: "#S N ascan MOTOR START END INTERVALS 1",
