@@ -2,6 +2,7 @@
 #include "Report.h"
 
 #include "Analysis.h"
+#include "OutputFile.h"
 #include "Render.h"
 #include "Session.h"
 #include "tovalin.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -134,11 +136,33 @@ std::vector<Table> ComputeTables(const CrystalMaps &crystal, const std::vector<R
    return tables;
 }
 
-void WriteText(const std::string &path, const CrystalMaps &crystal, const std::vector<Table> &tables,
+/// Text formatted into memory, then written out through a temporary beside its final name.
+struct Buffer {
+   char *fData = nullptr;
+   size_t fSize = 0;
+   std::FILE *fFile = open_memstream(&fData, &fSize);
+
+   ~Buffer()
+   {
+      if (fFile) std::fclose(fFile);
+      std::free(fData);
+   }
+   bool WriteTo(const std::string &path)
+   {
+      const bool closed = std::fclose(fFile) == 0;
+      fFile = nullptr;
+      std::string ignored;
+      TovalinOutput::RemoveStaleTemporaries(path);
+      return closed && TovalinOutput::WriteFile(path, std::string(fData, fSize), ignored);
+   }
+};
+
+bool WriteText(const std::string &path, const CrystalMaps &crystal, const std::vector<Table> &tables,
                const CurveFit &fit, const Options &opt)
 {
-   std::FILE *f = std::fopen(path.c_str(), "w");
-   if (!f) return;
+   Buffer buffer;
+   std::FILE *f = buffer.fFile;
+   if (!f) return false;
    const std::vector<NamedMap> maps = crystal.MeasuredMaps();
    std::fprintf(f, "# result maps of sample %s scan %d; %s\n", opt.fSample.c_str(), opt.fScan,
                 DescribePixelSize(crystal.Size()).c_str());
@@ -171,14 +195,15 @@ void WriteText(const std::string &path, const CrystalMaps &crystal, const std::v
    } else {
       std::fprintf(f, "not fitted\n");
    }
-   std::fclose(f);
+   return buffer.WriteTo(path);
 }
 
-void WriteCsv(const std::string &path, const CrystalMaps &crystal, const std::vector<Table> &tables,
+bool WriteCsv(const std::string &path, const CrystalMaps &crystal, const std::vector<Table> &tables,
               const CurveFit &fit)
 {
-   std::FILE *f = std::fopen(path.c_str(), "w");
-   if (!f) return;
+   Buffer buffer;
+   std::FILE *f = buffer.fFile;
+   if (!f) return false;
    const std::vector<NamedMap> maps = crystal.MeasuredMaps();
    for (size_t t = 0; t < tables.size(); ++t) {
       // The whole crystal first, as before regions were added; each region in a block of its own.
@@ -206,7 +231,7 @@ void WriteCsv(const std::string &path, const CrystalMaps &crystal, const std::ve
                    fit.fWidth, fit.fWidthError, fit.Fwhm(), fit.Fwhm() / fit.fWidth * fit.fWidthError);
    else
       std::fprintf(f, "rcurve,urad,nan,nan,nan,nan,nan,nan\n");
-   std::fclose(f);
+   return buffer.WriteTo(path);
 }
 
 /// A copy of "rcurve" on the axis picking gives it, fitted; null without one.
@@ -261,9 +286,8 @@ int WriteReport(Session &session, const Options &opt, std::ostream &out, std::os
       ok = SaveCanvas(DrawWholeCrystal(curve), pictures, "rcurve", out) && ok;
    }
    const std::string txt = opt.fOut + "/stats.txt", csv = opt.fOut + "/stats.csv";
-   WriteText(txt, crystal, tables, fit, opt);
-   WriteCsv(csv, crystal, tables, fit);
-   ok = ok && std::ifstream(txt).good() && std::ifstream(csv).good();
+   ok = WriteText(txt, crystal, tables, fit, opt) && ok;
+   ok = WriteCsv(csv, crystal, tables, fit) && ok;
    if (!ok) {
       err << "tovalin: cannot write the report into " << opt.fOut << "\n";
       return 1;

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using apptest::GeneratedScan;
 using apptest::Lines;
@@ -197,6 +199,28 @@ Truth ModelTruth(const mkscan::Options &o)
 }
 
 } // namespace
+
+// Links planted at the report's names are replaced by the files, never written through.
+TEST(ProgramTest, ReportDoesNotWriteThroughPlantedLinks)
+{
+   const std::string out = apptest::FreshFolder("report_links"), victims = apptest::FreshFolder("report_victims");
+   const std::vector<std::string> names = {"maps.png", "maps.pdf", "rcurve.png", "stats.txt", "stats.csv"};
+   for (const std::string &name : names) {
+      std::ofstream(victims + "/" + name) << "precious";
+      ASSERT_EQ(symlink((victims + "/" + name).c_str(), (out + "/" + name).c_str()), 0) << name;
+   }
+   apptest::Result r = RunTovalin(With(ScanArgs("report"), {"--out", out}));
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   for (const std::string &name : names) {
+      std::ifstream in(victims + "/" + name);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "precious") << name;
+      EXPECT_FALSE(std::filesystem::is_symlink(out + "/" + name)) << name;
+      EXPECT_TRUE(apptest::LooksWritten(out + "/" + name)) << name;
+   }
+   for (const auto &entry : std::filesystem::directory_iterator(out))
+      EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+}
 
 // The report's files, and its statistics against the model crystal.
 TEST(ProgramTest, ReportAgreesWithTheModelCrystal)
