@@ -1,6 +1,7 @@
 // The map writers: NeXus/HDF5 through libhdf5, float TIFF through libtiff, CSV.
 #include "Export.h"
 
+#include "OutputFile.h"
 #include "Session.h"
 
 #include "TAxis.h"
@@ -29,35 +30,32 @@ std::string ExtensionOf(const std::string &path)
 /// Files written under temporary names, renamed together at the end or removed.
 class PartFiles {
 public:
-   ~PartFiles()
-   {
-      for (const auto &f : fFiles) std::remove(f.first.c_str());
-   }
-   /// A temporary name beside path, in its folder, so that the rename stays on one file system.
+   /// A temporary beside path, created exclusively (never through a link), for a
+   /// writer that opens it by name; empty when it cannot be created.
    std::string Add(const std::string &path)
    {
-      const std::filesystem::path target(path);
-      const std::filesystem::path part =
-         target.parent_path() / ("." + target.filename().string() + ".part-" + std::to_string((long)getpid()));
-      fFiles.push_back({part.string(), path});
-      return part.string();
+      TovalinOutput::RemoveStaleTemporaries(path);
+      fFiles.push_back(std::make_unique<TovalinOutput::OutputFile>(path));
+      std::string ignored;
+      return fFiles.back()->Create(ignored) ? fFiles.back()->Temporary() : std::string();
    }
    /// Renames every file into place; false with error set when one cannot be.
    bool Commit(std::vector<std::string> &written, std::string &error)
    {
       std::error_code ec;
       for (const auto &f : fFiles) // a folder in the way would stop the renames half done
-         if (std::filesystem::is_directory(f.second, ec)) return error = "cannot write " + f.second + ": a folder", false;
+         if (std::filesystem::is_directory(f->Path(), ec)) return error = "cannot write " + f->Path() + ": a folder", false;
       for (const auto &f : fFiles) {
-         if (std::rename(f.first.c_str(), f.second.c_str()) != 0) return error = "cannot write " + f.second, false;
-         written.push_back(f.second);
+         std::string ignored;
+         if (!f->Commit(ignored)) return error = "cannot write " + f->Path(), false;
+         written.push_back(f->Path());
       }
       fFiles.clear();
       return true;
    }
 
 private:
-   std::vector<std::pair<std::string, std::string>> fFiles; // temporary, final
+   std::vector<std::unique_ptr<TovalinOutput::OutputFile>> fFiles; // removed unless committed
 };
 
 /// A fixed-length string attribute.
