@@ -63,10 +63,18 @@ bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::o
 {
    TH2D *map = session.Map(opt.fMap);
    TCanvas *c2 = FindCanvas("c2");
+   bool allRead = true;
    for (const Pick &p : opt.fPicks) {
       const double x = p.fInBins ? map->GetXaxis()->GetBinCenter(p.fIx) : p.fU;
       const double y = p.fInBins ? map->GetYaxis()->GetBinCenter(p.fIy) : p.fV;
-      int ix = 0, iy = 0;
+      int ix = map->GetXaxis()->FindBin(x), iy = map->GetYaxis()->FindBin(y);
+      // The picker would go on showing the last curve it read.
+      if (!session.CurveReadable(ix, iy)) {
+         err << "tovalin: the curve of pixel (" << ix << ", " << iy << ") cannot be read from "
+             << session.CurvesPath() << "; nothing written for it\n";
+         allRead = false;
+         continue;
+      }
       if (!c2 || !HoverAt(c2, map, x, y, ix, iy)) {
          err << "tovalin: pixel (" << ix << ", " << iy << ") lies too near the map's frame to be picked\n";
          return false;
@@ -75,7 +83,7 @@ bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::o
       if (!SaveCanvas(FindCanvas("c1"), opt, stem, out)) return false;
       if (TH1 *curve = ShownCurve(FindCanvas("c1"))) out << "  " << DescribeCurve(*curve) << "\n";
    }
-   return true;
+   return allRead;
 }
 
 /// Column and row slices: DIR/MAP_column_N.png, DIR/MAP_row_N.png.
