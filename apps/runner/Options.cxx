@@ -24,6 +24,10 @@ Examples:
       slice and the cropped map as PNG into pictures/
   tovalin report CURVES LOG MAPS --sample S1 --scan 12 --out report
       writes report/maps.png, report/maps.pdf, report/stats.txt, report/stats.csv
+      (and report/report.html with --html)
+  tovalin serve CURVES LOG MAPS --sample S1 --scan 12 --port 8080
+      serves the inspector to a browser on this machine: open the address it
+      prints (from elsewhere through a tunnel: ssh -L 8080:127.0.0.1:8080 host)
 )";
 
 /// Reads one number of a pair; the whole text must be used.
@@ -136,20 +140,32 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
    CLI::App *report = app.add_subcommand("report", "all eight maps on one page and their statistics");
    AddInputs(*report, opt);
    report->add_option("--out", opt.fOut, "folder for maps.png, maps.pdf, stats.txt, stats.csv")->required();
+   report->add_flag("--html", opt.fHtml, "also write report.html, the maps and the table for a browser");
+
+   CLI::App *serve = app.add_subcommand("serve", "the inspector in a browser: a web page served on this machine");
+   AddInputs(*serve, opt);
+   serve->add_option("--map", map, "map shown first")->check(CLI::IsMember(MapNames()))->capture_default_str();
+   serve->add_option("--port", opt.fPort, "port to listen on (0: any free one)")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+   serve->add_option("--bind", opt.fBind, "address to listen on; others than 127.0.0.1 reach the scan too")
+      ->capture_default_str();
+   serve->add_option("--stop-after", opt.fStopAfter, "stop by itself after SECONDS (0: at Ctrl-C only)")
+      ->check(CLI::NonNegativeNumber);
 
    try {
       std::vector<std::string> args;
       for (int i = argc - 1; i > 0; --i) args.push_back(argv[i]);
       app.parse(args);
    } catch (const CLI::CallForHelp &) {
-      CLI::App *shown = inspect->parsed() ? inspect : report->parsed() ? report : &app;
+      CLI::App *shown = inspect->parsed() ? inspect : report->parsed() ? report : serve->parsed() ? serve : &app;
       out << shown->help();
       return 0;
    } catch (const CLI::ParseError &e) {
       return Fail(err, e.what());
    }
 
-   opt.fCommand = report->parsed() ? kReport : kInspect;
+   opt.fCommand = report->parsed() ? kReport : serve->parsed() ? kServe : kInspect;
    for (int m = 0; m < TovalinMaps::kNumMaps; ++m)
       if (map == TovalinMaps::MapName((TovalinMaps::EMap)m)) opt.fMap = (TovalinMaps::EMap)m;
    if (format != "png") opt.fFormat = format;

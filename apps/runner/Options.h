@@ -12,7 +12,7 @@
 
 namespace TovalinApp {
 
-enum ECommand { kInspect, kReport };
+enum ECommand { kInspect, kReport, kServe };
 
 // A pixel chosen on the command line: a position in millimetres (--pick) or a
 // pair of 1-based bin numbers (--pick-bin).
@@ -38,6 +38,10 @@ struct Options {
    std::vector<int> fCropBox;                 // empty: the box of the non-zero pixels
    bool fRemoveDispersion = false;
    double fDispersionSlope = 0;
+   bool fHtml = false;                        // report: also report.html
+   std::string fBind = "127.0.0.1";           // serve: the address to listen on
+   int fPort = 8080;                          // serve: 0 takes any free port
+   double fStopAfter = 0;                     // serve: seconds until it stops by itself; 0 never
 
    /// Whether anything beyond the map and the whole-crystal curve is asked for.
    bool HasMethods() const

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
+#include <sstream>
 
 namespace TovalinApp {
 
@@ -157,15 +158,11 @@ bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, st
    return true;
 }
 
-bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out)
+std::string CurveText(const TH1 &curve)
 {
-   TCanvas *c1 = FindCanvas("c1");
-   TH1 *curve = ShownCurve(c1);
-   if (!curve) return false;
-   const std::string path = PathOf(opt, stem, "txt");
-   std::ofstream text(path);
-   text << "# " << curve->GetTitle() << "\n";
-   if (TF1 *shape = curve->GetFunction("rcshape")) {
+   std::ostringstream text;
+   text << "# " << curve.GetTitle() << "\n";
+   if (TF1 *shape = curve.GetFunction("rcshape")) {
       text << "# fit " << shape->GetName() << ", chi2 / ndf = " << shape->GetChisquare() << " / " << shape->GetNDF()
            << "\n";
       for (int i = 0; i < shape->GetNpar(); ++i)
@@ -175,8 +172,19 @@ bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &o
       text << "# not fitted\n";
    }
    text << "# theta (urad)  intensity\n" << std::setprecision(10);
-   for (int i = 1; i <= curve->GetNbinsX(); ++i)
-      text << curve->GetXaxis()->GetBinCenter(i) << " " << curve->GetBinContent(i) << "\n";
+   for (int i = 1; i <= curve.GetNbinsX(); ++i)
+      text << curve.GetXaxis()->GetBinCenter(i) << " " << curve.GetBinContent(i) << "\n";
+   return text.str();
+}
+
+bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out)
+{
+   TCanvas *c1 = FindCanvas("c1");
+   TH1 *curve = ShownCurve(c1);
+   if (!curve) return false;
+   const std::string path = PathOf(opt, stem, "txt");
+   std::ofstream text(path);
+   text << CurveText(*curve);
    if (!text.flush()) return false;
    if (!SaveCanvas(c1, opt, stem, out)) return false;
    out << "wrote " << path << "\n";

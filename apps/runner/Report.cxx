@@ -3,6 +3,7 @@
 
 #include "Render.h"
 #include "Session.h"
+#include "WebView.h"
 #include "tovalin.h"
 
 #include "TAxis.h"
@@ -189,6 +190,7 @@ int WriteReport(Session &session, const Options &opt, std::ostream &out, std::os
       return 1;
    }
    out << "wrote " << txt << "\nwrote " << csv << "\n";
+   if (opt.fHtml && !TovalinWeb::WriteHtmlReport(*page, curve, stats, fit, opt, out, err)) return 1;
    if (fit.fOk) {
       char line[160];
       std::snprintf(line, sizeof(line), "whole crystal: centroid %.1f µrad, width %.1f µrad, FWHM %.1f µrad",

@@ -1,0 +1,228 @@
+// The scan's data for the web page.
+#include "ScanView.h"
+
+#include "JsonForm.h"
+#include "Render.h"
+#include "Report.h"
+#include "Session.h"
+#include "Statistics.h"
+#include "tovalin.h"
+
+#include "TAxis.h"
+#include "TDirectory.h"
+#include "TError.h"
+#include "TF1.h"
+#include "TFile.h"
+#include "TH1.h"
+#include "TH2.h"
+#include "TTree.h"
+
+namespace TovalinWeb {
+
+const char *const kShapeExpression = "[p0]+[p1]*exp(-0.5*pow((x-[p2])/[p3],2))";
+
+namespace {
+
+/// The unit of a normalized map's values, as the page prints it.
+const char *UnitOf(TovalinMaps::EMap map)
+{
+   return TovalinMaps::kMaps[map].fQuantity == TovalinMaps::kAngle ? "µrad" : "arb. units";
+}
+
+void WriteFit(JsonWriter &json, const TH1 &curve)
+{
+   const TovalinApp::CurveFit fit = TovalinApp::FitOf(curve);
+   json.BeginObject();
+   json.Key("ok").Value(fit.fOk);
+   TF1 *shape = curve.GetFunction("rcshape");
+   if (fit.fOk) {
+      json.Key("centroid").Value(fit.fCentroid);
+      json.Key("centroidError").Value(fit.fCentroidError);
+      json.Key("width").Value(fit.fWidth);
+      json.Key("widthError").Value(fit.fWidthError);
+      json.Key("fwhm").Value(fit.Fwhm());
+   }
+   if (shape) {
+      json.Key("chi2").Value(shape->GetChisquare());
+      json.Key("ndf").Value(shape->GetNDF());
+      json.Key("parameters").BeginArray();
+      for (int i = 0; i < shape->GetNpar(); ++i) {
+         json.BeginObject();
+         json.Key("name").Value(shape->GetParName(i));
+         json.Key("value").Value(shape->GetParameter(i));
+         json.Key("error").Value(shape->GetParError(i));
+         json.EndObject();
+      }
+      json.EndArray();
+   }
+   json.Key("text").Value(TovalinApp::DescribeCurve(curve));
+   json.EndObject();
+}
+
+} // namespace
+
+ScanView::ScanView() = default;
+
+ScanView::~ScanView()
+{
+   delete fCurves; // and its tree; the branch buffer is this view's own
+   delete fBuffer;
+}
+
+bool ScanView::Prepare(TovalinApp::Session &session, const TovalinApp::Options &opt, std::string &error)
+{
+   fSession = &session;
+   TovalinApp::StartPicking(session, opt);
+   TH1 *rcurve = TovalinApp::ShownCurve(TovalinApp::FindCanvas("c1"));
+   if (!rcurve) return error = "the maps could not be normalized", false;
+   fWholeCrystal = HistogramJson(*rcurve, "rcshape", kShapeExpression);
+   fWholeCrystalText = TovalinApp::CurveText(*rcurve);
+   const TH2D &hbase = *session.Map(TovalinMaps::kBase);
+   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
+      const TovalinMaps::EMap id = (TovalinMaps::EMap)m;
+      TH2D *map = session.Map(id);
+      if (id != opt.fMap) {
+         session.RestoreTitle(id);
+         session.Inspector().Draw(map);
+         TovalinApp::ApplyReadableScale(*map, hbase);
+      }
+      fMaps[m] = HistogramJson(*map);
+   }
+   // Draw left the last map on "c2"; picking's own map goes back.
+   session.RestoreTitle(opt.fMap);
+   session.Inspector().Draw(session.Map(opt.fMap));
+   fNx = hbase.GetNbinsX();
+   fNy = hbase.GetNbinsY();
+   fMicroradPerStep = session.MicroradPerStep();
+   MakeReport(session);
+   MakeInfo(session, opt);
+
+   // The curves, read as the picker reads them: one entry per pixel, row by row.
+   TDirectory *previous = gDirectory;
+   const Int_t level = gErrorIgnoreLevel;
+   gErrorIgnoreLevel = kFatal;
+   fCurves = TFile::Open(opt.fCurves.c_str(), "READ");
+   gErrorIgnoreLevel = level;
+   if (fCurves && !fCurves->IsZombie()) fTree = dynamic_cast<TTree *>(fCurves->Get("rctree"));
+   fBuffer = new TH1D();
+   const bool bound = fTree && fTree->SetBranchAddress("rchist", &fBuffer) >= 0;
+   if (previous) previous->cd();
+   if (!bound) return error = "cannot read the curves of " + opt.fCurves, false;
+   return true;
+}
+
+bool ScanView::MapJson(const std::string &name, std::string &json) const
+{
+   for (int m = 0; m < TovalinMaps::kNumMaps; ++m)
+      if (name == TovalinMaps::MapName((TovalinMaps::EMap)m)) {
+         json = fMaps[m];
+         return true;
+      }
+   return false;
+}
+
+std::unique_ptr<TH1D> ScanView::FittedCurve(int ix, int iy)
+{
+   if (!fTree || ix < 1 || ix > fNx || iy < 1 || iy > fNy) return nullptr;
+   const Long64_t entry = Long64_t(iy - 1) * fNx + (ix - 1);
+   if (fTree->GetEntry(entry, 0) <= 0 || !fBuffer) return nullptr;
+   std::unique_ptr<TH1D> curve(static_cast<TH1D *>(fBuffer->Clone("hshow")));
+   curve->SetDirectory(nullptr);
+   curve->GetXaxis()->SetLimits(0, curve->GetNbinsX() * fMicroradPerStep);
+   tovalin::PointFit(curve.get());
+   curve->GetXaxis()->SetTitle("theta (#mu^{}rad)");
+   curve->GetYaxis()->SetTitle("intensity (arb. units)");
+   curve->GetYaxis()->SetTitleOffset(1.6f);
+   return curve;
+}
+
+bool ScanView::CurveJson(int ix, int iy, std::string &json)
+{
+   std::unique_ptr<TH1D> curve = FittedCurve(ix, iy);
+   if (!curve) return false;
+   const TH2D &hbase = *fSession->Map(TovalinMaps::kBase);
+   JsonWriter out;
+   out.BeginObject();
+   out.Key("ix").Value(ix);
+   out.Key("iy").Value(iy);
+   out.Key("u").Value(hbase.GetXaxis()->GetBinCenter(ix));
+   out.Key("v").Value(hbase.GetYaxis()->GetBinCenter(iy));
+   out.Key("fit");
+   WriteFit(out, *curve);
+   out.Key("histogram").Raw(HistogramJson(*curve, "rcshape", kShapeExpression));
+   out.EndObject();
+   json = out.Text();
+   return true;
+}
+
+bool ScanView::CurveText(int ix, int iy, std::string &text)
+{
+   std::unique_ptr<TH1D> curve = FittedCurve(ix, iy);
+   if (!curve) return false;
+   text = TovalinApp::CurveText(*curve);
+   return true;
+}
+
+void ScanView::MakeInfo(const TovalinApp::Session &session, const TovalinApp::Options &opt)
+{
+   JsonWriter json;
+   json.BeginObject();
+   json.Key("sample").Value(opt.fSample);
+   json.Key("scan").Value(opt.fScan);
+   json.Key("nx").Value(fNx);
+   json.Key("ny").Value(fNy);
+   json.Key("microradPerStep").Value(fMicroradPerStep);
+   json.Key("map").Value(TovalinMaps::MapName(opt.fMap));
+   json.Key("maps").BeginArray();
+   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
+      const TovalinMaps::EMap id = (TovalinMaps::EMap)m;
+      json.BeginObject();
+      json.Key("name").Value(TovalinMaps::MapName(id));
+      json.Key("meaning").Value(TovalinMaps::kMaps[m].fMeaning);
+      json.Key("title").Value(session.OriginalTitle(id));
+      json.Key("unit").Value(UnitOf(id));
+      json.EndObject();
+   }
+   json.EndArray();
+   json.EndObject();
+   fInfo = json.Text();
+}
+
+void ScanView::MakeReport(TovalinApp::Session &session)
+{
+   const TH2D &hbase = *session.Map(TovalinMaps::kBase);
+   JsonWriter json;
+   json.BeginObject();
+   json.Key("maps").BeginArray();
+   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
+      const TovalinMaps::EMap id = (TovalinMaps::EMap)m;
+      const TovalinApp::MapStatistics s =
+         TovalinApp::ComputeStatistics(TovalinApp::KeptValues(*session.Map(id), hbase));
+      json.BeginObject();
+      json.Key("map").Value(TovalinMaps::MapName(id));
+      json.Key("unit").Value(UnitOf(id));
+      json.Key("pixels").Value(s.fPixels);
+      json.Key("mean").Value(s.fMean);
+      json.Key("stdDev").Value(s.fStdDev);
+      json.Key("min").Value(s.fMin);
+      json.Key("max").Value(s.fMax);
+      json.Key("peakToValley").Value(s.PeakToValley());
+      json.EndObject();
+   }
+   json.EndArray();
+   const TovalinApp::CurveFit fit = TovalinApp::FitWholeCrystal(session.MicroradPerStep());
+   json.Key("wholeCrystal").BeginObject();
+   json.Key("ok").Value(fit.fOk);
+   if (fit.fOk) {
+      json.Key("centroid").Value(fit.fCentroid);
+      json.Key("centroidError").Value(fit.fCentroidError);
+      json.Key("width").Value(fit.fWidth);
+      json.Key("widthError").Value(fit.fWidthError);
+      json.Key("fwhm").Value(fit.Fwhm());
+   }
+   json.EndObject();
+   json.EndObject();
+   fReport = json.Text();
+}
+
+} // namespace TovalinWeb
