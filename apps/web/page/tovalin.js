@@ -265,6 +265,7 @@
       JSROOT.settings.PreferSavedPoints = true;
       JSROOT.gStyle.fOptStat = 0;
       JSROOT.gStyle.fOptFit = 111;
+      JSROOT.gStyle.fPadLeftMargin = 0.13; // room for the axis titles' offsets
       try {
          view.info = JSON.parse(await fetchText('api/info'));
          document.title = `tovalin - ${view.info.sample} scan ${view.info.scan}`;

@@ -1,7 +1,7 @@
-// Drives the web view's page in headless Chromium and prints what it saw as
-// one JSON line: whether the map was drawn, the curve and fit shown for each
-// pixel hovered, whether a click pins, map switching, the table, and the
-// answers to a wrong token and to a path outside the served set.
+// Drives the web view's page in headless Chromium and prints what it saw,
+// one "key values..." line each: whether the map was drawn, the curve and fit
+// shown for each pixel hovered, whether a click pins, map switching, the
+// table, and the answers to a wrong token and to a path outside the served set.
 // Usage: node drive_page.mjs URL OUTDIR IX,IY [IX,IY ...]
 import puppeteer from 'puppeteer-core';
 import fs from 'node:fs';
@@ -22,10 +22,23 @@ const browser = await puppeteer.launch({ executablePath: process.env.TOVALIN_CHR
 // Ends the run when something hangs: the test fails, the browser goes.
 const watchdog = setTimeout(async () => {
    result.errors.push('timed out');
-   console.log(JSON.stringify(result));
+   report(result);
    await browser.close().catch(() => {});
    process.exit(3);
 }, 90000);
+
+/// The lines the test reads.
+function report(r) {
+   const lines = [`mapDrawn ${r.mapDrawn}`, `mapName ${r.mapName}`];
+   r.hovers.forEach(h => lines.push(`hover ${h.ix} ${h.iy} ${h.centroid} ${h.infoIx} ${h.infoIy} ${h.curveDrawn} ${h.fitDrawn}`));
+   if (r.pinned)
+      lines.push(`pinned ${r.pinned.pinned} ${r.pinned.ix} ${r.pinned.iy}`);
+   lines.push(`switchedTo ${r.switchedTo}`, `tableRows ${r.tableRows}`, `wrongToken ${r.wrongToken}`,
+              `noToken ${r.noToken}`, `outside ${r.outside}`);
+   (r.screenshots || []).forEach(f => lines.push(`screenshot ${f}`));
+   [...r.errors, ...(r.pageErrors || [])].forEach(e => lines.push(`error ${e}`));
+   console.log(lines.join('\n'));
+}
 
 const shot = async (page, name) => {
    const file = path.join(outDir, name);
@@ -101,4 +114,4 @@ try {
 clearTimeout(watchdog);
 await browser.close();
 fs.rmSync(profile, { recursive: true, force: true });
-console.log(JSON.stringify(result));
+report(result);
