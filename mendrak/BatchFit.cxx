@@ -1,11 +1,12 @@
 // mendrak's batch fit: every pixel curve of a scan's tree fitted, and the
-// eight result maps filled in raw units (pixel axes, angles in scan steps
-// counted from 0). The calling thread reads the tree in blocks of curves
+// eight result maps filled in raw units (pixel axes; positions on each
+// curve's own x axis, in bin widths, as the picker's fit reads them). The calling thread reads the tree in blocks of curves
 // (a tree is read by one thread only) and fits blocks too when it is ahead;
 // the other threads, each with its own fit state, fit the blocks.
 #include "mendrak.h"
 #include "MendrakSolver.h"
 
+#include "TAxis.h"
 #include "TBranch.h"
 #include "TH1.h"
 #include "TH2.h"
@@ -47,12 +48,16 @@ void ReportError(const std::string &what)
 }
 
 /// Curves read from the tree, one after another: contents and, for a curve
-/// with summed squared weights, those (otherwise the error is √|content|).
+/// with summed squared weights, those (otherwise the error is √|content|);
+/// the position of each curve's first bin centre, and the bin centres of a
+/// curve with bins of different widths.
 struct Block {
    Long64_t fFirst = 0;           // entry of the first curve
    std::vector<Long64_t> fOffset; // start of curve i in fY; one more at the end
    std::vector<Long64_t> fW2At;   // start of curve i in fW2; -1: no squared weights
-   std::vector<Double_t> fY, fW2;
+   std::vector<Long64_t> fXAt;    // start of curve i in fX; -1: uniform bins from fStart[i]
+   std::vector<Double_t> fStart;  // centre of curve i's first bin
+   std::vector<Double_t> fY, fW2, fX;
 };
 
 /// The eight map values of one pixel, in map order.
@@ -60,22 +65,20 @@ struct PixelValues {
    Double_t fV[TovalinMaps::kNumMaps];
 };
 
-/// Fits one curve given as contents y and errors e over steps 0..n-1.
-void FitPixel(mendrak::Solver &solver, std::vector<Double_t> &steps, Int_t n, const Double_t *y, const Double_t *e,
+/// Fits one curve given as positions x, contents y and errors e.
+void FitPixel(mendrak::Solver &solver, Int_t n, const Double_t *x, const Double_t *y, const Double_t *e,
               PixelValues &out)
 {
    using namespace TovalinMaps;
-   if ((Int_t)steps.size() < n)
-      for (Int_t k = (Int_t)steps.size(); k < n; ++k) steps.push_back(k);
    Double_t *v = out.fV;
    std::fill(v, v + kNumMaps, 0.0);
    Int_t peak = -1;
    for (Int_t k = 0; k < n; ++k)
       if (std::isfinite(y[k]) && (peak < 0 || y[k] > y[peak])) peak = k;
    v[kMax] = peak >= 0 ? y[peak] : 0;
-   v[kPeak] = peak >= 0 ? peak : 0;
+   v[kPeak] = peak >= 0 ? x[peak] : 0;
    mendrak::Result r;
-   if (n > 0) solver.Fit(n, steps.data(), y, e, 1, n, r);
+   if (n > 0) solver.Fit(n, x, y, e, 1, n, r);
    v[kMu] = -1; // no peak: a centroid before the scan
    if (r.fPeak) {
       v[kBase] = r.fPar[0];
@@ -92,24 +95,26 @@ void FitPixel(mendrak::Solver &solver, std::vector<Double_t> &steps, Int_t n, co
          }
       v[kBase] = sw > 0 ? swy / sw : 0;
    }
+   // Moments about the first bin's centre, so that an offset axis loses no digits.
    Double_t sw = 0, swk = 0, swkk = 0;
    for (Int_t k = 0; k < n; ++k) {
       if (!std::isfinite(y[k])) continue;
-      Double_t w = std::max(0.0, y[k] - v[kBase]);
+      const Double_t w = std::max(0.0, y[k] - v[kBase]), d = x[k] - x[0];
       sw += w;
-      swk += w * k;
-      swkk += w * k * k;
+      swk += w * d;
+      swkk += w * d * d;
    }
    if (sw > 0) {
-      v[kMean] = swk / sw;
-      v[kRms] = std::sqrt(std::max(0.0, swkk / sw - v[kMean] * v[kMean]));
+      const Double_t mean = swk / sw;
+      v[kMean] = x[0] + mean;
+      v[kRms] = std::sqrt(std::max(0.0, swkk / sw - mean * mean));
    }
 }
 
 /// The fit state of one fitting thread.
 struct Fitter {
    mendrak::Solver fSolver;
-   std::vector<Double_t> fSteps, fErrors;
+   std::vector<Double_t> fPositions, fErrors;
 
    /// Fits the curves of a block into their pixels' values.
    void Fit(const Block &block, PixelValues *values)
@@ -126,10 +131,33 @@ struct Fitter {
          } else {
             for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(std::fabs(y[k]));
          }
-         FitPixel(fSolver, fSteps, (Int_t)n, y, fErrors.data(), values[block.fFirst + i]);
+         const Double_t *x = block.fX.data() + block.fXAt[i];
+         if (block.fXAt[i] < 0) {
+            fPositions.resize(n);
+            for (Long64_t k = 0; k < n; ++k) fPositions[k] = block.fStart[i] + k;
+            x = fPositions.data();
+         }
+         FitPixel(fSolver, (Int_t)n, x, y, fErrors.data(), values[block.fFirst + i]);
       }
    }
 };
+
+/// The positions of a curve's bin centres in bin widths (x / w, w the mean
+/// bin width): the picker shows each bin one scan step wide, keeping where
+/// the axis starts. Curves with uniform bins keep only their first centre.
+void AddPositions(const TAxis &axis, Block &block)
+{
+   const Int_t n = axis.GetNbins();
+   const Double_t w = n > 0 ? (axis.GetXmax() - axis.GetXmin()) / n : 1;
+   const Double_t unit = w > 0 && std::isfinite(w) ? w : 1;
+   block.fStart.push_back(axis.GetXmin() / unit + 0.5);
+   if (!axis.IsVariableBinSize()) {
+      block.fXAt.push_back(-1);
+      return;
+   }
+   block.fXAt.push_back((Long64_t)block.fX.size());
+   for (Int_t bin = 1; bin <= n; ++bin) block.fX.push_back(axis.GetBinCenter(bin) / unit);
+}
 
 /// Waits a moment in a spinning loop.
 inline void Pause()
@@ -238,8 +266,11 @@ public:
       block->fFirst = first;
       block->fOffset.assign(1, 0);
       block->fW2At.clear();
+      block->fXAt.clear();
+      block->fStart.clear();
       block->fY.clear();
       block->fW2.clear();
+      block->fX.clear();
       return block;
    }
    /// Queues a block read; then, while the queue is full, the reading thread
@@ -449,6 +480,7 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
             block->fW2At.push_back(-1);
          }
          block->fOffset.push_back((Long64_t)block->fY.size());
+         AddPositions(*curve->GetXaxis(), *block);
       }
       if (failure.empty()) pipeline.Push(block, fitter);
       report();

@@ -1,6 +1,7 @@
 // The batch pictures of "tovalin inspect".
 #include "Render.h"
 
+#include "OutputFile.h"
 #include "Session.h"
 #include "Statistics.h"
 #include "tovalin.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -43,14 +45,17 @@ bool HoverAt(TCanvas *c2, TH2D *map, double x, double y, int &ix, int &iy)
    ix = map->GetXaxis()->FindBin(c2->AbsPixeltoX(px));
    iy = map->GetYaxis()->FindBin(c2->AbsPixeltoY(py));
    c2->HandleInput(kMouseMotion, px, py);
-   return c2->GetSelected() == map;
+   // The canvas shows the map's picture, of the map's name.
+   TObject *selected = c2->GetSelected();
+   return selected && selected->InheritsFrom("TH2") && std::string(selected->GetName()) == map->GetName();
 }
 
-/// Draws a map on a fresh image canvas, sized for that map.
-void DrawFresh(Session &session, TH2D *map)
+/// Draws a map on a fresh image canvas, sized for that map, as its picture.
+void DrawFresh(Session &session, TH2D *map, int ix0 = 1, int iy0 = 1)
 {
    delete FindCanvas("c2");
    session.Inspector().Draw(map);
+   ShowPicture(session, map, ix0, iy0);
 }
 
 /// The picked pixels' curves: DIR/curve_IX_IY.png.
@@ -81,11 +86,13 @@ bool RenderSlices(Session &session, const Options &opt, std::ostream &out)
    for (int ix : opt.fSliceX) {
       session.RestoreTitle(opt.fMap);
       if (session.Inspector().SliceX(map, ix) != 0) return false;
+      DressSlice(session, opt.fMap, kColumnSlice, ix);
       if (!SaveCanvas(FindCanvas("c1"), opt, name + "_column_" + std::to_string(ix), out)) return false;
    }
    for (int iy : opt.fSliceY) {
       session.RestoreTitle(opt.fMap);
       if (session.Inspector().SliceY(map, iy) != 0) return false;
+      DressSlice(session, opt.fMap, kRowSlice, iy);
       if (!SaveCanvas(FindCanvas("c1"), opt, name + "_row_" + std::to_string(iy), out)) return false;
    }
    return true;
@@ -105,8 +112,7 @@ bool RenderCrop(Session &session, const Options &opt, std::ostream &out)
    if (!cropped) return false;
    cropped->SetContour(TovalinMaps::UnitMarker(opt.fMap));
    cropped->SetTitle((std::string(session.OriginalTitle(opt.fMap)) + ", cropped").c_str());
-   ApplyReadableScale(*cropped, *session.Map(TovalinMaps::kBase), x0, y0);
-   DrawFresh(session, cropped);
+   DrawFresh(session, cropped, x0, y0);
    out << "crop box of " << map->GetName() << ": x bins " << x0 << ".." << x1 << ", y bins " << y0 << ".." << y1
        << "\n";
    return SaveCanvas(FindCanvas("c2"), opt, name, out);
@@ -119,7 +125,6 @@ bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream 
    session.RestoreTitle(TovalinMaps::kMu);
    session.Inspector().RemoveDispersion(hmu, opt.fDispersionSlope);
    hmu->SetTitle((std::string(session.OriginalTitle(TovalinMaps::kMu)) + ", dispersion removed").c_str());
-   ApplyReadableScale(*hmu, *session.Map(TovalinMaps::kBase));
    DrawFresh(session, hmu);
    return SaveCanvas(FindCanvas("c2"), opt, "hmu_dispersion_removed", out);
 }
@@ -147,12 +152,17 @@ bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, st
    std::vector<std::string> paths = {PathOf(opt, stem, "png")};
    if (!opt.fFormat.empty()) paths.push_back(PathOf(opt, stem, opt.fFormat.c_str()));
    for (const std::string &path : paths) {
+      TovalinOutput::RemoveStaleTemporaries(path);
+      TovalinOutput::OutputFile file(path);
+      std::string ignored;
+      if (!file.Create(ignored)) return false;
       // The program names what it wrote itself; the framework's notice is not needed.
       const Int_t level = gErrorIgnoreLevel;
       gErrorIgnoreLevel = kWarning;
-      canvas->SaveAs(path.c_str());
+      canvas->SaveAs(file.Temporary().c_str());
       gErrorIgnoreLevel = level;
-      if (!std::ifstream(path).good()) return false;
+      std::error_code ec;
+      if (!(std::filesystem::file_size(file.Temporary(), ec) > 0) || ec || !file.Commit(ignored)) return false;
       out << "wrote " << path << "\n";
    }
    return true;
@@ -183,9 +193,9 @@ bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &o
    TH1 *curve = ShownCurve(c1);
    if (!curve) return false;
    const std::string path = PathOf(opt, stem, "txt");
-   std::ofstream text(path);
-   text << CurveText(*curve);
-   if (!text.flush()) return false;
+   std::string ignored;
+   TovalinOutput::RemoveStaleTemporaries(path);
+   if (!TovalinOutput::WriteFile(path, CurveText(*curve), ignored)) return false;
    if (!SaveCanvas(c1, opt, stem, out)) return false;
    out << "wrote " << path << "\n";
    return true;
@@ -196,11 +206,39 @@ void StartPicking(Session &session, const Options &opt)
    TH2D *map = session.Map(opt.fMap);
    session.RestoreTitle(opt.fMap);
    session.Inspector().PickOn(map);
-   ApplyReadableScale(*map, *session.Map(TovalinMaps::kBase));
-   if (TCanvas *c2 = FindCanvas("c2")) {
-      c2->Modified();
-      c2->Update();
+   ShowPicture(session, map);
+}
+
+void DressSlice(Session &session, TovalinMaps::EMap id, SliceKind kind, int index)
+{
+   TCanvas *c1 = FindCanvas("c1");
+   TH1 *slice = ShownCurve(c1);
+   if (!slice) return;
+   slice->GetXaxis()->SetTitle(kind == kColumnSlice ? "v (mm)" : "u (mm)");
+   const char *unit = TovalinMaps::kMaps[id].fQuantity == TovalinMaps::kAngle ? "#mu^{}rad" : "arb. units";
+   slice->GetYaxis()->SetTitle((std::string(session.OriginalTitle(id)) + " (" + unit + ")").c_str());
+   slice->GetYaxis()->SetTitleOffset(1.6f); // beyond the labels, as on the whole-crystal curve
+   double lo = 0, hi = 0;
+   if (SliceRange(*session.Map(id), *session.Map(TovalinMaps::kBase), kind == kColumnSlice, index, lo, hi)) {
+      slice->SetMinimum(lo);
+      slice->SetMaximum(hi);
    }
+   c1->Modified();
+   c1->Update();
+}
+
+void ShowPicture(Session &session, TH2D *map, int ix0, int iy0)
+{
+   TCanvas *c2 = FindCanvas("c2");
+   if (!c2) return;
+   // Same name and bins, so that the picker finds the crystal's pixels on it.
+   TH2D *picture = static_cast<TH2D *>(map->Clone(map->GetName()));
+   picture->SetDirectory(nullptr);
+   picture->SetBit(TObject::kCanDelete);
+   MakePicture(*picture, *session.Map(TovalinMaps::kBase), ix0, iy0);
+   session.Inspector().Draw(picture);
+   c2->Modified();
+   c2->Update();
 }
 
 int RenderBatch(Session &session, const Options &opt, std::ostream &out, std::ostream &err)

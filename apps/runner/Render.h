@@ -10,6 +10,7 @@
 
 class TCanvas;
 class TH1;
+class TH2D;
 
 namespace TovalinApp {
 
@@ -36,6 +37,16 @@ bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &o
 // Starts picking on the chosen map as the prompt session does (PickOn), then
 // gives the map its readable colour scale.
 void StartPicking(Session &session, const Options &opt);
+
+// Shows on "c2", in the place of map, its picture: a copy drawn with the
+// program's colour rule (map is the full grid's bin (ix0, iy0) on).
+void ShowPicture(Session &session, TH2D *map, int ix0 = 1, int iy0 = 1);
+
+enum SliceKind { kColumnSlice, kRowSlice };
+
+// Gives the slice shown on "c1" (column or row index of map id, from 0) its
+// axis titles with units and a value range over the crystal's pixels only.
+void DressSlice(Session &session, TovalinMaps::EMap id, SliceKind kind, int index);
 
 // The batch run: map, whole-crystal curve, picked curves, slices, crop and
 // dispersion removal as pictures. Returns the exit status.

@@ -1,6 +1,7 @@
 // The commands of the tovalin program.
 #include "Run.h"
 
+#include "Export.h"
 #include "Options.h"
 #include "Render.h"
 #include "Report.h"
@@ -69,6 +70,10 @@ int Run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
       out.flush();
       err << "tovalin: " << error << "\n";
       return 1;
+   }
+   if (opt.fCommand == kExport) {
+      gROOT->SetBatch(kTRUE);
+      return ExportMaps(session, opt, out, err);
    }
    if (opt.fCommand == kServe) return TovalinWeb::ServeScan(session, opt, out, err);
    if (opt.fCommand == kReport) {

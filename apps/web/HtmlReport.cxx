@@ -3,6 +3,7 @@
 #include "WebView.h"
 
 #include "JsonForm.h"
+#include "OutputFile.h"
 #include "ScanView.h"
 #include "WebServer.h"
 
@@ -10,9 +11,10 @@
 #include "TH1.h"
 #include "TH2.h"
 
-#include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <vector>
 
 namespace TovalinWeb {
 
@@ -47,33 +49,39 @@ std::string Html(const std::string &text)
    return out;
 }
 
-std::string Number(double v)
+/// Splits one line of the report's CSV at its commas.
+std::vector<std::string> CsvFields(const std::string &line)
 {
-   char buf[32];
-   std::snprintf(buf, sizeof(buf), "%.6g", v);
-   return buf;
+   std::vector<std::string> fields;
+   std::string field;
+   std::istringstream in(line);
+   while (std::getline(in, field, ',')) fields.push_back(field);
+   return fields;
 }
 
-/// The table of stats.txt as HTML.
-std::string TableHtml(const TovalinApp::MapStatistics *stats, const TovalinApp::CurveFit &fit)
+/// The tables of stats.csv (blocks separated by empty lines, each headed by
+/// its column names) as HTML tables, so that the page shows what the text
+/// files hold.
+std::string TablesHtml(const std::string &csvPath)
 {
-   std::string html = "<table>\n<tr><th>map</th><th>unit</th><th>pixels</th><th>mean</th><th>std dev</th>"
-                      "<th>min</th><th>max</th><th>peak-valley</th></tr>\n";
-   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
-      const TovalinApp::MapStatistics &s = stats[m];
-      const bool angle = TovalinMaps::kMaps[m].fQuantity == TovalinMaps::kAngle;
-      html += "<tr><td>" + std::string(TovalinMaps::MapName((TovalinMaps::EMap)m)) + "</td><td>" +
-              (angle ? "&micro;rad" : "arb. units") + "</td><td>" + std::to_string(s.fPixels) + "</td><td>" +
-              Number(s.fMean) + "</td><td>" + Number(s.fStdDev) + "</td><td>" + Number(s.fMin) + "</td><td>" +
-              Number(s.fMax) + "</td><td>" + Number(s.PeakToValley()) + "</td></tr>\n";
+   std::ifstream in(csvPath);
+   std::string html, line;
+   bool open = false;
+   while (std::getline(in, line)) {
+      if (line.empty()) {
+         if (open) html += "</table>\n";
+         open = false;
+         continue;
+      }
+      const char *cell = open ? "td" : "th";
+      if (!open) html += "<table>\n";
+      html += "<tr>";
+      for (const std::string &field : CsvFields(line))
+         html += std::string("<") + cell + ">" + Html(field) + "</" + cell + ">";
+      html += "</tr>\n";
+      open = true;
    }
-   html += "</table>\n<p>Whole-crystal rocking curve \"rcurve\", fitted (angles from the scan's first step): ";
-   if (fit.fOk)
-      html += "centroid " + Number(fit.fCentroid) + " &plusmn; " + Number(fit.fCentroidError) + " &micro;rad, width " +
-              Number(fit.fWidth) + " &plusmn; " + Number(fit.fWidthError) + " &micro;rad (sigma), FWHM " +
-              Number(fit.Fwhm()) + " &micro;rad.</p>\n";
-   else
-      html += "not fitted.</p>\n";
+   if (open) html += "</table>\n";
    return html;
 }
 
@@ -103,7 +111,7 @@ body { font-family: "DejaVu Sans", sans-serif; margin: 16px; color: #222; }
 .grid { display: grid; grid-template-columns: repeat(4, 400px); gap: 8px; }
 .grid div, #rcurve { height: 400px; border: 1px solid #ccc; }
 #rcurve { width: 600px; }
-table { border-collapse: collapse; }
+table { border-collapse: collapse; margin-bottom: 12px; }
 th, td { border: 1px solid #ccc; padding: 3px 8px; text-align: right; }
 th:first-child, td:first-child { text-align: left; }
 </style>
@@ -127,8 +135,7 @@ const char *kDraw = R"(<script>
 
 } // namespace
 
-bool WriteHtmlReport(TCanvas &page, const TH1 *wholeCrystal, const TovalinApp::MapStatistics *stats,
-                     const TovalinApp::CurveFit &fit, const TovalinApp::Options &opt, std::ostream &out,
+bool WriteHtmlReport(TCanvas &page, const TH1 *wholeCrystal, const TovalinApp::Options &opt, std::ostream &out,
                      std::ostream &err)
 {
    std::map<std::string, Asset> assets;
@@ -145,15 +152,14 @@ bool WriteHtmlReport(TCanvas &page, const TH1 *wholeCrystal, const TovalinApp::M
    html += "<h1>tovalin report - " + Html(title) + "</h1>\n<h2>Result maps, normalized</h2>\n<div class=\"grid\">";
    for (int m = 0; m < TovalinMaps::kNumMaps; ++m) html += "<div id=\"map" + std::to_string(m) + "\"></div>";
    html += "</div>\n<h2>Whole-crystal rocking curve</h2>\n<div id=\"rcurve\"></div>\n";
-   html += "<h2>Statistics over the crystal</h2>\n" + TableHtml(stats, fit);
+   html += "<h2>Statistics over the crystal</h2>\n" + TablesHtml(opt.fOut + "/stats.csv");
    html += "<script type=\"application/json\" id=\"data\">" + ScriptSafe(DataJson(page, wholeCrystal)) +
            "</script>\n" + kDraw + "</body>\n</html>\n";
 
    const std::string path = opt.fOut + "/report.html";
-   std::ofstream file(path, std::ios::binary);
-   file << html;
-   if (!file.flush()) {
-      err << "tovalin: cannot write " << path << "\n";
+   TovalinOutput::RemoveStaleTemporaries(path);
+   if (!TovalinOutput::WriteFile(path, html, error)) {
+      err << "tovalin: cannot write " << path << ": " << error << "\n";
       return false;
    }
    out << "wrote " << path << "\n";

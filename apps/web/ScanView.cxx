@@ -9,6 +9,7 @@
 #include "tovalin.h"
 
 #include "TAxis.h"
+#include "TCanvas.h"
 #include "TDirectory.h"
 #include "TError.h"
 #include "TF1.h"
@@ -77,20 +78,17 @@ bool ScanView::Prepare(TovalinApp::Session &session, const TovalinApp::Options &
    if (!rcurve) return error = "the maps could not be normalized", false;
    fWholeCrystal = HistogramJson(*rcurve, "rcshape", kShapeExpression);
    fWholeCrystalText = TovalinApp::CurveText(*rcurve);
+   // Each map as the program pictures it on "c2"; picking's own map last.
    const TH2D &hbase = *session.Map(TovalinMaps::kBase);
-   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
-      const TovalinMaps::EMap id = (TovalinMaps::EMap)m;
-      TH2D *map = session.Map(id);
-      if (id != opt.fMap) {
-         session.RestoreTitle(id);
-         session.Inspector().Draw(map);
-         TovalinApp::ApplyReadableScale(*map, hbase);
-      }
-      fMaps[m] = HistogramJson(*map);
+   for (int i = 0; i <= TovalinMaps::kNumMaps; ++i) {
+      const TovalinMaps::EMap id = i < TovalinMaps::kNumMaps ? (TovalinMaps::EMap)i : opt.fMap;
+      session.RestoreTitle(id);
+      TovalinApp::ShowPicture(session, session.Map(id));
+      TCanvas *c2 = TovalinApp::FindCanvas("c2");
+      const TH2D *picture = c2 ? dynamic_cast<const TH2D *>(c2->GetPrimitive(TovalinMaps::MapName(id))) : nullptr;
+      if (!picture) return error = std::string("the map ") + TovalinMaps::MapName(id) + " could not be drawn", false;
+      fMaps[id] = HistogramJson(*picture);
    }
-   // Draw left the last map on "c2"; picking's own map goes back.
-   session.RestoreTitle(opt.fMap);
-   session.Inspector().Draw(session.Map(opt.fMap));
    fNx = hbase.GetNbinsX();
    fNy = hbase.GetNbinsY();
    fMicroradPerStep = session.MicroradPerStep();

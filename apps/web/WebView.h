@@ -6,7 +6,6 @@
 #define TOVALIN_WEB_WEBVIEW_H
 
 #include "Options.h"
-#include "Statistics.h"
 #include "TovalinMaps.h"
 
 #include <ostream>
@@ -25,10 +24,9 @@ int ServeScan(TovalinApp::Session &session, const TovalinApp::Options &opt, std:
 
 // Writes DIR/report.html: the maps of the report's page (the canvas "maps"
 // with one map per pad, named MAP_page), the fitted whole-crystal curve
-// (may be null) and the table, with JSROOT inside the file. False with one
+// (may be null) and the tables of DIR/stats.csv, with JSROOT inside the file. False with one
 // error line written.
-bool WriteHtmlReport(TCanvas &page, const TH1 *wholeCrystal, const TovalinApp::MapStatistics *stats,
-                     const TovalinApp::CurveFit &fit, const TovalinApp::Options &opt, std::ostream &out,
+bool WriteHtmlReport(TCanvas &page, const TH1 *wholeCrystal, const TovalinApp::Options &opt, std::ostream &out,
                      std::ostream &err);
 
 } // namespace TovalinWeb

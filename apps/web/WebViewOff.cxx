@@ -15,8 +15,7 @@ int ServeScan(TovalinApp::Session &, const TovalinApp::Options &, std::ostream &
    return 1;
 }
 
-bool WriteHtmlReport(TCanvas &, const TH1 *, const TovalinApp::MapStatistics *, const TovalinApp::CurveFit &,
-                     const TovalinApp::Options &, std::ostream &, std::ostream &err)
+bool WriteHtmlReport(TCanvas &, const TH1 *, const TovalinApp::Options &, std::ostream &, std::ostream &err)
 {
    err << kLeftOut;
    return false;

@@ -308,7 +308,7 @@ TEST(Mendrak, BatchFitMatchesSingleFitsOnAnyNumberOfThreads)
    const Int_t nx = 31, ny = 23, n = 64;
    TH1::AddDirectory(kFALSE);
    TTree tree("rctree", "curves");
-   TH1D *h = new TH1D("rchist", "curve", n, 0, n);
+   TH1D *h = new TH1D("rchist", "curve", n, -0.5, n - 0.5);
    tree.Branch("rchist", &h);
    std::mt19937 rng(7);
    std::normal_distribution<Double_t> noise(0, 1);

@@ -33,8 +33,13 @@ void ShowCurve(TH1D *curve, Double_t angleScale, TCanvas *canvas)
    curve->GetXaxis()->SetTitle(inMicrorad ? "theta (#mu^{}rad)" : "theta (scan steps)");
    curve->GetYaxis()->SetTitle("intensity (arb. units)");
    curve->GetYaxis()->SetTitleOffset(1.6);
+   TAxis *axis = curve->GetXaxis();
    const Double_t nbins = curve->GetNbinsX();
-   curve->GetXaxis()->SetLimits(0., inMicrorad ? nbins * angleScale : nbins);
+   const Double_t width = nbins > 0 ? (axis->GetXmax() - axis->GetXmin()) / nbins : 0;
+   // In scan steps; an axis without extent starts at step 0.
+   const Double_t first = width > 0 && std::isfinite(width) ? axis->GetXmin() / width : 0;
+   const Double_t perStep = inMicrorad ? angleScale : 1;
+   axis->SetLimits(first * perStep, (first + nbins) * perStep);
    tovalin::PointFit(curve);
    curve->Draw("");
    canvas->Update();

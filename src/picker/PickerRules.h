@@ -18,8 +18,11 @@ extern const char *const kHookName;
 extern const char *const kHookCommand;
 
 // Gives the curve its axis titles and an x axis of one scan step per bin
-// starting at 0 (in microradians, or in steps when the angle scale is not
-// usable), fits it, draws it on the current pad and updates canvas.
+// (in microradians, or in steps when the angle scale is not usable) that
+// keeps the stored axis's origin: a position x / w of the stored axis (w its
+// bin width) lands on (x / w) scan steps, as the batch fit counts them. The
+// tools centre bin k + 1 on step k, so the first frame's angle is 0. Then
+// fits it, draws it on the current pad and updates canvas.
 void ShowCurve(TH1D *curve, Double_t angleScale, TCanvas *canvas);
 
 // Tree entry of the curve under (x, y) of map. On a map that shares the

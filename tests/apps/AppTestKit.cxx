@@ -1,12 +1,12 @@
 // Helpers of the program's acceptance tests.
 #include "AppTestKit.h"
+#include "TiedChild.h"
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,29 +67,17 @@ Result RunTovalin(const std::vector<std::string> &args, bool keepDisplay)
    std::filesystem::create_directories(DataDir());
    const std::string stem = DataDir() + "/run" + std::to_string(++serial);
    const std::string outPath = stem + ".out", errPath = stem + ".err";
-   std::vector<const char *> argv = {TOVALIN_EXE};
-   for (const std::string &a : args) argv.push_back(a.c_str());
-   argv.push_back(nullptr);
    std::vector<std::string> env;
    for (char **e = environ; *e; ++e)
       if (keepDisplay || std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
-   std::vector<const char *> envp;
-   for (const std::string &e : env) envp.push_back(e.c_str());
-   envp.push_back(nullptr);
-   posix_spawn_file_actions_t actions;
-   posix_spawn_file_actions_init(&actions);
-   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
    Result r;
-   pid_t pid = 0;
-   if (posix_spawn(&pid, TOVALIN_EXE, &actions, nullptr, const_cast<char **>(argv.data()),
-                   const_cast<char **>(envp.data())) == 0) {
+   std::vector<std::string> argv(args);
+   argv.insert(argv.begin(), TOVALIN_EXE);
+   if (pid_t pid = TiedChild::Spawn(argv, env, outPath, errPath)) {
       int status = 0;
       waitpid(pid, &status, 0);
       if (WIFEXITED(status)) r.fStatus = WEXITSTATUS(status);
    }
-   posix_spawn_file_actions_destroy(&actions);
    r.fOut = ReadFile(outPath);
    r.fErr = ReadFile(errPath);
    return r;

@@ -1,6 +1,11 @@
 // The statistics and the colour range the program computes over the crystal.
 #include "Statistics.h"
 
+#include "AppTestKit.h"
+#include "PngImage.h"
+
+#include "TCanvas.h"
+
 #include "TF1.h"
 #include "TH1.h"
 #include "TH2.h"
@@ -33,6 +38,34 @@ TEST(StatisticsTest, MomentsAndExtremes)
       EXPECT_NEAR(s.fStdDev, c.fStdDev, 1e-12) << c.fWhat;
       EXPECT_EQ(s.fMin, c.fMin) << c.fWhat;
       EXPECT_EQ(s.PeakToValley(), c.fMax - c.fMin) << c.fWhat;
+   }
+}
+
+// Median and the 5th and 95th percentiles interpolate between ranks, as
+// the usual tools compute them, whatever the order of the values.
+TEST(StatisticsTest, PercentilesInterpolateBetweenRanks)
+{
+   struct Case {
+      const char *fWhat;
+      std::vector<double> fValues;
+      double fMedian, fP5, fP95;
+   };
+   std::vector<double> hundredAndOne;
+   for (int i = 100; i >= 0; --i) hundredAndOne.push_back(i);
+   const Case cases[] = {
+      {"none", {}, 0, 0, 0},
+      {"one", {7}, 7, 7, 7},
+      {"two", {2, 0}, 1, 0.1, 1.9},
+      {"odd count", {5, 1, 3}, 3, 1.2, 4.8},
+      {"even count", {4, 1, 3, 2}, 2.5, 1.15, 3.85},
+      {"0 to 100, reversed", hundredAndOne, 50, 5, 95},
+      {"ties", {1, 1, 1, 9}, 1, 1, 7.8},
+   };
+   for (const Case &c : cases) {
+      const MapStatistics s = ComputeStatistics(c.fValues);
+      EXPECT_NEAR(s.fMedian, c.fMedian, 1e-12) << c.fWhat;
+      EXPECT_NEAR(s.fP5, c.fP5, 1e-12) << c.fWhat;
+      EXPECT_NEAR(s.fP95, c.fP95, 1e-12) << c.fWhat;
    }
 }
 
@@ -106,5 +139,46 @@ TEST(StatisticsTest, FitOfACurve)
    EXPECT_EQ(fit.fWidth, 2);
    EXPECT_NEAR(fit.Fwhm(), 2.354820045 * 2, 1e-8);
    EXPECT_EQ(DescribeCurve(curve), "pixel (1, 2): centroid 4.5 µrad, width 2.0 µrad");
+   TH1::AddDirectory(kTRUE);
+}
+
+// The program's colour rule, checked on the painted picture: every kept pixel
+// gets a palette colour, the strays beyond the readable scale included; only
+// cleared pixels stay blank, whatever the sign of the crystal's values.
+TEST(StatisticsTest, PictureColoursEveryKeptPixel)
+{
+   TH1::AddDirectory(kFALSE);
+   gROOT->SetBatch(kTRUE);
+   struct Case {
+      const char *fWhat;
+      double fOffset; // added to every kept value
+   };
+   const Case cases[] = {{"positive values", 100}, {"around zero", -50}, {"negative values", -500}};
+   const int nx = 100, ny = 2;
+   for (const Case &c : cases) {
+      TH2D base("base", "", nx, 0, nx, ny, 0, ny), map("map", "", nx, 0, nx, ny, 0, ny);
+      for (int ix = 1; ix <= nx; ++ix) {
+         base.SetBinContent(ix, 1, 1); // row 1 kept, row 2 cleared
+         map.SetBinContent(ix, 1, ix + c.fOffset);
+      }
+      map.SetBinContent(1, 1, -1e6 + c.fOffset); // strays below and above the 1..99 % range
+      map.SetBinContent(nx, 1, 1e6 + c.fOffset);
+      map.SetBinContent(50, 1, 0); // a kept pixel whose value is 0
+      map.SetContour(100);
+      MakePicture(map, base);
+      TCanvas canvas("picture", "", 0, 0, 1200, 300);
+      map.Draw("colz");
+      canvas.Update();
+      const std::string path = apptest::FreshFolder("picture") + "/picture.png";
+      canvas.SaveAs(path.c_str());
+      const PngImage image(path);
+      ASSERT_EQ(image.Width(), int(canvas.GetWw())) << c.fWhat;
+      for (int iy = 1; iy <= ny; ++iy)
+         for (int ix = 1; ix <= nx; ++ix) {
+            const int px = canvas.XtoAbsPixel(ix - 0.5), py = canvas.YtoAbsPixel(iy - 0.5);
+            const bool blank = image.Rgb(px, py) == 0xffffff;
+            EXPECT_EQ(blank, iy == 2) << c.fWhat << ": bin " << ix << ", " << iy;
+         }
+   }
    TH1::AddDirectory(kTRUE);
 }

@@ -6,6 +6,7 @@
 // to the test's data folder. Skips when node, chromium or the driver's
 // packages are missing.
 #include "AppTestKit.h"
+#include "TiedChild.h"
 
 #include <httplib.h>
 
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -41,21 +41,15 @@ std::string ReadFile(const std::string &path)
    return s.str();
 }
 
-/// A child process with its output in a file, stopped when it goes out of scope.
+/// A child process with its output in files, tied to the test: killed when
+/// it goes out of scope or the test ends.
 class Child {
 public:
-   Child(const std::vector<std::string> &args, const std::string &outPath) : fOutPath(outPath)
+   Child(const std::vector<std::string> &args, const std::string &stem) : fStem(stem)
    {
-      std::vector<const char *> argv;
-      for (const std::string &a : args) argv.push_back(a.c_str());
-      argv.push_back(nullptr);
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-      posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      posix_spawn_file_actions_adddup2(&actions, 1, 2);
-      if (posix_spawnp(&fPid, argv[0], &actions, nullptr, const_cast<char **>(argv.data()), environ) != 0) fPid = 0;
-      posix_spawn_file_actions_destroy(&actions);
+      std::vector<std::string> env;
+      for (char **e = environ; *e; ++e) env.push_back(*e);
+      fPid = TiedChild::Spawn(args, env, stem + ".out", stem + ".err");
    }
    ~Child()
    {
@@ -73,23 +67,23 @@ public:
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
    }
    void Signal(int sig) { kill(fPid, sig); }
-   std::string Output() const { return ReadFile(fOutPath); }
+   std::string Output() const { return ReadFile(fStem + ".out") + ReadFile(fStem + ".err"); }
    bool Started() const { return fPid > 0; }
 
 private:
    pid_t fPid = 0;
-   std::string fOutPath;
+   std::string fStem;
 };
 
-/// Whether a program is found on PATH.
-bool OnPath(const std::string &name)
+/// The full path of a program found on PATH; empty when there is none.
+std::string FindProgram(const std::string &name)
 {
    const char *path = std::getenv("PATH");
    std::istringstream dirs(path ? path : "");
    std::string dir;
    while (std::getline(dirs, dir, ':'))
-      if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
-   return false;
+      if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+   return std::string();
 }
 
 /// The centroid of each picked pixel as the batch run prints it: "pixel (IX, IY): centroid X µrad".
@@ -120,7 +114,7 @@ protected:
       std::vector<std::string> args = apptest::ScanArgs("serve");
       args.insert(args.begin(), TOVALIN_EXE);
       for (const char *a : {"--port", "0", "--stop-after", "240"}) args.push_back(a);
-      fServer.reset(new Child(args, fFolder + "/serve.out"));
+      fServer.reset(new Child(args, fFolder + "/serve"));
       ASSERT_TRUE(fServer->Started());
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       while (!ParseAddress(fServer->Output(), fPort, fToken) && std::chrono::steady_clock::now() < deadline)
@@ -205,7 +199,8 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
 {
    const std::string driverDir = TOVALIN_WEB_DRIVER_DIR;
    const char *chromium = std::getenv("TOVALIN_CHROMIUM") ? std::getenv("TOVALIN_CHROMIUM") : "/usr/bin/chromium";
-   if (!OnPath("node")) GTEST_SKIP() << "node is not installed: the page is not driven";
+   const std::string node = FindProgram("node");
+   if (node.empty()) GTEST_SKIP() << "node is not installed: the page is not driven";
    if (access(chromium, X_OK) != 0) GTEST_SKIP() << "chromium is not installed (" << chromium << "): the page is not driven";
    if (!std::filesystem::is_directory(driverDir + "/node_modules/puppeteer-core"))
       GTEST_SKIP() << "puppeteer-core was not installed at build time: the page is not driven";
@@ -225,10 +220,10 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
    const std::map<std::pair<int, int>, double> expected = BatchCentroids(picked.fOut);
    ASSERT_EQ(expected.size(), 2u) << picked.fOut;
 
-   std::vector<std::string> drive = {"node", driverDir + "/drive_page.mjs",
+   std::vector<std::string> drive = {node, driverDir + "/drive_page.mjs",
                                      "http://127.0.0.1:" + std::to_string(fPort) + "/?token=" + fToken, fFolder};
    drive.insert(drive.end(), pixels.begin(), pixels.end());
-   Child driver(drive, fFolder + "/drive.out");
+   Child driver(drive, fFolder + "/drive");
    ASSERT_EQ(driver.Wait(), 0) << driver.Output();
    const std::string seen = "\n" + driver.Output();
    for (const char *line : {"mapDrawn true", "mapName hmu", "switchedTo hsigma", "tableRows 9", "wrongToken 403",

@@ -3,6 +3,7 @@
 // two known pixels, a click that ends picking, the keys that restart it and
 // save the curve, and the windows closed.
 #include "AppTestKit.h"
+#include "TiedChild.h"
 #include "XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -40,22 +40,7 @@ std::string Which(const char *name)
 /// Starts a program with the given environment; stdout to outPath (or /dev/null).
 pid_t Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env, const std::string &outPath)
 {
-   std::vector<const char *> argv, envp;
-   for (const std::string &a : args) argv.push_back(a.c_str());
-   argv.push_back(nullptr);
-   for (const std::string &e : env) envp.push_back(e.c_str());
-   envp.push_back(nullptr);
-   posix_spawn_file_actions_t actions;
-   posix_spawn_file_actions_init(&actions);
-   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-   const char *out = outPath.empty() ? "/dev/null" : outPath.c_str();
-   posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-   pid_t pid = 0;
-   const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char **>(argv.data()),
-                              const_cast<char **>(envp.data()));
-   posix_spawn_file_actions_destroy(&actions);
-   return rc == 0 ? pid : 0;
+   return TiedChild::Spawn(args, env, outPath.empty() ? "/dev/null" : outPath, "/dev/null");
 }
 
 /// The exit status of a child within the time limit, or -1 (it is then killed).

@@ -3,6 +3,7 @@
 // inspector's normalization, display and picking through its public API,
 // checked against what the physics of this crystal says.
 #include "Importer.h"
+#include "PickedCentroids.h"
 #include "mendrak.h"
 #include "tovalin.h"
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <queue>
 
 namespace {
@@ -92,15 +94,7 @@ Double_t Median(std::vector<Double_t> v)
    return v[v.size() / 2];
 }
 
-/// The one-dimensional histogram drawn on a canvas.
-TH1D *ShownCurve(const char *canvas)
-{
-   TCanvas *c = (TCanvas *)gROOT->GetListOfCanvases()->FindObject(canvas);
-   if (!c) return nullptr;
-   for (TObject *o : *c->GetListOfPrimitives())
-      if (o->InheritsFrom("TH1") && !o->InheritsFrom("TH2")) return (TH1D *)o;
-   return nullptr;
-}
+using TovalinE2e::ShownCurve;
 
 TEST(Sa1EndToEnd, ImportFitNormalizeDrawPick)
 {
@@ -138,6 +132,8 @@ TEST(Sa1EndToEnd, ImportFitNormalizeDrawPick)
    }
    for (TH2D *m : maps) m->SetDirectory(gROOT);
    TH2D *hamp = maps[TovalinMaps::kAmp], *hmu = maps[TovalinMaps::kMu], *hsigma = maps[TovalinMaps::kSigma];
+   std::unique_ptr<TH2D> rawMu((TH2D *)hmu->Clone("hmu_raw"));
+   rawMu->SetDirectory(nullptr);
 
    tovalin t("SA1", 1, o.fOutput.c_str(), o.fLog.c_str());
    gROOT->cd(); // the curve file became current; the maps live in memory
@@ -212,7 +208,9 @@ TEST(Sa1EndToEnd, ImportFitNormalizeDrawPick)
    EXPECT_EQ(std::string(picked->GetTitle()).find("pixel (" + std::to_string(ix) + ", " + std::to_string(iy) + ")"),
              0u)
       << picked->GetTitle();
-   EXPECT_NEAR(picked->GetXaxis()->GetXmax(), kFrames * kMicroradPerStep, 1e-2);
+   // Bin k + 1 centred on step k: the axis runs from -1/2 to 100 + 1/2 steps.
+   EXPECT_NEAR(picked->GetXaxis()->GetXmin(), -0.5 * kMicroradPerStep, 1e-2);
+   EXPECT_NEAR(picked->GetXaxis()->GetXmax(), (kFrames - 0.5) * kMicroradPerStep, 1e-2);
    TF1 *shape = picked->GetFunction("rcshape");
    ASSERT_NE(shape, nullptr);
    const Double_t pickedMax = picked->GetMaximum();
@@ -222,6 +220,14 @@ TEST(Sa1EndToEnd, ImportFitNormalizeDrawPick)
    c1->SaveAs(DataPath("sa1_picked_curve.png").c_str());
    c2->HandleInput(kButton1Down, c2->XtoAbsPixel(hmu->GetXaxis()->GetBinCenter(ix)),
                    c2->YtoAbsPixel(hmu->GetYaxis()->GetBinCenter(iy)));
+
+   // Every crystal pixel: the map's centroid is the one the picker fits.
+   EXPECT_EQ(t.PickOn(hmu), 0);
+   const size_t checked = TovalinE2e::CheckPickedCentroids(hmu, *rawMu, *maps[TovalinMaps::kBase], t.GetMicroradPerStep());
+   EXPECT_EQ(checked, kept.size());
+   TH1D *last = ShownCurve("c1");
+   ASSERT_NE(last, nullptr);
+   EXPECT_NEAR(last->GetXaxis()->GetBinCenter(1), 0, 1e-9) << "x = 0 is the first frame's angle";
 
    std::printf("SA1: %.5f urad/step; crystal %zu pixels in x %d..%d, y %d..%d (%.0f%% of its box, largest piece "
                "%zu); %zu kept after the cut; rcurve peak at bin %d of %d; median width %.2f urad (%.2f steps); "

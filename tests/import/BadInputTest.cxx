@@ -4,6 +4,8 @@
 
 #include "ImportFixtures.h"
 
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 using namespace TovalinImport;
@@ -143,6 +145,19 @@ TEST(Import, BadInputFailsCleanly)
           o.fLog = d + "/b.hdf";
        },
        "b.hdf: the output would replace the input DIR/b.hdf"},
+      {"image stack declared huge but never written",
+       [](const std::string &d, ImportOptions &o) {
+          WriteUnwrittenHdf5(d + "/u.h5", 3000, 4096, 4096);
+          o.fInputs = {d + "/u.h5"};
+       },
+       "u.h5: dataset \"/entry/instrument/detector/data\" declares 3000 frames of 4096 x 4096 pixels but holds no data"},
+      {"scan larger than the memory there is",
+       [](const std::string &d, ImportOptions &o) {
+          WriteHdf5(d + "/a.h5", 0, 3, 4, 4, {0, 1, 2});
+          o.fInputs = {d + "/a.h5"};
+          o.fMemoryBudget = 600; // room for the first frame of 4 x 4 counts only
+       },
+       "a.h5: the scan needs more memory than this machine has free (0 MB after 2 frames of 4 x 4 pixels)"},
       {"image dataset holding text",
        [](const std::string &d, ImportOptions &o) {
           WriteHdf5(d + "/b.h5", 0, 1, 1, 4, {}, "1", false, "/x", "/entry/sample/rotation_angle");
@@ -201,6 +216,36 @@ TEST(ImportTool, CommandLine)
    EXPECT_EQ(err, "tovalin-import: --log is required (see --help)\n");
    EXPECT_EQ(RunTool(dir, dir + "/a.hdf -o x.root --log l --scan 4 --bin 0", out, err), 2);
    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+/// Ids of the live processes whose command line mentions text.
+std::vector<long> ProcessesMentioning(const std::string &text)
+{
+   std::vector<long> ids;
+   for (const auto &e : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream in(e.path() / "cmdline", std::ios::binary);
+      std::string cmd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (cmd.find(text) != std::string::npos) ids.push_back(std::atol(e.path().filename().c_str()));
+   }
+   return ids;
+}
+
+/// libhdf4 never returns on this file: the reader's deadline ends the import, and no process is left.
+TEST(ImportTool, ReaderThatNeverReturns)
+{
+   std::string dir = Folder("hang"), out, err;
+   std::filesystem::copy_file(std::string(TOVALIN_IMPORT_LIBRARY_CRASHES) + "/hdf4/libhdf4-sdstart-endless-loop",
+                              dir + "/hang.hdf", std::filesystem::copy_options::overwrite_existing);
+   WriteText(dir + "/l.log", "#S 4 previous line\n");
+   EXPECT_EQ(RunTool(dir, dir + "/hang.hdf -o " + dir + "/c.root --log " + dir + "/l.log --scan 4 --reader-timeout 1",
+                     out, err),
+             1);
+   EXPECT_EQ(err, "tovalin-import: " + dir +
+                     "/hang.hdf: the HDF4 library did not finish reading the file within 1 s (--reader-timeout); "
+                     "the file is corrupted\n");
+   EXPECT_EQ(ReadText(dir + "/l.log"), "#S 4 previous line\n");
+   EXPECT_FALSE(std::filesystem::exists(dir + "/c.root"));
+   EXPECT_EQ(ProcessesMentioning(dir + "/hang.hdf"), std::vector<long>());
 }
 
 } // namespace

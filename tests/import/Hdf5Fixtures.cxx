@@ -65,4 +65,24 @@ void WriteHdf5(const std::string &path, int first, int n, int rows, int cols, co
    H5Fclose(file);
 }
 
+/// Declares the stack and writes only the angles.
+void WriteUnwrittenHdf5(const std::string &path, int frames, int rows, int cols)
+{
+   std::vector<double> angles(frames);
+   for (int k = 0; k < frames; ++k) angles[k] = 0.001 * k;
+   WriteHdf5(path, 0, 1, 1, 1, angles, "", true, "", "/entry/sample/rotation_angle");
+   hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+   ASSERT_GE(file, 0) << path;
+   const std::string image = "/entry/instrument/detector/data";
+   MakeGroups(file, image);
+   hsize_t dims[3] = {(hsize_t)frames, (hsize_t)rows, (hsize_t)cols}, chunk[3] = {1, (hsize_t)rows, (hsize_t)cols};
+   hid_t space = H5Screate_simple(3, dims, nullptr);
+   hid_t plist = H5Pcreate(H5P_DATASET_CREATE);
+   H5Pset_chunk(plist, 3, chunk);
+   H5Dclose(H5Dcreate2(file, image.c_str(), H5T_STD_U16LE, space, H5P_DEFAULT, plist, H5P_DEFAULT));
+   H5Pclose(plist);
+   H5Sclose(space);
+   H5Fclose(file);
+}
+
 } // namespace ImportFixtures

@@ -65,6 +65,10 @@ void WriteHdf5(const std::string &path, int first, int n, int rows, int cols, co
                const std::string &image = "/entry/instrument/detector/data",
                const std::string &angle = "/entry/sample/rotation_angle");
 
+/// A NeXus/HDF5 file whose image stack of frames × rows × cols is declared
+/// (in chunks of one frame) but never written, with an angle per frame.
+void WriteUnwrittenHdf5(const std::string &path, int frames, int rows, int cols);
+
 /// A TIFF file of n pages (frames first..first+n−1), uint16, in strips or 16 × 16 tiles.
 void WriteTiff(const std::string &path, int first, int n, int rows, int cols, bool tiled = false);
 

@@ -23,7 +23,7 @@ struct Curves {
    std::vector<std::vector<double>> fEntries;
    std::vector<std::string> fTitles;
    int fBins = 0;
-   double fXmax = 0;
+   double fXmin = 0, fXmax = 0;
 };
 
 Curves ReadCurves(const std::string &path)
@@ -43,6 +43,7 @@ Curves ReadCurves(const std::string &path)
          c.fEntries.push_back(v);
          c.fTitles.push_back(h->GetTitle());
          c.fBins = h->GetNbinsX();
+         c.fXmin = h->GetXaxis()->GetXmin();
          c.fXmax = h->GetXaxis()->GetXmax();
       }
    delete f;
@@ -82,7 +83,9 @@ TEST(Import, Hdf4FilesGiveCurvesInWalkOrderSortedByAngle)
    Curves c = ReadCurves(o.fOutput);
    ASSERT_EQ(c.fEntries.size(), 6u); // 2 columns × 3 rows
    EXPECT_EQ(c.fBins, 3);
-   EXPECT_DOUBLE_EQ(c.fXmax, 3);
+   // Bin k + 1 centred on step k: the first frame's angle is x = 0.
+   EXPECT_DOUBLE_EQ(c.fXmin, -0.5);
+   EXPECT_DOUBLE_EQ(c.fXmax, 2.5);
    for (int iy = 1; iy <= 3; ++iy)
       for (int ix = 1; ix <= 2; ++ix) {
          size_t e = (iy - 1) * 2 + (ix - 1);

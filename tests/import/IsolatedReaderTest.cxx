@@ -1,18 +1,34 @@
 // A reader run in a child process: frames and errors come back unchanged,
 // and a reader that dies gives one error line instead of taking the import down.
+#include "Hdf4Reader.h"
+#include "Hdf5Reader.h"
 #include "IsolatedReader.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace TovalinImport;
 
 namespace {
 
-enum EEnd { kSucceed, kFail, kCrash, kExit };
+enum EEnd { kSucceed, kFail, kCrash, kExit, kHang };
+
+/// True while a process of that id exists and is not a zombie.
+bool Alive(pid_t pid)
+{
+   std::ifstream in("/proc/" + std::to_string((long)pid) + "/stat");
+   std::string line;
+   if (!std::getline(in, line)) return false;
+   size_t paren = line.rfind(')');
+   return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
+}
 
 /// Gives two frames, then ends the way the case asks.
 class ScriptedReader : public FrameReader {
@@ -38,6 +54,14 @@ public:
          std::raise(SIGSEGV);
       }
       if (fEnd == kExit) _exit(7);
+      if (fEnd == kHang) { // a helper of its own that sleeps, then an endless loop
+         pid_t helper = fork();
+         if (helper == 0)
+            for (;;) pause();
+         std::ofstream(file + ".helper") << helper;
+         for (volatile unsigned long n = 0;; n = n + 1) {
+         }
+      }
       if (fEnd == kFail) err = file + ": no dataset \"data\"";
       return fEnd == kSucceed;
    }
@@ -85,6 +109,62 @@ TEST(IsolatedReader, SinkStopsTheChild)
       err));
    EXPECT_EQ(err, "enough");
    EXPECT_EQ(seen, 1);
+}
+
+TEST(IsolatedReader, LateChildIsKilledWithItsGroup)
+{
+   const std::string file = std::string(std::getenv("TOVALIN_TEST_DATA") ? std::getenv("TOVALIN_TEST_DATA") : "/tmp") +
+                            "/hang-" + std::to_string((long)getpid()) + ".x";
+   std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+   IsolatedReader reader(std::make_unique<ScriptedReader>(kHang), 0.5);
+   std::vector<Frame> frames;
+   std::string err;
+   auto start = std::chrono::steady_clock::now();
+   EXPECT_FALSE(ReadAll(reader, file, frames, err));
+   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+   EXPECT_EQ(err, file + ": the TEST library did not finish reading the file within 0.5 s (--reader-timeout); "
+                         "the file is corrupted");
+   EXPECT_EQ(frames.size(), 2u);
+   long helper = 0;
+   std::ifstream(file + ".helper") >> helper;
+   ASSERT_GT(helper, 0);
+   for (int i = 0; i < 200 && Alive(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+   EXPECT_FALSE(Alive(helper)) << "the reader's own child outlived it";
+   std::remove((file + ".helper").c_str());
+}
+
+TEST(IsolatedReader, DeadlineScalesWithTheFileSize)
+{
+   struct Case {
+      Long64_t fSize;
+      Double_t fSeconds;
+   } cases[] = {{0, 10}, {3000, 10.003}, {100000000, 110}, {-1, 10}};
+   for (const Case &c : cases) EXPECT_DOUBLE_EQ(ReaderDeadline(c.fSize), c.fSeconds) << c.fSize;
+}
+
+/// The inputs on which libhdf4 or libhdf5 itself crashes or never returns: each costs one line, in time.
+TEST(IsolatedReader, LibraryCrashInputsCostOneLine)
+{
+   const std::filesystem::path dir = TOVALIN_IMPORT_LIBRARY_CRASHES;
+   int seen = 0;
+   for (const char *format : {"hdf4", "hdf5"})
+      for (const auto &entry : std::filesystem::directory_iterator(dir / format)) {
+         const std::string file = entry.path().string();
+         std::unique_ptr<FrameReader> inner;
+         if (std::string(format) == "hdf4")
+            inner = std::make_unique<Hdf4Reader>();
+         else
+            inner = std::make_unique<Hdf5Reader>();
+         IsolatedReader reader(std::move(inner), 3);
+         std::vector<Frame> frames;
+         std::string err;
+         EXPECT_FALSE(ReadAll(reader, file, frames, err)) << file;
+         // A bad free does not crash every heap the same way: the line may be the reader's own.
+         EXPECT_EQ(err.rfind(file + ": ", 0), 0u) << err;
+         EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+         ++seen;
+      }
+   EXPECT_GE(seen, 3);
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST(FitMaps, MomentsMaximumAndPeakPosition)
    // Curve of pixel (1, 1): baseline 10 and a triangle at steps 3..5; pixel (2, 1): all zero.
    TH1::AddDirectory(kFALSE);
    TTree tree("rctree", "curves");
-   TH1D *h = new TH1D("rchist", "", 10, 0, 10);
+   TH1D *h = new TH1D("rchist", "", 10, -0.5, 9.5);
    tree.Branch("rchist", &h);
    const Double_t first[10] = {10, 10, 10, 30, 50, 30, 10, 10, 10, 10};
    for (Int_t k = 0; k < 10; ++k) h->SetBinContent(k + 1, first[k]);
@@ -133,7 +133,7 @@ TEST(FitMaps, DegenerateCurvesGiveFiniteValues)
    };
    TH1::AddDirectory(kFALSE);
    TTree tree("rctree", "curves");
-   TH1D *h = new TH1D("rchist", "", 6, 0, 6);
+   TH1D *h = new TH1D("rchist", "", 6, -0.5, 5.5);
    tree.Branch("rchist", &h);
    for (const std::vector<Double_t> &c : curves) {
       for (Int_t k = 0; k < 6; ++k) h->SetBinContent(k + 1, c[k]);
@@ -159,7 +159,7 @@ TEST(FitMaps, BinErrorsAsTheHistogramGivesThem)
    // errors √content for plain counts and the set errors for the second.
    TH1::AddDirectory(kFALSE);
    TTree tree("rctree", "curves");
-   TH1D *h = new TH1D("rchist", "", 6, 0, 6);
+   TH1D *h = new TH1D("rchist", "", 6, -0.5, 5.5);
    tree.Branch("rchist", &h);
    for (Int_t k = 0; k < 6; ++k) h->SetBinContent(k + 1, k % 2 ? 20 : 10);
    tree.Fill();
@@ -180,11 +180,11 @@ TEST(FitMaps, BadInputIsReportedAndTheMapsStayUntouched)
 {
    TH1::AddDirectory(kFALSE);
    TTree tree("rctree", "curves");
-   TH1D *h = new TH1D("rchist", "", 5, 0, 5);
+   TH1D *h = new TH1D("rchist", "", 5, -0.5, 4.5);
    tree.Branch("rchist", &h);
    for (Int_t e = 0; e < 6; ++e) tree.Fill();
    TTree other("other", "no rchist");
-   TH1D *g = new TH1D("g", "", 5, 0, 5);
+   TH1D *g = new TH1D("g", "", 5, -0.5, 4.5);
    other.Branch("curve", &g);
    for (Int_t e = 0; e < 6; ++e) other.Fill();
    std::vector<TH2D *> good = mendrak::NewMaps(3, 2), wrong = mendrak::NewMaps(3, 3);
@@ -278,7 +278,7 @@ TEST(TovalinFit, BadInputLeavesNoMapsFile)
       // A tree without pixel titles: its grid must be given.
       f = TFile::Open((dir + "/untitled.root").c_str(), "RECREATE");
       TTree *t = new TTree("rctree", "");
-      TH1D *c = new TH1D("rchist", "", 4, 0, 4);
+      TH1D *c = new TH1D("rchist", "", 4, -0.5, 3.5);
       c->SetDirectory(0);
       t->Branch("rchist", &c);
       for (Int_t e = 0; e < 6; ++e) t->Fill();
@@ -327,7 +327,7 @@ TEST(TovalinFit, BadInputLeavesNoMapsFile)
    f.fMaps = dir + "/out.root";
    EXPECT_TRUE(TovalinTools::FitCurveFile(f, err)) << err;
    for (const auto &entry : std::filesystem::directory_iterator(dir))
-      EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+      EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
 }
 
 TEST(TovalinFit, ProgressLine)

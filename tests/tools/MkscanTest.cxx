@@ -82,8 +82,8 @@ TEST(Mkscan, CurveFileHoldsOnePixelPerEntryRowByRow)
          ASSERT_GT(t->GetEntry((iy - 1) * o.fNx + (ix - 1)), 0);
          EXPECT_EQ(std::string(h->GetTitle()), "pixel (" + std::to_string(ix) + ", " + std::to_string(iy) + ")");
          EXPECT_EQ(h->GetNbinsX(), o.fSteps);
-         EXPECT_EQ(h->GetXaxis()->GetXmin(), 0);
-         EXPECT_EQ(h->GetXaxis()->GetXmax(), o.fSteps);
+         EXPECT_EQ(h->GetXaxis()->GetXmin(), -0.5) << "bin k + 1 centred on step k";
+         EXPECT_EQ(h->GetXaxis()->GetXmax(), o.fSteps - 0.5);
       }
    delete f;
    delete h;

@@ -170,6 +170,12 @@ bool Hdf5Reader::Read(const std::string &file, const FrameSink &sink, std::strin
       err = file + ": dataset \"" + fImage + "\" holds " + std::to_string(frames) + " frames";
       return false;
    }
+   // A dataset declared but never written would be read as fill values, frame after frame.
+   if (H5Dget_storage_size(ds) == 0) {
+      err = file + ": dataset \"" + fImage + "\" declares " + std::to_string(frames) + " frames of " +
+            std::to_string(cols) + " x " + std::to_string(rows) + " pixels but holds no data";
+      return false;
+   }
    std::vector<Double_t> angles;
    if (!fAngle.empty() && !ReadAngles(h5, file, fAngle, frames, angles, err)) return false;
    hsize_t count[3] = {1, rows, cols};

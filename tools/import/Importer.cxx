@@ -55,12 +55,15 @@ std::unique_ptr<FrameReader> MakeReader(EFormat format, const ImportOptions &o, 
    switch (format) {
    // libhdf4 and libhdf5 can crash on a corrupted file: they run in a child process.
    case kHdf4:
-      return std::make_unique<IsolatedReader>(std::make_unique<Hdf4Reader>(
-         pick(o.fImageDataset, "data"), withAngle ? pick(o.fAngleDataset, "rotation_motor") : ""));
+      return std::make_unique<IsolatedReader>(
+         std::make_unique<Hdf4Reader>(pick(o.fImageDataset, "data"),
+                                      withAngle ? pick(o.fAngleDataset, "rotation_motor") : ""),
+         o.fReaderTimeout);
    case kHdf5:
       return std::make_unique<IsolatedReader>(
          std::make_unique<Hdf5Reader>(pick(o.fImageDataset, Hdf5Reader::kDefaultImage),
-                                      withAngle ? pick(o.fAngleDataset, Hdf5Reader::kDefaultAngle) : ""));
+                                      withAngle ? pick(o.fAngleDataset, Hdf5Reader::kDefaultAngle) : ""),
+         o.fReaderTimeout);
    case kTiff: return std::make_unique<TiffReader>();
    default: return nullptr;
    }
@@ -97,6 +100,29 @@ bool AssignAngles(const ImportOptions &o, std::vector<Frame> &frames, std::strin
 
 } // namespace
 
+/// The "MemAvailable" line of /proc/meminfo.
+Long64_t AvailableMemory()
+{
+   std::ifstream in("/proc/meminfo");
+   std::string key;
+   Long64_t kB = 0;
+   while (in >> key >> kB) {
+      if (key == "MemAvailable:") return kB * 1024;
+      in.ignore(1 << 10, '\n');
+   }
+   return (Long64_t)1 << 50;
+}
+
+namespace {
+
+/// Bytes a scan of frames may hold: the frames and the curve file's copy of them each take as much.
+Long64_t FrameBudget(const ImportOptions &o)
+{
+   return (o.fMemoryBudget > 0 ? o.fMemoryBudget : AvailableMemory()) / 2;
+}
+
+} // namespace
+
 /// Each file through its reader; every frame the size of the first, then cut and binned at once.
 bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
 {
@@ -111,6 +137,8 @@ bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
    std::vector<Frame> frames;
    Int_t rows = 0, cols = 0;
    std::string first;
+   const Long64_t budget = FrameBudget(o);
+   Long64_t held = 0;
    for (const std::string &file : o.fInputs) {
       EFormat format = o.fFormat;
       if (format == kAuto && !DetectFormat(file, format, err)) return false;
@@ -131,6 +159,13 @@ bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
             return false;
          }
          if (!o.fGeometry.Apply(f, e)) return false;
+         held += (Long64_t)(f.fPixels.size() * sizeof(Double_t) + sizeof(Frame));
+         if (held > budget) {
+            e = f.fSource + ": the scan needs more memory than this machine has free (" +
+                std::to_string(held >> 20) + " MB after " + std::to_string(frames.size() + 1) + " frames of " +
+                std::to_string(f.fCols) + " x " + std::to_string(f.fRows) + " pixels)";
+            return false;
+         }
          frames.push_back(std::move(f));
          return true;
       };
@@ -190,23 +225,35 @@ bool CheckOutputs(const ImportOptions &o, std::string &err)
 
 } // namespace
 
-/// Reads, then writes the curve file beside its final name, the log, and renames the curve file.
+/// Reads, then writes the curve file and the log beside their final names;
+/// under the log's lock, the curve file is renamed into place first, then the log.
 bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
 {
    if (!CheckOutputs(o, err)) return false;
+   TovalinOutput::RemoveStaleTemporaries(o.fOutput);
+   if (!o.fLog.empty()) TovalinOutput::RemoveStaleTemporaries(o.fLog);
    Scan scan;
    if (!ReadScan(o, scan, err)) return false;
    const std::string line = ScanLine(o.fScan, MotorName(o), scan);
-   const std::string part = PartName(o.fOutput);
-   if (!WriteCurves(part, scan, err)) {
-      std::remove(part.c_str());
+   TovalinOutput::OutputFile curves(o.fOutput);
+   if (!curves.Create(err)) return false;
+   if (!WriteCurves(curves.Temporary(), scan, err)) {
       err = o.fOutput + ": cannot write the curve file";
       return false;
    }
-   if ((!o.fLog.empty() && !WriteScanLog(o.fLog, o.fScan, line, err)) || !Commit(part, o.fOutput, err)) {
-      std::remove(part.c_str());
-      return false;
+   std::unique_ptr<TovalinOutput::ReplaceLock> lock;
+   TovalinOutput::OutputFile log(o.fLog);
+   bool logChanged = false;
+   if (!o.fLog.empty()) {
+      lock = std::make_unique<TovalinOutput::ReplaceLock>(o.fLog);
+      if (!lock->Held()) {
+         err = o.fLog + ": cannot lock the scan log's folder";
+         return false;
+      }
+      if (!PrepareScanLog(o.fLog, o.fScan, line, log, logChanged, err)) return false;
    }
+   // A log line never names a curve file that is not there.
+   if (!curves.Commit(err) || (logChanged && !log.Commit(err))) return false;
    if (summary) {
       summary->fFrames = scan.Steps();
       summary->fNx = scan.fNx;

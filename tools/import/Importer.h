@@ -29,6 +29,8 @@ struct ImportOptions {
    Geometry fGeometry;
    Double_t fTolerance = kStepTolerance;
    std::string fMotor;                 // motor name in the log line (empty: from the angle source)
+   Double_t fReaderTimeout = 0;        // seconds per HDF file's reader (0: scaled with the file's size)
+   Long64_t fMemoryBudget = 0;         // bytes the scan may take in memory (0: what the machine has free)
 };
 
 /// What an import found, for the summary line.
@@ -51,6 +53,9 @@ bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err);
 /// ReadScan, then the curve file and the scan-log line, both written under
 /// temporary names and renamed only when both are complete.
 bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary = nullptr);
+
+/// Bytes of memory the machine has free for new work (MemAvailable), or a large number when unknown.
+Long64_t AvailableMemory();
 
 /// Angle step in microradians from a step in degrees, as the inspector computes it.
 Double_t MicroradPerStep(Double_t stepDeg);

@@ -10,16 +10,25 @@
 
 namespace TovalinImport {
 
+/// Seconds a child may take over a file of size bytes: a base plus one second per megabyte.
+Double_t ReaderDeadline(Long64_t size);
+
 class IsolatedReader : public FrameReader {
 public:
-   explicit IsolatedReader(std::unique_ptr<FrameReader> inner) : fInner(std::move(inner)) {}
+   /// timeout: seconds the child may take over one file; 0 scales with the file's size (ReaderDeadline).
+   explicit IsolatedReader(std::unique_ptr<FrameReader> inner, Double_t timeout = 0)
+      : fInner(std::move(inner)), fTimeout(timeout)
+   {
+   }
    /// The inner reader's frames and errors; a child that dies gives "FILE:
-   /// the FORMAT library failed on the file (signal ...)".
+   /// the FORMAT library failed on the file (signal ...)", one that overruns
+   /// its deadline is killed with its process group.
    bool Read(const std::string &file, const FrameSink &sink, std::string &err) override;
    const char *Format() const override { return fInner->Format(); }
 
 private:
    std::unique_ptr<FrameReader> fInner;
+   Double_t fTimeout;
 };
 
 } // namespace TovalinImport

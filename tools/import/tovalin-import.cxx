@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <new>
 
 /// Parses the command line into the import's options and runs it.
 int main(int argc, char **argv)
@@ -51,6 +52,9 @@ int main(int argc, char **argv)
    app.add_option("--step-tolerance", o.fTolerance, "allowed deviation of a step, as a fraction of the mean step")
       ->check(CLI::Range(0.0, 0.5))->capture_default_str();
    app.add_option("--motor", o.fMotor, "motor name in the log line (default: the angle's source)");
+   app.add_option("--reader-timeout", o.fReaderTimeout,
+                  "seconds an HDF file's reader may take (default: 10 plus 1 per megabyte of the file)")
+      ->check(CLI::Range(0.001, 1e6));
    app.add_flag("-q,--quiet", quiet, "no summary line");
    app.footer("Default orientation: image columns along x, image row 0 at y bin 1 (map pixel (ix, iy) is\n"
               "column ix-1, row iy-1 of the image). Frames are sorted by angle; a non-uniform step is an error.");
@@ -77,7 +81,13 @@ int main(int argc, char **argv)
    }
    std::string err;
    ImportSummary s;
-   if (!Import(o, err, &s)) {
+   bool ok = false;
+   try {
+      ok = Import(o, err, &s);
+   } catch (const std::bad_alloc &) {
+      err = "not enough memory for this import";
+   }
+   if (!ok) {
       std::fprintf(stderr, "tovalin-import: %s\n", err.c_str());
       return 1;
    }

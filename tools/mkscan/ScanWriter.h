@@ -368,7 +368,8 @@ inline bool WriteCurves(const Options &o, const Crystal &crystal, std::string &e
    }
    Bool_t addStatus = TH1::AddDirectoryStatus();
    TH1::AddDirectory(kFALSE);
-   TH1D *curve = new TH1D("rchist", "", o.fSteps, 0, o.fSteps);
+   // Bin k + 1 is centred on step k: x = 0 is the first frame's angle.
+   TH1D *curve = new TH1D("rchist", "", o.fSteps, -0.5, o.fSteps - 0.5);
    TH1::AddDirectory(addStatus);
    curve->GetXaxis()->SetTitle("scan step");
    curve->GetYaxis()->SetTitle("counts");

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -52,15 +52,16 @@ pid_t Spawn(const std::string &xvfb, int readyFd)
 {
    std::vector<const char *> args = {xvfb.c_str(), "-displayfd", "3", "-screen", "0", "1600x1000x24",
                                      "-nolisten", "tcp", nullptr};
-   posix_spawn_file_actions_t actions;
-   posix_spawn_file_actions_init(&actions);
-   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-   posix_spawn_file_actions_adddup2(&actions, readyFd, 3);
-   pid_t pid = 0;
-   int rc = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr, const_cast<char **>(args.data()), environ);
-   posix_spawn_file_actions_destroy(&actions);
-   return rc == 0 ? pid : 0;
+   const pid_t parent = getpid();
+   const pid_t pid = fork();
+   if (pid != 0) return pid < 0 ? 0 : pid;
+   // The server goes with the test process, however that ends; only async-signal-safe calls here.
+   prctl(PR_SET_PDEATHSIG, SIGKILL);
+   if (getppid() != parent) _exit(127);
+   int null = open("/dev/null", O_WRONLY);
+   if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0 || dup2(readyFd, 3) < 0) _exit(127);
+   execv(xvfb.c_str(), const_cast<char **>(args.data()));
+   _exit(127);
 }
 
 /// The display number the server reports when ready, or -1 (it died or took too long).

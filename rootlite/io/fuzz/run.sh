@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the reader fuzzer with clang (libFuzzer, AddressSanitizer, UBSan)
-# from the core, hist and io sources, makes the seed corpus, and runs it.
+# from the core, hist, io and tree sources, makes the seed corpus, and runs it.
 # usage: run.sh [seconds] [build folder]     (exit 77: no clang fuzzer here)
 set -euo pipefail
 seconds=${1:-60}
@@ -18,11 +18,11 @@ if ! command -v "$cxx" > /dev/null ||
 fi
 
 flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined
-       -I"$lite/core/inc" -I"$lite/hist/inc" -I"$lite/io/inc")
-sources=("$lite"/core/src/*.cxx "$lite"/hist/src/*.cxx "$lite"/io/src/*.cxx)
+       -I"$lite/core/inc" -I"$lite/hist/inc" -I"$lite/io/inc" -I"$lite/tree/inc" -I"$lite/io/src")
+sources=("$lite"/core/src/*.cxx "$lite"/hist/src/*.cxx "$lite"/io/src/*.cxx "$lite"/tree/src/*.cxx)
 
 # Rebuild everything when any source or header changed.
-stamp=$(cat "${sources[@]}" "$lite"/{core,hist,io}/inc/*.h "$lite"/io/src/*.h "$here"/*.cxx "$0" | sha1sum | cut -c1-40)
+stamp=$(cat "${sources[@]}" "$lite"/{core,hist,io,tree}/inc/*.h "$lite"/io/src/*.h "$here"/*.cxx "$0" | sha1sum | cut -c1-40)
 if [[ ! -x "$out/fuzz_reader" || "$(cat "$out/stamp" 2> /dev/null)" != "$stamp" ]]; then
   rm -f "$out"/obj/*.o
   jobs=0

@@ -13,7 +13,7 @@
 #include "TList.h"
 #include "TROOT.h"
 #include "TSeqCollection.h"
-#include "TTree.h"
+#include "RlTreeRecord.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -313,7 +313,8 @@ Int_t TFile::Recover()
    uint64_t indexed = 0;
    for (Int_t i = 0; i < fKeys->GetEntries(); ++i) {
       TKey *k = static_cast<TKey *>(fKeys->At(i));
-      if (std::strcmp(k->GetClassName(), "TTree") == 0) indexed += TTree::PeekEntries(this, k);
+      if (std::strcmp(k->GetClassName(), "TTree") == 0 && GetTreeRecordCodec())
+         indexed += GetTreeRecordCodec()->fPeekEntries(this, k);
    }
    if (entries > indexed)
       Warning("Recover", "%llu tree entries in file %s were written after the last checkpoint and are lost",
@@ -463,7 +464,12 @@ TObject *TFile::ReadKeyObject(TKey *key)
    const uint64_t end = (uint64_t)key->GetSeekKey() + (uint64_t)key->fNbytes;
    TObject *obj = 0;
    if (p && std::strcmp(cls, "TTree") == 0) {
-      obj = TTree::DecodeRecord(this, p, (uint64_t)key->fNbytes);
+      const TreeRecordCodec *trees = GetTreeRecordCodec();
+      if (!trees) {
+         key->Error("ReadObj", "Unknown class %s", cls);
+         return 0;
+      }
+      obj = trees->fDecode(this, p, (uint64_t)key->fNbytes);
    } else if (p) {
       HistView v;
       TH1 *h = ParseHist(p, (uint64_t)key->fNbytes, v) ? NewHist(cls) : 0;
@@ -531,8 +537,8 @@ Int_t TFile::WriteTObject(const TObject *obj, const char *name, Option_t *, Int_
       return 0;
    }
    WBuffer b;
-   if (const TTree *t = dynamic_cast<const TTree *>(obj)) {
-      if (!const_cast<TTree *>(t)->EncodeRecord(this, b)) return 0;
+   if (obj->InheritsFrom("TTree") && GetTreeRecordCodec()) {
+      if (!GetTreeRecordCodec()->fEncode(obj, this, b)) return 0;
    } else if (const char *why = WhyNotStorable(dynamic_cast<const TH1 *>(obj))) {
       Error("WriteTObject", "object %s of class %s cannot be stored: %s", keyname, obj->ClassName(), why);
       return 0;
@@ -553,7 +559,7 @@ Int_t TFile::Write(const char *, Int_t, Int_t)
    Int_t n = 0;
    for (Int_t i = 0; i < fList->GetEntries(); ++i) {
       TObject *obj = fList->At(i);
-      if (dynamic_cast<TTree *>(obj) || HistClassDim(obj->ClassName()))
+      if ((obj->InheritsFrom("TTree") && GetTreeRecordCodec()) || HistClassDim(obj->ClassName()))
          n += WriteTObject(obj);
       else
          Warning("Write", "object %s of class %s cannot be stored; skipped", obj->GetName(), obj->ClassName());

@@ -6,6 +6,7 @@
 #include "RlFileStore.h"
 #include "RlFormat.h"
 #include "RlHistCodec.h"
+#include "RlTreeRecord.h"
 #include "TDirectory.h"
 #include "TError.h"
 #include "TFile.h"
@@ -639,3 +640,21 @@ TTree *TTree::DecodeRecord(TFile *file, const unsigned char *p, unsigned long lo
    file->Append(t.get());
    return t.release();
 }
+
+/// Hands the file layer the functions that read, write and count tree records.
+Bool_t TTree::RegisterRecordCodec()
+{
+   TreeRecordCodec codec;
+   codec.fDecode = [](TFile *file, const unsigned char *p, unsigned long long n) -> TObject * {
+      return DecodeRecord(file, p, n);
+   };
+   codec.fEncode = [](const TObject *tree, TFile *file, WBuffer &b) -> bool {
+      TTree *t = const_cast<TTree *>(dynamic_cast<const TTree *>(tree));
+      return t && t->EncodeRecord(file, b);
+   };
+   codec.fPeekEntries = &PeekEntries;
+   SetTreeRecordCodec(codec);
+   return kTRUE;
+}
+
+const Bool_t TTree::fgRecordCodec = TTree::RegisterRecordCodec();

@@ -63,6 +63,8 @@ private:
    Bool_t EncodeRecord(TFile *file, rootlite::io::WBuffer &b);
    static TTree *DecodeRecord(TFile *file, const unsigned char *p, unsigned long long n);
    static unsigned long long PeekEntries(TFile *file, TKey *key);
+   static Bool_t RegisterRecordCodec();
+   static const Bool_t fgRecordCodec; // the file layer reads and writes trees through this library
 
 public:
    TTree();
