@@ -1,6 +1,7 @@
 // The batch pictures of "tovalin inspect".
 #include "Render.h"
 
+#include "OutputFile.h"
 #include "Session.h"
 #include "Statistics.h"
 #include "tovalin.h"
@@ -20,8 +21,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <sstream>
 
 namespace TovalinApp {
 
@@ -96,11 +99,13 @@ bool RenderSlices(Session &session, const Options &opt, std::ostream &out)
    for (int ix : opt.fSliceX) {
       session.RestoreTitle(opt.fMap);
       if (session.Inspector().SliceX(map, ix) != 0) return false;
+      DressSlice(session, opt.fMap, kColumnSlice, ix);
       if (!SaveCanvas(FindCanvas("c1"), opt, name + "_column_" + std::to_string(ix), out)) return false;
    }
    for (int iy : opt.fSliceY) {
       session.RestoreTitle(opt.fMap);
       if (session.Inspector().SliceY(map, iy) != 0) return false;
+      DressSlice(session, opt.fMap, kRowSlice, iy);
       if (!SaveCanvas(FindCanvas("c1"), opt, name + "_row_" + std::to_string(iy), out)) return false;
    }
    return true;
@@ -185,12 +190,17 @@ bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, st
    std::vector<std::string> paths = {PathOf(opt, stem, "png")};
    if (!opt.fFormat.empty()) paths.push_back(PathOf(opt, stem, opt.fFormat.c_str()));
    for (const std::string &path : paths) {
+      TovalinOutput::RemoveStaleTemporaries(path);
+      TovalinOutput::OutputFile file(path);
+      std::string ignored;
+      if (!file.Create(ignored)) return false;
       // The program names what it wrote itself; the framework's notice is not needed.
       const Int_t level = gErrorIgnoreLevel;
       gErrorIgnoreLevel = kWarning;
-      canvas->SaveAs(path.c_str());
+      canvas->SaveAs(file.Temporary().c_str());
       gErrorIgnoreLevel = level;
-      if (!std::ifstream(path).good()) return false;
+      std::error_code ec;
+      if (!(std::filesystem::file_size(file.Temporary(), ec) > 0) || ec || !file.Commit(ignored)) return false;
       out << "wrote " << path << "\n";
    }
    return true;
@@ -202,7 +212,7 @@ bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &o
    TH1 *curve = ShownCurve(c1);
    if (!curve) return false;
    const std::string path = PathOf(opt, stem, "txt");
-   std::ofstream text(path);
+   std::ostringstream text;
    text << "# " << curve->GetTitle() << "\n";
    if (TF1 *shape = curve->GetFunction("rcshape")) {
       text << "# fit " << shape->GetName() << ", chi2 / ndf = " << shape->GetChisquare() << " / " << shape->GetNDF()
@@ -216,7 +226,9 @@ bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &o
    text << "# theta (urad)  intensity\n" << std::setprecision(10);
    for (int i = 1; i <= curve->GetNbinsX(); ++i)
       text << curve->GetXaxis()->GetBinCenter(i) << " " << curve->GetBinContent(i) << "\n";
-   if (!text.flush()) return false;
+   std::string ignored;
+   TovalinOutput::RemoveStaleTemporaries(path);
+   if (!TovalinOutput::WriteFile(path, text.str(), ignored)) return false;
    if (!SaveCanvas(c1, opt, stem, out)) return false;
    out << "wrote " << path << "\n";
    return true;
@@ -228,6 +240,24 @@ void StartPicking(Session &session, const Options &opt)
    session.RestoreTitle(opt.fMap);
    session.Inspector().PickOn(map);
    ShowPicture(session, map);
+}
+
+void DressSlice(Session &session, TovalinMaps::EMap id, SliceKind kind, int index)
+{
+   TCanvas *c1 = FindCanvas("c1");
+   TH1 *slice = ShownCurve(c1);
+   if (!slice) return;
+   slice->GetXaxis()->SetTitle(kind == kColumnSlice ? "v (mm)" : "u (mm)");
+   const char *unit = TovalinMaps::kMaps[id].fQuantity == TovalinMaps::kAngle ? "#mu^{}rad" : "arb. units";
+   slice->GetYaxis()->SetTitle((std::string(session.OriginalTitle(id)) + " (" + unit + ")").c_str());
+   slice->GetYaxis()->SetTitleOffset(1.6f); // beyond the labels, as on the whole-crystal curve
+   double lo = 0, hi = 0;
+   if (SliceRange(*session.Map(id), *session.Map(TovalinMaps::kBase), kind == kColumnSlice, index, lo, hi)) {
+      slice->SetMinimum(lo);
+      slice->SetMaximum(hi);
+   }
+   c1->Modified();
+   c1->Update();
 }
 
 void ShowPicture(Session &session, TH2D *map, int ix0, int iy0)

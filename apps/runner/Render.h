@@ -59,6 +59,12 @@ void StartPicking(Session &session, const Options &opt);
 // program's colour rule (map is the full grid's bin (ix0, iy0) on).
 void ShowPicture(Session &session, TH2D *map, int ix0 = 1, int iy0 = 1);
 
+enum SliceKind { kColumnSlice, kRowSlice };
+
+// Gives the slice shown on "c1" (column or row index of map id, from 0) its
+// axis titles with units and a value range over the crystal's pixels only.
+void DressSlice(Session &session, TovalinMaps::EMap id, SliceKind kind, int index);
+
 // The batch run: map, whole-crystal curve, picked curves, slices, crop and
 // dispersion removal as pictures. Returns the exit status.
 int RenderBatch(Session &session, const Options &opt, std::ostream &out, std::ostream &err);

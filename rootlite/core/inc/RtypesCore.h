@@ -24,6 +24,9 @@ typedef short Font_t;
 typedef float Size_t;
 typedef double Axis_t;
 typedef double Stat_t;
+typedef short Version_t;
+typedef double Double32_t;
+typedef float Float16_t;
 
 const Bool_t kTRUE = true;
 const Bool_t kFALSE = false;

@@ -1,5 +1,7 @@
-// TClass: what the interpreter knows of a class registered through a
-// dictionary: its name, declaring header and data members.
+// TClass: what is known of a class: its name, declaring header and data
+// members (from a dictionary), and for the classes that can be stored in
+// files, their version, checksum, a factory and a streamer (registered by
+// the class's library with rootlite::RegisterClass).
 #ifndef ROOTLITE_TClass
 #define ROOTLITE_TClass
 
@@ -7,12 +9,30 @@
 
 class TList;
 class TDataMember;
+class TBuffer;
+
+namespace rootlite {
+// Makes a new object of a class; for classes inheriting TObject the pointer
+// is the object's TObject*.
+typedef void *(*NewFunc_t)();
+// Reads or writes the object (same pointer convention) with its class's Streamer.
+typedef void (*StreamerFunc_t)(void *obj, TBuffer &b);
+}
 
 class TClass : public TNamed {
    RL_CLASS(TClass, TNamed)
 private:
    TString fDeclFileName;
    TList *fData;
+   Version_t fClassVersion = 0;
+   UInt_t fCheckSum = 0;
+   Bool_t fIsTObject = kFALSE;
+   rootlite::NewFunc_t fNewFunc = 0;
+   rootlite::StreamerFunc_t fStreamerFunc = 0;
+   TString fBaseName; // direct TObject base, for InheritsFrom
+
+   friend TClass *RegisterClassImpl(const char *, const char *, Version_t, UInt_t, Bool_t, rootlite::NewFunc_t,
+                                    rootlite::StreamerFunc_t);
 
 public:
    TClass(const char *name, const char *declFileName);
@@ -23,7 +43,32 @@ public:
    TDataMember *GetDataMember(const char *datamember) const;
    Bool_t HasDefaultConstructor() const { return kFALSE; }
    void AddDataMember(const char *name, const char *type, Bool_t isStatic);
+
+   Version_t GetClassVersion() const { return fClassVersion; }
+   UInt_t GetCheckSum() const { return fCheckSum; }
+   Bool_t IsTObject() const { return fIsTObject; }
+   Bool_t HasStreamer() const { return fStreamerFunc != 0; }
+   void *New() const;
+   void Streamer(void *obj, TBuffer &b, const TClass *onfile_class = 0) const;
+   /// The registered direct base (rootlite: single inheritance of the stored classes).
+   const char *GetBaseName() const { return fBaseName; }
+   Bool_t InheritsFromClass(const char *name) const;
 };
+
+namespace rootlite {
+/// Registers (or completes) the class `name` with the base `base` (0 for none),
+/// its version and checksum as ROOT 6.22 has them, a factory and a streamer.
+TClass *RegisterClass(const char *name, const char *base, Version_t version, UInt_t checksum, Bool_t isTObject,
+                      NewFunc_t newFunc, StreamerFunc_t streamer);
+
+/// Registers a TObject class T with a default constructor and a Streamer.
+template <class T> TClass *RegisterTObjectClass(const char *name, const char *base, Version_t version, UInt_t checksum)
+{
+   return RegisterClass(
+      name, base, version, checksum, kTRUE, []() -> void * { return static_cast<TObject *>(new T); },
+      [](void *obj, TBuffer &b) { static_cast<TObject *>(obj)->Streamer(b); });
+}
+} // namespace rootlite
 
 class TDataMember : public TNamed {
    RL_CLASS(TDataMember, TNamed)

@@ -29,6 +29,7 @@ public:
    void Print(Option_t *option = "") const override;
    void ls(Option_t *option = "") const override;
    ULong_t Hash() const override;
+   void Streamer(TBuffer &b) override;
 };
 
 #endif

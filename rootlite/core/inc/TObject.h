@@ -6,6 +6,7 @@
 #include "Rtypes.h"
 #include <cstddef>
 
+class TBuffer;
 class TClass;
 
 class TObject {
@@ -61,6 +62,8 @@ public:
    virtual Int_t Write(const char *name = 0, Int_t option = 0, Int_t bufsize = 0);
    virtual Int_t Write(const char *name = 0, Int_t option = 0, Int_t bufsize = 0) const;
    virtual ULong_t Hash() const;
+   virtual TClass *IsA() const;
+   virtual void Streamer(TBuffer &b);
    virtual Bool_t IsEqual(const TObject *obj) const { return obj == this; }
    virtual Bool_t IsFolder() const { return kFALSE; }
 

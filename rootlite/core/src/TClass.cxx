@@ -1,6 +1,7 @@
 // TClass: the interpreter's record of a class registered by a dictionary.
 #include "TClass.h"
 
+#include "TBuffer.h"
 #include "TList.h"
 #include "TROOT.h"
 
@@ -57,4 +58,47 @@ void TClass::AddDataMember(const char *name, const char *type, Bool_t isStatic)
 Long_t TDataMember::Property() const
 {
    return fStatic ? kIsStatic : 0;
+}
+
+/// A new object of the class, or null when the class has no factory.
+void *TClass::New() const
+{
+   return fNewFunc ? fNewFunc() : 0;
+}
+
+/// Streams obj (made by New, or a TObject* of this class) with the class's streamer.
+void TClass::Streamer(void *obj, TBuffer &b, const TClass *) const
+{
+   if (fStreamerFunc && obj) fStreamerFunc(obj, b);
+}
+
+/// Whether this class is name or has it among its registered bases.
+Bool_t TClass::InheritsFromClass(const char *name) const
+{
+   if (!name) return kFALSE;
+   for (const TClass *cl = this; cl; cl = cl->fBaseName.Length() ? GetClass(cl->fBaseName) : 0) {
+      if (cl->fName == name) return kTRUE;
+      if (cl->fBaseName == cl->fName) break;
+   }
+   return kFALSE;
+}
+
+TClass *RegisterClassImpl(const char *name, const char *base, Version_t version, UInt_t checksum, Bool_t isTObject,
+                          rootlite::NewFunc_t newFunc, rootlite::StreamerFunc_t streamer)
+{
+   TClass *cl = TClass::GetClass(name);
+   if (!cl) cl = new TClass(name, "");
+   cl->fBaseName = base ? base : "";
+   cl->fClassVersion = version;
+   cl->fCheckSum = checksum;
+   cl->fIsTObject = isTObject;
+   cl->fNewFunc = newFunc;
+   cl->fStreamerFunc = streamer;
+   return cl;
+}
+
+TClass *rootlite::RegisterClass(const char *name, const char *base, Version_t version, UInt_t checksum,
+                                Bool_t isTObject, NewFunc_t newFunc, StreamerFunc_t streamer)
+{
+   return RegisterClassImpl(name, base, version, checksum, isTObject, newFunc, streamer);
 }

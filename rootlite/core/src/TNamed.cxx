@@ -1,6 +1,9 @@
 // TNamed: name and title.
 #include "TNamed.h"
 
+#include "TBuffer.h"
+#include "TClass.h"
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -65,3 +68,33 @@ ULong_t TNamed::Hash() const
 {
    return std::hash<std::string>()(fName.String());
 }
+
+/// ROOT's TNamed record (version 1): byte count, TObject, fName, fTitle.
+void TNamed::Streamer(TBuffer &b)
+{
+   if (b.IsReading()) {
+      UInt_t start = 0, count = 0;
+      b.ReadVersion(&start, &count);
+      TObject::Streamer(b);
+      b.ReadTString(fName);
+      b.ReadTString(fTitle);
+      b.CheckByteCount(start, count, "TNamed");
+      return;
+   }
+   UInt_t pos = b.WriteVersion(TClass::GetClass("TNamed"), kTRUE);
+   TObject::Streamer(b);
+   b.WriteTString(fName);
+   b.WriteTString(fTitle);
+   b.SetByteCount(pos, kTRUE);
+}
+
+namespace {
+// Versions and checksums as ROOT 6.22 writes them.
+const struct CoreClasses {
+   CoreClasses()
+   {
+      rootlite::RegisterTObjectClass<TObject>("TObject", 0, 1, 2417737773u);
+      rootlite::RegisterTObjectClass<TNamed>("TNamed", "TObject", 1, 3753331260u);
+   }
+} gCoreClasses;
+} // namespace

@@ -3,6 +3,7 @@
 #include "TObject.h"
 
 #include "TClass.h"
+#include "TBuffer.h"
 #include "TDirectory.h"
 #include "TError.h"
 #include "TList.h"
@@ -111,6 +112,33 @@ const char *TObject::ClassName() const
 Bool_t TObject::InheritsFrom(const char *classname) const
 {
    return classname && std::strcmp(classname, "TObject") == 0;
+}
+
+/// The registered class of the object (null when its class is not registered).
+TClass *TObject::IsA() const
+{
+   return TClass::GetClass(ClassName());
+}
+
+/// ROOT's TObject record: version 1 (no byte count), fUniqueID, fBits without the
+/// in-memory bits; a referenced object's process id is skipped when read.
+void TObject::Streamer(TBuffer &b)
+{
+   if (b.IsReading()) {
+      b.SkipVersion();
+      UInt_t bits = 0;
+      b >> fUniqueID >> bits;
+      if (bits & kIsReferenced) {
+         UShort_t pidf = 0;
+         b >> pidf;
+      }
+      // Cleanup registration is a property of the live object, not of its record.
+      fBits = (fBits & ~kBitMask) | (bits & kBitMask & ~(UInt_t)(kIsReferenced | kMustCleanup));
+      return;
+   }
+   b << (Version_t)1;
+   b << fUniqueID;
+   b << (UInt_t)(fBits & kBitMask & ~kIsReferenced);
 }
 
 Bool_t TObject::InheritsFrom(const TClass *cl) const
