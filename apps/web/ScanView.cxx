@@ -6,17 +6,12 @@
 #include "Report.h"
 #include "Session.h"
 #include "Statistics.h"
-#include "tovalin.h"
 
 #include "TAxis.h"
 #include "TCanvas.h"
-#include "TDirectory.h"
-#include "TError.h"
 #include "TF1.h"
-#include "TFile.h"
 #include "TH1.h"
 #include "TH2.h"
-#include "TTree.h"
 
 namespace TovalinWeb {
 
@@ -64,11 +59,7 @@ void WriteFit(JsonWriter &json, const TH1 &curve)
 
 ScanView::ScanView() = default;
 
-ScanView::~ScanView()
-{
-   delete fCurves; // and its tree; the branch buffer is this view's own
-   delete fBuffer;
-}
+ScanView::~ScanView() = default;
 
 bool ScanView::Prepare(TovalinApp::Session &session, const TovalinApp::Options &opt, std::string &error)
 {
@@ -95,17 +86,7 @@ bool ScanView::Prepare(TovalinApp::Session &session, const TovalinApp::Options &
    MakeReport(session);
    MakeInfo(session, opt);
 
-   // The curves, read as the picker reads them: one entry per pixel, row by row.
-   TDirectory *previous = gDirectory;
-   const Int_t level = gErrorIgnoreLevel;
-   gErrorIgnoreLevel = kFatal;
-   fCurves = TFile::Open(opt.fCurves.c_str(), "READ");
-   gErrorIgnoreLevel = level;
-   if (fCurves && !fCurves->IsZombie()) fTree = dynamic_cast<TTree *>(fCurves->Get("rctree"));
-   fBuffer = new TH1D();
-   const bool bound = fTree && fTree->SetBranchAddress("rchist", &fBuffer) >= 0;
-   if (previous) previous->cd();
-   if (!bound) return error = "cannot read the curves of " + opt.fCurves, false;
+   fPicker.reset(new TovalinApp::BinPicker(TovalinApp::FindCanvas("c2"), session.Map(opt.fMap)));
    return true;
 }
 
@@ -119,24 +100,15 @@ bool ScanView::MapJson(const std::string &name, std::string &json) const
    return false;
 }
 
-std::unique_ptr<TH1D> ScanView::FittedCurve(int ix, int iy)
+const TH1 *ScanView::FittedCurve(int ix, int iy)
 {
-   if (!fTree || ix < 1 || ix > fNx || iy < 1 || iy > fNy) return nullptr;
-   const Long64_t entry = Long64_t(iy - 1) * fNx + (ix - 1);
-   if (fTree->GetEntry(entry, 0) <= 0 || !fBuffer) return nullptr;
-   std::unique_ptr<TH1D> curve(static_cast<TH1D *>(fBuffer->Clone("hshow")));
-   curve->SetDirectory(nullptr);
-   curve->GetXaxis()->SetLimits(0, curve->GetNbinsX() * fMicroradPerStep);
-   tovalin::PointFit(curve.get());
-   curve->GetXaxis()->SetTitle("theta (#mu^{}rad)");
-   curve->GetYaxis()->SetTitle("intensity (arb. units)");
-   curve->GetYaxis()->SetTitleOffset(1.6f);
-   return curve;
+   if (!fPicker || ix < 1 || ix > fNx || iy < 1 || iy > fNy || !fPicker->Show(ix, iy)) return nullptr;
+   return TovalinApp::ShownCurve(TovalinApp::FindCanvas("c1"));
 }
 
 bool ScanView::CurveJson(int ix, int iy, std::string &json)
 {
-   std::unique_ptr<TH1D> curve = FittedCurve(ix, iy);
+   const TH1 *curve = FittedCurve(ix, iy);
    if (!curve) return false;
    const TH2D &hbase = *fSession->Map(TovalinMaps::kBase);
    JsonWriter out;
@@ -155,7 +127,7 @@ bool ScanView::CurveJson(int ix, int iy, std::string &json)
 
 bool ScanView::CurveText(int ix, int iy, std::string &text)
 {
-   std::unique_ptr<TH1D> curve = FittedCurve(ix, iy);
+   const TH1 *curve = FittedCurve(ix, iy);
    if (!curve) return false;
    text = TovalinApp::CurveText(*curve);
    return true;

@@ -1,7 +1,7 @@
 // ScanView: one opened scan as the web page sees it: the eight maps drawn as
-// the inspector draws them, the whole-crystal curve, the report's table, and
-// each pixel's curve read from the curve file and fitted on request as the
-// picker fits it. Everything is answered as JSON (ROOT's form for the
+// the program pictures them, the whole-crystal curve, the report's table, and
+// each pixel's curve shown on request by the inspector's own picker (an event
+// on the offscreen map canvas, as "tovalin inspect --batch --pick-bin" sends). Everything is answered as JSON (ROOT's form for the
 // histograms) or as text. Not thread-safe: the caller serializes the calls.
 #ifndef TOVALIN_WEB_SCANVIEW_H
 #define TOVALIN_WEB_SCANVIEW_H
@@ -12,11 +12,10 @@
 #include <memory>
 #include <string>
 
-class TFile;
-class TH1D;
-class TTree;
+class TH1;
 
 namespace TovalinApp {
+class BinPicker;
 class Session;
 }
 
@@ -51,17 +50,15 @@ public:
    int Ny() const { return fNy; }
 
 private:
-   // The pixel's curve on the picker's angle axis, fitted; null outside the map.
-   std::unique_ptr<TH1D> FittedCurve(int ix, int iy);
+   // The pixel's curve as the picker shows it, fitted; null outside the map.
+   const TH1 *FittedCurve(int ix, int iy);
    void MakeInfo(const TovalinApp::Session &session, const TovalinApp::Options &opt);
    void MakeReport(TovalinApp::Session &session);
 
    TovalinApp::Session *fSession = nullptr;
    std::string fMaps[TovalinMaps::kNumMaps];
    std::string fInfo, fWholeCrystal, fWholeCrystalText, fReport;
-   TFile *fCurves = nullptr;
-   TTree *fTree = nullptr;
-   TH1D *fBuffer = nullptr; // the tree's branch buffer, owned here
+   std::unique_ptr<TovalinApp::BinPicker> fPicker;
    int fNx = 0, fNy = 0;
    double fMicroradPerStep = 0;
 
