@@ -1,6 +1,8 @@
 // The command line of the tovalin program.
 #include "Options.h"
 
+#include "Analysis.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -24,6 +26,12 @@ Examples:
       slice and the cropped map as PNG into pictures/
   tovalin report CURVES LOG MAPS --sample S1 --scan 12 --out report
       writes report/maps.png, report/maps.pdf, report/stats.txt, report/stats.csv
+  tovalin report CURVES LOG MAPS --sample S1 --scan 12 --out report --pixel-size 60 \
+      --roi 1,2.5,1,3 --roi-bins 10,40,20,60
+      the same on 60 µm pixels, with the statistics of two regions as well
+  tovalin export CURVES LOG MAPS --sample S1 --scan 12 -o S1_scan12.h5
+      every normalized map with its axes as NeXus/HDF5 (.tif: one 32-bit float
+      TIFF per map; .csv: x_mm,y_mm,value per kept pixel, one file per map)
 )";
 
 /// Reads one number of a pair; the whole text must be used.
@@ -89,6 +97,17 @@ const char *Version()
    return TOVALIN_VERSION;
 }
 
+/// Reads "A,B,C,D" as four numbers; false when the text is anything else.
+template <class T>
+bool ParseBox(const std::string &text, std::vector<T> &box)
+{
+   std::vector<std::string> parts = SplitCommas(text);
+   box.assign(4, T());
+   bool ok = parts.size() == 4;
+   for (size_t i = 0; ok && i < 4; ++i) ok = ParseNumber(parts[i], box[i]);
+   return ok;
+}
+
 /// One error line: CLI11's message, the program's name in front.
 int Fail(std::ostream &err, const std::string &message)
 {
@@ -143,6 +162,20 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
    CLI::App *report = app.add_subcommand("report", "all eight maps on one page and their statistics");
    AddInputs(*report, opt);
    report->add_option("--out", opt.fOut, "folder for maps.png, maps.pdf, stats.txt, stats.csv")->required();
+   std::vector<std::string> rois, roiBins;
+   report->add_option("--roi", rois, "also the statistics over u X0..X1, v Y0..Y1 (millimetres); repeatable")
+      ->allow_extra_args(false);
+   report->add_option("--roi-bins", roiBins, "also the statistics over bins IX0..IX1, IY0..IY1 (from 1); repeatable")
+      ->allow_extra_args(false);
+
+   CLI::App *exporter = app.add_subcommand("export", "every normalized map into NeXus/HDF5, TIFF or CSV files");
+   AddInputs(*exporter, opt);
+   exporter->add_option("-o,--output", opt.fExportFile, "FILE.h5 (or .nxs, .hdf5), FILE.tif (or .tiff), FILE.csv")
+      ->required();
+
+   std::string pixelSize;
+   for (CLI::App *cmd : {report, exporter})
+      cmd->add_option("--pixel-size", pixelSize, "detector pixel U[,V] in micrometres (default: the maps file's)");
 
    try {
       std::vector<std::string> args;
@@ -152,14 +185,27 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
       out << "tovalin " << Version() << "\n";
       return 0;
    } catch (const CLI::CallForHelp &) {
-      CLI::App *shown = inspect->parsed() ? inspect : report->parsed() ? report : &app;
+      CLI::App *shown = inspect->parsed() ? inspect : report->parsed() ? report : exporter->parsed() ? exporter : &app;
       out << shown->help();
       return 0;
    } catch (const CLI::ParseError &e) {
       return Fail(err, e.what());
    }
 
-   opt.fCommand = report->parsed() ? kReport : kInspect;
+   opt.fCommand = report->parsed() ? kReport : exporter->parsed() ? kExport : kInspect;
+   if (!pixelSize.empty() && !ParsePixelSize(pixelSize, opt.fPixelSizeU, opt.fPixelSizeV))
+      return Fail(err, "--pixel-size needs U or U,V in micrometres, both above 0, got '" + pixelSize + "'");
+   for (const std::string &text : rois) {
+      std::vector<double> box;
+      if (!ParseBox(text, box) || !(box[0] < box[1]) || !(box[2] < box[3]))
+         return Fail(err, "--roi needs X0,X1,Y0,Y1 in millimetres with X0 < X1 and Y0 < Y1, got '" + text + "'");
+      opt.fRois.push_back(box);
+   }
+   for (const std::string &text : roiBins) {
+      std::vector<int> box;
+      if (!ParseBox(text, box)) return Fail(err, "--roi-bins needs IX0,IX1,IY0,IY1 as whole bin numbers, got '" + text + "'");
+      opt.fRoiBins.push_back(box);
+   }
    for (int m = 0; m < TovalinMaps::kNumMaps; ++m)
       if (map == TovalinMaps::MapName((TovalinMaps::EMap)m)) opt.fMap = (TovalinMaps::EMap)m;
    if (format != "png") opt.fFormat = format;
@@ -175,11 +221,7 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
    }
    opt.fCrop = crop->count() > 0;
    if (opt.fCrop && !cropText.empty()) {
-      std::vector<std::string> parts = SplitCommas(cropText);
-      opt.fCropBox.resize(4);
-      bool ok = parts.size() == 4;
-      for (size_t i = 0; ok && i < 4; ++i) ok = ParseNumber(parts[i], opt.fCropBox[i]);
-      if (!ok) return Fail(err, "--crop needs X0,X1,Y0,Y1 as whole bin numbers, got '" + cropText + "'");
+      if (!ParseBox(cropText, opt.fCropBox)) return Fail(err, "--crop needs X0,X1,Y0,Y1 as whole bin numbers, got '" + cropText + "'");
    }
    opt.fRemoveDispersion = dispersion->count() > 0;
    if (opt.fRemoveDispersion && !std::isfinite(opt.fDispersionSlope))

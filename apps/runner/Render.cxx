@@ -1,6 +1,7 @@
 // The batch pictures of "tovalin inspect".
 #include "Render.h"
 
+#include "OutputFile.h"
 #include "Session.h"
 #include "Statistics.h"
 #include "tovalin.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -146,12 +148,17 @@ bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, st
    std::vector<std::string> paths = {PathOf(opt, stem, "png")};
    if (!opt.fFormat.empty()) paths.push_back(PathOf(opt, stem, opt.fFormat.c_str()));
    for (const std::string &path : paths) {
+      TovalinOutput::RemoveStaleTemporaries(path);
+      TovalinOutput::OutputFile file(path);
+      std::string ignored;
+      if (!file.Create(ignored)) return false;
       // The program names what it wrote itself; the framework's notice is not needed.
       const Int_t level = gErrorIgnoreLevel;
       gErrorIgnoreLevel = kWarning;
-      canvas->SaveAs(path.c_str());
+      canvas->SaveAs(file.Temporary().c_str());
       gErrorIgnoreLevel = level;
-      if (!std::ifstream(path).good()) return false;
+      std::error_code ec;
+      if (!(std::filesystem::file_size(file.Temporary(), ec) > 0) || ec || !file.Commit(ignored)) return false;
       out << "wrote " << path << "\n";
    }
    return true;
@@ -163,7 +170,7 @@ bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &o
    TH1 *curve = ShownCurve(c1);
    if (!curve) return false;
    const std::string path = PathOf(opt, stem, "txt");
-   std::ofstream text(path);
+   std::ostringstream text;
    text << "# " << curve->GetTitle() << "\n";
    if (TF1 *shape = curve->GetFunction("rcshape")) {
       text << "# fit " << shape->GetName() << ", chi2 / ndf = " << shape->GetChisquare() << " / " << shape->GetNDF()
@@ -177,7 +184,9 @@ bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &o
    text << "# theta (urad)  intensity\n" << std::setprecision(10);
    for (int i = 1; i <= curve->GetNbinsX(); ++i)
       text << curve->GetXaxis()->GetBinCenter(i) << " " << curve->GetBinContent(i) << "\n";
-   if (!text.flush()) return false;
+   std::string ignored;
+   TovalinOutput::RemoveStaleTemporaries(path);
+   if (!TovalinOutput::WriteFile(path, text.str(), ignored)) return false;
    if (!SaveCanvas(c1, opt, stem, out)) return false;
    out << "wrote " << path << "\n";
    return true;

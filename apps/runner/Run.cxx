@@ -1,6 +1,7 @@
 // The commands of the tovalin program.
 #include "Run.h"
 
+#include "Export.h"
 #include "Options.h"
 #include "Render.h"
 #include "Report.h"
@@ -68,6 +69,10 @@ int Run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
       out.flush();
       err << "tovalin: " << error << "\n";
       return 1;
+   }
+   if (opt.fCommand == kExport) {
+      gROOT->SetBatch(kTRUE);
+      return ExportMaps(session, opt, out, err);
    }
    if (opt.fCommand == kReport) {
       gROOT->SetBatch(kTRUE);

@@ -7,6 +7,7 @@
 #include "TError.h"
 #include "TFile.h"
 #include "TH2.h"
+#include "TNamed.h"
 #include "TROOT.h"
 #include "TTree.h"
 
@@ -248,6 +249,27 @@ void Session::MillimetreRange(double &u0, double &u1, double &v0, double &v1) co
       u1 = base->GetNbinsX() * mm;
       v1 = base->GetNbinsY() * mm * fInspector->GetPixelAspectRatio();
    }
+}
+
+bool Session::StoredPixelSize(double &u, double &v) const
+{
+   TNamed *stored = fMapsFile ? dynamic_cast<TNamed *>(fMapsFile->Get("pixelsize")) : nullptr;
+   if (!stored) return false;
+   std::istringstream in(stored->GetTitle());
+   double a = 0, b = 0;
+   if (!(in >> a >> b) || !(a > 0) || !(b > 0) || !std::isfinite(a) || !std::isfinite(b)) return false;
+   u = a, v = b;
+   return true;
+}
+
+double Session::LibraryMicronsPerPixel() const
+{
+   return fInspector->GetMicronsPerPixel();
+}
+
+double Session::LibraryAspectRatio() const
+{
+   return fInspector->GetPixelAspectRatio();
 }
 
 void Session::RestoreTitle(TovalinMaps::EMap map) const

@@ -36,6 +36,12 @@ public:
    // Gives a map back the title it had in the file.
    void RestoreTitle(TovalinMaps::EMap map) const;
    double MicroradPerStep() const { return fMicroradPerStep; }
+   // The detector pixel (µm) the maps file stores as the object "pixelsize"
+   // (title "U V"); false when it stores none that reads as two positive sizes.
+   bool StoredPixelSize(double &u, double &v) const;
+   // The library's fixed calibration of its millimetres.
+   double LibraryMicronsPerPixel() const;
+   double LibraryAspectRatio() const;
 
 private:
    std::unique_ptr<tovalin> fInspector;

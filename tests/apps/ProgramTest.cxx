@@ -9,9 +9,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using apptest::GeneratedScan;
 using apptest::Lines;
@@ -96,6 +98,16 @@ TEST(ProgramTest, BadArgumentsGiveOneClearLine)
       {"format unknown", With(ScanArgs("inspect"), {"--format", "gif"}), "gif"},
       {"unknown option", With(ScanArgs("inspect"), {"--colour", "red"}), "--colour"},
       {"report without folder", ScanArgs("report"), "--out"},
+      {"roi of three numbers", With(ScanArgs("report"), {"--out", out, "--roi", "0,1,0"}), "--roi needs X0,X1,Y0,Y1"},
+      {"roi reversed", With(ScanArgs("report"), {"--out", out, "--roi", "0.1,0,0,0.1"}), "with X0 < X1"},
+      {"roi off the map", With(ScanArgs("report"), {"--out", out, "--roi", "5,6,0,0.1"}), "holds no pixel centre"},
+      {"roi-bins not whole", With(ScanArgs("report"), {"--out", out, "--roi-bins", "1,2.5,1,2"}), "--roi-bins needs"},
+      {"roi-bins beyond the bins", With(ScanArgs("report"), {"--out", out, "--roi-bins", "1,57,1,2"}),
+       "is not a bin window within 1..56, 1..40"},
+      {"pixel size zero", With(ScanArgs("report"), {"--out", out, "--pixel-size", "0"}), "--pixel-size needs U or U,V"},
+      {"pixel size with a unit", With(ScanArgs("export"), {"-o", out + "/m.h5", "--pixel-size", "60um"}),
+       "--pixel-size needs"},
+      {"export without file", ScanArgs("export"), "--output"},
    };
    for (const Case &c : cases) {
       apptest::Result r = RunTovalin(c.fArgs.size() > 1 && c.fArgs[0] == "inspect" ? With(c.fArgs, {"--out", out})
@@ -208,7 +220,7 @@ std::map<std::string, std::vector<double>> ReadCsv(const std::string &path)
       std::stringstream s(line);
       std::string cell;
       while (std::getline(s, cell, ',')) cells.push_back(cell);
-      if (cells.size() < 3 || cells[0] == "map" || cells[0] == "curve") continue;
+      if (cells.size() < 3 || cells[0] == "map" || cells[0] == "curve" || cells[0] == "fit") continue;
       std::vector<double> values;
       for (size_t i = 2; i < cells.size(); ++i) values.push_back(std::atof(cells[i].c_str()));
       rows[cells[0]] = values;
@@ -249,6 +261,28 @@ Truth ModelTruth(const mkscan::Options &o)
 
 } // namespace
 
+// Links planted at the report's names are replaced by the files, never written through.
+TEST(ProgramTest, ReportDoesNotWriteThroughPlantedLinks)
+{
+   const std::string out = apptest::FreshFolder("report_links"), victims = apptest::FreshFolder("report_victims");
+   const std::vector<std::string> names = {"maps.png", "maps.pdf", "rcurve.png", "stats.txt", "stats.csv"};
+   for (const std::string &name : names) {
+      std::ofstream(victims + "/" + name) << "precious";
+      ASSERT_EQ(symlink((victims + "/" + name).c_str(), (out + "/" + name).c_str()), 0) << name;
+   }
+   apptest::Result r = RunTovalin(With(ScanArgs("report"), {"--out", out}));
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   for (const std::string &name : names) {
+      std::ifstream in(victims + "/" + name);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "precious") << name;
+      EXPECT_FALSE(std::filesystem::is_symlink(out + "/" + name)) << name;
+      EXPECT_TRUE(apptest::LooksWritten(out + "/" + name)) << name;
+   }
+   for (const auto &entry : std::filesystem::directory_iterator(out))
+      EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+}
+
 // The report's files, and its statistics against the model crystal.
 TEST(ProgramTest, ReportAgreesWithTheModelCrystal)
 {
@@ -261,15 +295,36 @@ TEST(ProgramTest, ReportAgreesWithTheModelCrystal)
       EXPECT_TRUE(apptest::LooksWritten(out + "/" + name)) << name;
    }
    const auto rows = ReadCsv(out + "/stats.csv");
-   ASSERT_EQ(rows.size(), 9u); // eight maps and the whole-crystal curve
+   // eight maps, three slope maps, the curvature and the whole-crystal curve
+   ASSERT_EQ(rows.size(), 13u);
    const Truth truth = ModelTruth(GeneratedScan().fOptions);
    // pixels, mean, std dev, min, max, peak-to-valley
    const std::vector<double> &mu = rows.at("hmu");
    // The sound pixels, give or take the few noise lets through the cut.
    EXPECT_NEAR(mu[0], truth.fPixels, 0.02 * truth.fPixels);
    for (const auto &row : rows) {
-      if (row.first == "rcurve") continue;
+      if (row.first == "rcurve" || row.first == "curvature" || row.first.rfind("hslope", 0) == 0) continue;
       EXPECT_EQ(row.second[0], mu[0]) << row.first << ": every map over the same pixels";
+      // min, p5, median, p95, max in order
+      const std::vector<double> &v = row.second;
+      EXPECT_LE(v[3], v[7]) << row.first;
+      EXPECT_LE(v[7], v[6]) << row.first;
+      EXPECT_LE(v[6], v[8]) << row.first;
+      EXPECT_LE(v[8], v[4]) << row.first;
+   }
+   // The model's dispersion along v, 0.2 S steps over the height, plus the
+   // library's own dispersion shift, is the typical local slope along v.
+   const mkscan::Options &o = GeneratedScan().fOptions;
+   const double slopeV = 0.2 * o.fSteps * mkscan::kStepDeg * TMath::Pi() / 180 * 1e6 / (o.fNy * 0.0035) - 0.5;
+   EXPECT_NEAR(rows.at("hslopev")[6], slopeV, 0.02 * slopeV); // median
+   const std::vector<double> &plane = rows.at("curvature"); // slope u, slope v, radius u, radius v, pixels
+   EXPECT_NEAR(plane[1], slopeV, 0.05 * slopeV);
+   EXPECT_NEAR(plane[3], 1000 / plane[1], 1e-6 * plane[3]);
+   EXPECT_EQ(plane[4], mu[0]);
+   // Slopes need both neighbours: fewer pixels than the crystal.
+   for (const char *slope : {"hslopeu", "hslopev", "hslope"}) {
+      EXPECT_LT(rows.at(slope)[0], mu[0]) << slope;
+      EXPECT_GT(rows.at(slope)[0], 0.8 * mu[0]) << slope;
    }
    EXPECT_NEAR(mu[1], truth.fMu, 0.005 * truth.fMu);
    EXPECT_NEAR(mu[2], truth.fMuStdDev, 0.05 * truth.fMuStdDev);

@@ -225,23 +225,35 @@ bool CheckOutputs(const ImportOptions &o, std::string &err)
 
 } // namespace
 
-/// Reads, then writes the curve file beside its final name, the log, and renames the curve file.
+/// Reads, then writes the curve file and the log beside their final names;
+/// under the log's lock, the curve file is renamed into place first, then the log.
 bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
 {
    if (!CheckOutputs(o, err)) return false;
+   TovalinOutput::RemoveStaleTemporaries(o.fOutput);
+   if (!o.fLog.empty()) TovalinOutput::RemoveStaleTemporaries(o.fLog);
    Scan scan;
    if (!ReadScan(o, scan, err)) return false;
    const std::string line = ScanLine(o.fScan, MotorName(o), scan);
-   const std::string part = PartName(o.fOutput);
-   if (!WriteCurves(part, scan, err)) {
-      std::remove(part.c_str());
+   TovalinOutput::OutputFile curves(o.fOutput);
+   if (!curves.Create(err)) return false;
+   if (!WriteCurves(curves.Temporary(), scan, err)) {
       err = o.fOutput + ": cannot write the curve file";
       return false;
    }
-   if ((!o.fLog.empty() && !WriteScanLog(o.fLog, o.fScan, line, err)) || !Commit(part, o.fOutput, err)) {
-      std::remove(part.c_str());
-      return false;
+   std::unique_ptr<TovalinOutput::ReplaceLock> lock;
+   TovalinOutput::OutputFile log(o.fLog);
+   bool logChanged = false;
+   if (!o.fLog.empty()) {
+      lock = std::make_unique<TovalinOutput::ReplaceLock>(o.fLog);
+      if (!lock->Held()) {
+         err = o.fLog + ": cannot lock the scan log's folder";
+         return false;
+      }
+      if (!PrepareScanLog(o.fLog, o.fScan, line, log, logChanged, err)) return false;
    }
+   // A log line never names a curve file that is not there.
+   if (!curves.Commit(err) || (logChanged && !log.Commit(err))) return false;
    if (summary) {
       summary->fFrames = scan.Steps();
       summary->fNx = scan.fNx;
