@@ -17,7 +17,9 @@
 #include "TROOT.h"
 #include "TSeqCollection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,20 +37,30 @@ std::string PathOf(const Options &opt, const std::string &stem, const char *ext)
    return opt.fOut + "/" + stem + "." + ext;
 }
 
-/// Moves the cursor over (x, y) in map units on the image canvas, as a user
-/// would, so that the picker shows that pixel; gives the bin the picker
-/// finds there. False when the map is not what the cursor selects there
-/// (too near the frame).
-bool HoverAt(TCanvas *c2, TH2D *map, double x, double y, int &ix, int &iy)
+/// The screen pixel along one axis whose position, as the picker reads it
+/// (AbsPixeltoX or AbsPixeltoY, then FindFixBin), lies in bin: the one
+/// nearest the bin centre; -1 when the bin covers no pixel. The conversion
+/// truncates, so the pixel of the bin centre may start in the bin before.
+int PixelInBin(TCanvas *c2, const TAxis &axis, int bin, bool vertical)
 {
-   c2->cd();
-   const int px = c2->XtoAbsPixel(x), py = c2->YtoAbsPixel(y);
-   ix = map->GetXaxis()->FindBin(c2->AbsPixeltoX(px));
-   iy = map->GetYaxis()->FindBin(c2->AbsPixeltoY(py));
-   c2->HandleInput(kMouseMotion, px, py);
-   // The canvas shows the map's picture, of the map's name.
-   TObject *selected = c2->GetSelected();
-   return selected && selected->InheritsFrom("TH2") && std::string(selected->GetName()) == map->GetName();
+   auto toPixel = [&](double v) { return vertical ? c2->YtoAbsPixel(v) : c2->XtoAbsPixel(v); };
+   auto toPosition = [&](int p) { return vertical ? c2->AbsPixeltoY(p) : c2->AbsPixeltoX(p); };
+   int a = toPixel(axis.GetBinLowEdge(bin)), b = toPixel(axis.GetBinUpEdge(bin));
+   if (a > b) std::swap(a, b);
+   const int centre = toPixel(axis.GetBinCenter(bin));
+   int best = -1;
+   for (int p = a; p <= b + 1; ++p)
+      if (axis.FindFixBin(toPosition(p)) == bin && (best < 0 || std::abs(p - centre) < std::abs(best - centre))) best = p;
+   return best;
+}
+
+/// Screen pixels per bin of map on c2, the smaller of the two directions.
+double PixelsPerBin(TCanvas *c2, TH2D *map)
+{
+   const TAxis *x = map->GetXaxis(), *y = map->GetYaxis();
+   const double wx = double(c2->XtoAbsPixel(x->GetXmax()) - c2->XtoAbsPixel(x->GetXmin())) / map->GetNbinsX();
+   const double wy = double(c2->YtoAbsPixel(y->GetXmin()) - c2->YtoAbsPixel(y->GetXmax())) / map->GetNbinsY();
+   return std::min(wx, wy);
 }
 
 /// Draws a map on a fresh image canvas, sized for that map, as its picture.
@@ -59,21 +71,22 @@ void DrawFresh(Session &session, TH2D *map, int ix0 = 1, int iy0 = 1)
    ShowPicture(session, map, ix0, iy0);
 }
 
-/// The picked pixels' curves: DIR/curve_IX_IY.png.
+/// The picked pixels' curves, as the key s saves them: DIR/curve_IX_IY.png
+/// and .txt. A pick in millimetres is the bin holding that point.
 bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::ostream &err)
 {
+   if (opt.fPicks.empty()) return true;
    TH2D *map = session.Map(opt.fMap);
-   TCanvas *c2 = FindCanvas("c2");
+   BinPicker picker(FindCanvas("c2"), map);
    for (const Pick &p : opt.fPicks) {
-      const double x = p.fInBins ? map->GetXaxis()->GetBinCenter(p.fIx) : p.fU;
-      const double y = p.fInBins ? map->GetYaxis()->GetBinCenter(p.fIy) : p.fV;
-      int ix = 0, iy = 0;
-      if (!c2 || !HoverAt(c2, map, x, y, ix, iy)) {
-         err << "tovalin: pixel (" << ix << ", " << iy << ") lies too near the map's frame to be picked\n";
+      const int ix = p.fInBins ? p.fIx : map->GetXaxis()->FindFixBin(p.fU);
+      const int iy = p.fInBins ? p.fIy : map->GetYaxis()->FindFixBin(p.fV);
+      if (!picker.Show(ix, iy)) {
+         err << "tovalin: pixel (" << ix << ", " << iy << ") covers no screen pixel of the map and cannot be picked\n";
          return false;
       }
       const std::string stem = "curve_" + std::to_string(ix) + "_" + std::to_string(iy);
-      if (!SaveCanvas(FindCanvas("c1"), opt, stem, out)) return false;
+      if (!SaveShownCurve(opt, stem, out)) return false;
       if (TH1 *curve = ShownCurve(FindCanvas("c1"))) out << "  " << DescribeCurve(*curve) << "\n";
    }
    return true;
@@ -126,6 +139,31 @@ bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream 
 }
 
 } // namespace
+
+BinPicker::BinPicker(TCanvas *c2, TH2D *map) : fCanvas(c2), fMap(map)
+{
+   const double perBin = c2 ? PixelsPerBin(c2, map) : 2;
+   if (perBin >= 2) return;
+   const double factor = std::ceil(2 / std::max(perBin, 1e-3));
+   fWw = c2->GetWw(), fWh = c2->GetWh();
+   c2->SetCanvasSize(UInt_t(std::min(32767.0, fWw * factor)), UInt_t(std::min(32767.0, fWh * factor)));
+}
+
+BinPicker::~BinPicker()
+{
+   if (fWw) fCanvas->SetCanvasSize(fWw, fWh);
+}
+
+bool BinPicker::Show(int ix, int iy)
+{
+   if (!fCanvas) return false;
+   fCanvas->cd();
+   const int px = PixelInBin(fCanvas, *fMap->GetXaxis(), ix, false);
+   const int py = PixelInBin(fCanvas, *fMap->GetYaxis(), iy, true);
+   if (px < 0 || py < 0) return false;
+   fCanvas->HandleInput(kMouseMotion, px, py);
+   return true;
+}
 
 TCanvas *FindCanvas(const char *name)
 {

@@ -16,6 +16,27 @@ namespace TovalinApp {
 
 class Session;
 
+// Shows bin after bin of a map drawn on the image canvas c2 by moving the
+// cursor, as a user would, to a screen pixel of the bin (where the picker's
+// conversion places it in that bin). While it lives, c2 is large enough that
+// every bin covers screen pixels, so that any bin can be named whatever size
+// the map is drawn at; then c2 gets its size back.
+class BinPicker {
+public:
+   BinPicker(TCanvas *c2, TH2D *map);
+   ~BinPicker();
+   // Shows the curve of bin (ix, iy) on "c1"; false when no pixel lies in it.
+   bool Show(int ix, int iy);
+
+private:
+   TCanvas *fCanvas;
+   TH2D *fMap;
+   unsigned fWw = 0, fWh = 0; // the size to give back; 0: unchanged
+
+   BinPicker(const BinPicker &) = delete;
+   BinPicker &operator=(const BinPicker &) = delete;
+};
+
 // The canvas of that name in the framework's list, or null.
 TCanvas *FindCanvas(const char *name);
 
