@@ -92,7 +92,13 @@ void AddInputs(CLI::App &cmd, Options &opt)
    cmd.add_option("LOG", opt.fLog, "scan log (or its companion LOG.info)")->required();
    cmd.add_option("MAPS", opt.fMaps, "file of the eight result maps")->required();
    cmd.add_option("--sample", opt.fSample, "sample name prefix, as in the titles")->required();
-   cmd.add_option("--scan", opt.fScan, "scan number in the log")->required()->check(CLI::PositiveNumber);
+   cmd.add_option("--scan", opt.fScan, "scan number in the log")->required()->check(CLI::Range(0, 999999999));
+}
+
+/// The project's version, as the build gives it.
+const char *Version()
+{
+   return TOVALIN_VERSION;
 }
 
 /// Reads "A,B,C,D" as four numbers; false when the text is anything else.
@@ -130,6 +136,7 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
    CLI::App app("tovalin: the rocking-curve inspector on one scan's files, in windows or as pictures", "tovalin");
    app.footer(kExamples);
    app.require_subcommand(1);
+   app.set_version_flag("--version", std::string("tovalin ") + Version());
    std::string map = "hmu";
    std::vector<std::string> picks, pickBins;
    std::string cropText, format;
@@ -190,6 +197,9 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
       std::vector<std::string> args;
       for (int i = argc - 1; i > 0; --i) args.push_back(argv[i]);
       app.parse(args);
+   } catch (const CLI::CallForVersion &) {
+      out << "tovalin " << Version() << "\n";
+      return 0;
    } catch (const CLI::CallForHelp &) {
       CLI::App *shown = inspect->parsed()    ? inspect
                         : report->parsed()   ? report
