@@ -33,6 +33,7 @@ public:
    /// The temporary of path, created; empty with error set when it cannot be.
    std::string Add(const std::string &path, std::string &error)
    {
+      TovalinOutput::RemoveStaleTemporaries(path);
       fFiles.push_back(std::make_unique<TovalinOutput::OutputFile>(path));
       return fFiles.back()->Create(error) ? fFiles.back()->Temporary() : std::string();
    }
@@ -50,7 +51,7 @@ public:
    }
 
 private:
-   std::vector<std::unique_ptr<TovalinOutput::OutputFile>> fFiles;
+   std::vector<std::unique_ptr<TovalinOutput::OutputFile>> fFiles; // removed unless committed
 };
 
 /// A fixed-length string attribute.

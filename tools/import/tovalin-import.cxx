@@ -67,6 +67,7 @@ int main(int argc, char **argv)
    app.add_flag("-q,--quiet", quiet, "no summary line");
    app.footer("Default orientation: image columns along x, image row 0 at y bin 1 (map pixel (ix, iy) is\n"
               "column ix-1, row iy-1 of the image). Frames are sorted by angle; a non-uniform step is an error.");
+   app.set_version_flag("--version", std::string("tovalin-import ") + TOVALIN_VERSION);
    try {
       app.parse(argc, argv);
    } catch (const CLI::ParseError &e) {
