@@ -40,9 +40,24 @@ MapStatistics ComputeStatistics(const std::vector<double> &values)
    double squares = 0; // about the mean, so that large offsets lose no digits
    for (double v : values) squares += (v - s.fMean) * (v - s.fMean);
    s.fStdDev = std::sqrt(squares / values.size());
-   s.fMin = *std::min_element(values.begin(), values.end());
-   s.fMax = *std::max_element(values.begin(), values.end());
+   std::vector<double> sorted = values;
+   std::sort(sorted.begin(), sorted.end());
+   s.fMin = sorted.front();
+   s.fMax = sorted.back();
+   s.fMedian = Percentile(sorted, 50);
+   s.fP5 = Percentile(sorted, 5);
+   s.fP95 = Percentile(sorted, 95);
    return s;
+}
+
+double Percentile(const std::vector<double> &sorted, double p)
+{
+   if (sorted.empty()) return 0;
+   const double rank = p / 100 * (sorted.size() - 1);
+   const size_t below = (size_t)std::floor(rank);
+   if (below + 1 >= sorted.size()) return sorted.back();
+   const double fraction = rank - below;
+   return sorted[below] + fraction * (sorted[below + 1] - sorted[below]);
 }
 
 bool PercentileRange(std::vector<double> values, double &lo, double &hi)

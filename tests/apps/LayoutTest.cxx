@@ -32,8 +32,12 @@ std::map<std::string, std::vector<Text>> ReadBoxes(const std::string &path)
       std::istringstream box(line.substr(tab1 + 1, tab2 - tab1 - 1));
       box >> t.fX0 >> t.fY0 >> t.fX1 >> t.fY1;
       t.fText = line.substr(tab2 + 1);
-      const std::string file = line.substr(0, tab1);
-      pictures[file.substr(file.rfind('/') + 1)].push_back(t);
+      std::string file = line.substr(0, tab1);
+      file = file.substr(file.rfind('/') + 1);
+      // The program saves each picture under a temporary name ("hmu.part-PID.png") and renames it.
+      const size_t part = file.find(".part-"), digits = file.find_first_not_of("0123456789", part + 6);
+      if (part != std::string::npos) file.erase(part, (digits == std::string::npos ? file.size() : digits) - part);
+      pictures[file].push_back(t);
    }
    return pictures;
 }
