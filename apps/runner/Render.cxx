@@ -1,6 +1,7 @@
 // The batch pictures of "tovalin inspect".
 #include "Render.h"
 
+#include "OutputFile.h"
 #include "Session.h"
 #include "Statistics.h"
 #include "tovalin.h"
@@ -16,10 +17,15 @@
 #include "TROOT.h"
 #include "TSeqCollection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iostream>
+#include <sstream>
 
 namespace TovalinApp {
 
@@ -31,20 +37,30 @@ std::string PathOf(const Options &opt, const std::string &stem, const char *ext)
    return opt.fOut + "/" + stem + "." + ext;
 }
 
-/// Moves the cursor over (x, y) in map units on the image canvas, as a user
-/// would, so that the picker shows that pixel; gives the bin the picker
-/// finds there. False when the map is not what the cursor selects there
-/// (too near the frame).
-bool HoverAt(TCanvas *c2, TH2D *map, double x, double y, int &ix, int &iy)
+/// The screen pixel along one axis whose position, as the picker reads it
+/// (AbsPixeltoX or AbsPixeltoY, then FindFixBin), lies in bin: the one
+/// nearest the bin centre; -1 when the bin covers no pixel. The conversion
+/// truncates, so the pixel of the bin centre may start in the bin before.
+int PixelInBin(TCanvas *c2, const TAxis &axis, int bin, bool vertical)
 {
-   c2->cd();
-   const int px = c2->XtoAbsPixel(x), py = c2->YtoAbsPixel(y);
-   ix = map->GetXaxis()->FindBin(c2->AbsPixeltoX(px));
-   iy = map->GetYaxis()->FindBin(c2->AbsPixeltoY(py));
-   c2->HandleInput(kMouseMotion, px, py);
-   // The canvas shows the map's picture, of the map's name.
-   TObject *selected = c2->GetSelected();
-   return selected && selected->InheritsFrom("TH2") && std::string(selected->GetName()) == map->GetName();
+   auto toPixel = [&](double v) { return vertical ? c2->YtoAbsPixel(v) : c2->XtoAbsPixel(v); };
+   auto toPosition = [&](int p) { return vertical ? c2->AbsPixeltoY(p) : c2->AbsPixeltoX(p); };
+   int a = toPixel(axis.GetBinLowEdge(bin)), b = toPixel(axis.GetBinUpEdge(bin));
+   if (a > b) std::swap(a, b);
+   const int centre = toPixel(axis.GetBinCenter(bin));
+   int best = -1;
+   for (int p = a; p <= b + 1; ++p)
+      if (axis.FindFixBin(toPosition(p)) == bin && (best < 0 || std::abs(p - centre) < std::abs(best - centre))) best = p;
+   return best;
+}
+
+/// Screen pixels per bin of map on c2, the smaller of the two directions.
+double PixelsPerBin(TCanvas *c2, TH2D *map)
+{
+   const TAxis *x = map->GetXaxis(), *y = map->GetYaxis();
+   const double wx = double(c2->XtoAbsPixel(x->GetXmax()) - c2->XtoAbsPixel(x->GetXmin())) / map->GetNbinsX();
+   const double wy = double(c2->YtoAbsPixel(y->GetXmin()) - c2->YtoAbsPixel(y->GetXmax())) / map->GetNbinsY();
+   return std::min(wx, wy);
 }
 
 /// Draws a map on a fresh image canvas, sized for that map, as its picture.
@@ -55,24 +71,33 @@ void DrawFresh(Session &session, TH2D *map, int ix0 = 1, int iy0 = 1)
    ShowPicture(session, map, ix0, iy0);
 }
 
-/// The picked pixels' curves: DIR/curve_IX_IY.png.
+/// The picked pixels' curves, as the key s saves them: DIR/curve_IX_IY.png
+/// and .txt. A pick in millimetres is the bin holding that point.
 bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::ostream &err)
 {
+   if (opt.fPicks.empty()) return true;
    TH2D *map = session.Map(opt.fMap);
-   TCanvas *c2 = FindCanvas("c2");
+   BinPicker picker(FindCanvas("c2"), map);
+   bool allRead = true;
    for (const Pick &p : opt.fPicks) {
-      const double x = p.fInBins ? map->GetXaxis()->GetBinCenter(p.fIx) : p.fU;
-      const double y = p.fInBins ? map->GetYaxis()->GetBinCenter(p.fIy) : p.fV;
-      int ix = 0, iy = 0;
-      if (!c2 || !HoverAt(c2, map, x, y, ix, iy)) {
-         err << "tovalin: pixel (" << ix << ", " << iy << ") lies too near the map's frame to be picked\n";
+      const int ix = p.fInBins ? p.fIx : map->GetXaxis()->FindFixBin(p.fU);
+      const int iy = p.fInBins ? p.fIy : map->GetYaxis()->FindFixBin(p.fV);
+      // The picker would go on showing the last curve it read.
+      if (!session.CurveReadable(ix, iy)) {
+         err << "tovalin: the curve of pixel (" << ix << ", " << iy << ") cannot be read from "
+             << session.CurvesPath() << "; nothing written for it\n";
+         allRead = false;
+         continue;
+      }
+      if (!picker.Show(ix, iy)) {
+         err << "tovalin: pixel (" << ix << ", " << iy << ") covers no screen pixel of the map and cannot be picked\n";
          return false;
       }
       const std::string stem = "curve_" + std::to_string(ix) + "_" + std::to_string(iy);
-      if (!SaveCanvas(FindCanvas("c1"), opt, stem, out)) return false;
+      if (!SaveShownCurve(opt, stem, out)) return false;
       if (TH1 *curve = ShownCurve(FindCanvas("c1"))) out << "  " << DescribeCurve(*curve) << "\n";
    }
-   return true;
+   return allRead;
 }
 
 /// Column and row slices: DIR/MAP_column_N.png, DIR/MAP_row_N.png.
@@ -83,34 +108,28 @@ bool RenderSlices(Session &session, const Options &opt, std::ostream &out)
    for (int ix : opt.fSliceX) {
       session.RestoreTitle(opt.fMap);
       if (session.Inspector().SliceX(map, ix) != 0) return false;
+      DressSlice(session, opt.fMap, kColumnSlice, ix);
       if (!SaveCanvas(FindCanvas("c1"), opt, name + "_column_" + std::to_string(ix), out)) return false;
    }
    for (int iy : opt.fSliceY) {
       session.RestoreTitle(opt.fMap);
       if (session.Inspector().SliceY(map, iy) != 0) return false;
+      DressSlice(session, opt.fMap, kRowSlice, iy);
       if (!SaveCanvas(FindCanvas("c1"), opt, name + "_row_" + std::to_string(iy), out)) return false;
    }
    return true;
 }
 
-/// The map cropped (a copy: cropping replaces the map it is given), keeping
-/// its unit on the colour scale: DIR/MAP_crop.png.
+/// The map cropped: DIR/MAP_crop.png.
 bool RenderCrop(Session &session, const Options &opt, std::ostream &out)
 {
-   TH2D *map = session.Map(opt.fMap);
-   session.RestoreTitle(opt.fMap);
-   const std::string name = std::string(map->GetName()) + "_crop";
-   TH2D *copy = static_cast<TH2D *>(map->Clone(name.c_str()));
    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-   if (opt.fCropBox.size() == 4) x0 = opt.fCropBox[0], x1 = opt.fCropBox[1], y0 = opt.fCropBox[2], y1 = opt.fCropBox[3];
-   TH2D *cropped = session.Inspector().Crop(copy, &x0, &x1, &y0, &y1);
+   TH2D *cropped = CropCopy(session, opt, x0, x1, y0, y1);
    if (!cropped) return false;
-   cropped->SetContour(TovalinMaps::UnitMarker(opt.fMap));
-   cropped->SetTitle((std::string(session.OriginalTitle(opt.fMap)) + ", cropped").c_str());
    DrawFresh(session, cropped, x0, y0);
-   out << "crop box of " << map->GetName() << ": x bins " << x0 << ".." << x1 << ", y bins " << y0 << ".." << y1
-       << "\n";
-   return SaveCanvas(FindCanvas("c2"), opt, name, out);
+   out << "crop box of " << session.Map(opt.fMap)->GetName() << ": x bins " << x0 << ".." << x1 << ", y bins " << y0
+       << ".." << y1 << "\n";
+   return SaveCanvas(FindCanvas("c2"), opt, cropped->GetName(), out);
 }
 
 /// The centroid map with the dispersion trend removed: DIR/hmu_dispersion_removed.png.
@@ -118,6 +137,9 @@ bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream 
 {
    TH2D *hmu = session.Map(TovalinMaps::kMu);
    session.RestoreTitle(TovalinMaps::kMu);
+   if (!(opt.fDispersionSlope > 0))
+      out << "tovalin: --remove-dispersion " << opt.fDispersionSlope << " is not above 0: the default slope "
+          << session.Inspector().GetDispersionSlope() << " is used\n";
    session.Inspector().RemoveDispersion(hmu, opt.fDispersionSlope);
    hmu->SetTitle((std::string(session.OriginalTitle(TovalinMaps::kMu)) + ", dispersion removed").c_str());
    DrawFresh(session, hmu);
@@ -125,6 +147,31 @@ bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream 
 }
 
 } // namespace
+
+BinPicker::BinPicker(TCanvas *c2, TH2D *map) : fCanvas(c2), fMap(map)
+{
+   const double perBin = c2 ? PixelsPerBin(c2, map) : 2;
+   if (perBin >= 2) return;
+   const double factor = std::ceil(2 / std::max(perBin, 1e-3));
+   fWw = c2->GetWw(), fWh = c2->GetWh();
+   c2->SetCanvasSize(UInt_t(std::min(32767.0, fWw * factor)), UInt_t(std::min(32767.0, fWh * factor)));
+}
+
+BinPicker::~BinPicker()
+{
+   if (fWw) fCanvas->SetCanvasSize(fWw, fWh);
+}
+
+bool BinPicker::Show(int ix, int iy)
+{
+   if (!fCanvas) return false;
+   fCanvas->cd();
+   const int px = PixelInBin(fCanvas, *fMap->GetXaxis(), ix, false);
+   const int py = PixelInBin(fCanvas, *fMap->GetYaxis(), iy, true);
+   if (px < 0 || py < 0) return false;
+   fCanvas->HandleInput(kMouseMotion, px, py);
+   return true;
+}
 
 TCanvas *FindCanvas(const char *name)
 {
@@ -147,26 +194,27 @@ bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, st
    std::vector<std::string> paths = {PathOf(opt, stem, "png")};
    if (!opt.fFormat.empty()) paths.push_back(PathOf(opt, stem, opt.fFormat.c_str()));
    for (const std::string &path : paths) {
+      TovalinOutput::RemoveStaleTemporaries(path);
+      TovalinOutput::OutputFile file(path);
+      std::string ignored;
+      if (!file.Create(ignored)) return false;
       // The program names what it wrote itself; the framework's notice is not needed.
       const Int_t level = gErrorIgnoreLevel;
       gErrorIgnoreLevel = kWarning;
-      canvas->SaveAs(path.c_str());
+      canvas->SaveAs(file.Temporary().c_str());
       gErrorIgnoreLevel = level;
-      if (!std::ifstream(path).good()) return false;
+      std::error_code ec;
+      if (!(std::filesystem::file_size(file.Temporary(), ec) > 0) || ec || !file.Commit(ignored)) return false;
       out << "wrote " << path << "\n";
    }
    return true;
 }
 
-bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out)
+std::string CurveText(const TH1 &curve)
 {
-   TCanvas *c1 = FindCanvas("c1");
-   TH1 *curve = ShownCurve(c1);
-   if (!curve) return false;
-   const std::string path = PathOf(opt, stem, "txt");
-   std::ofstream text(path);
-   text << "# " << curve->GetTitle() << "\n";
-   if (TF1 *shape = curve->GetFunction("rcshape")) {
+   std::ostringstream text;
+   text << "# " << curve.GetTitle() << "\n";
+   if (TF1 *shape = curve.GetFunction("rcshape")) {
       text << "# fit " << shape->GetName() << ", chi2 / ndf = " << shape->GetChisquare() << " / " << shape->GetNDF()
            << "\n";
       for (int i = 0; i < shape->GetNpar(); ++i)
@@ -176,20 +224,75 @@ bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &o
       text << "# not fitted\n";
    }
    text << "# theta (urad)  intensity\n" << std::setprecision(10);
-   for (int i = 1; i <= curve->GetNbinsX(); ++i)
-      text << curve->GetXaxis()->GetBinCenter(i) << " " << curve->GetBinContent(i) << "\n";
-   if (!text.flush()) return false;
+   for (int i = 1; i <= curve.GetNbinsX(); ++i)
+      text << curve.GetXaxis()->GetBinCenter(i) << " " << curve.GetBinContent(i) << "\n";
+   return text.str();
+}
+
+bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out)
+{
+   TCanvas *c1 = FindCanvas("c1");
+   TH1 *curve = ShownCurve(c1);
+   if (!curve) return false;
+   const std::string path = PathOf(opt, stem, "txt");
+   std::string ignored;
+   TovalinOutput::RemoveStaleTemporaries(path);
+   if (!TovalinOutput::WriteFile(path, CurveText(*curve), ignored)) return false;
    if (!SaveCanvas(c1, opt, stem, out)) return false;
    out << "wrote " << path << "\n";
    return true;
 }
 
-void StartPicking(Session &session, const Options &opt)
+TH2D *CropCopy(Session &session, const Options &opt, int &x0, int &x1, int &y0, int &y1)
 {
    TH2D *map = session.Map(opt.fMap);
    session.RestoreTitle(opt.fMap);
+   const std::string name = std::string(map->GetName()) + "_crop";
+   TH2D *copy = static_cast<TH2D *>(map->Clone(name.c_str()));
+   x0 = x1 = y0 = y1 = 0;
+   if (opt.fCropBox.size() == 4) x0 = opt.fCropBox[0], x1 = opt.fCropBox[1], y0 = opt.fCropBox[2], y1 = opt.fCropBox[3];
+   TH2D *cropped = session.Inspector().Crop(copy, &x0, &x1, &y0, &y1);
+   if (!cropped) return nullptr;
+   cropped->SetContour(TovalinMaps::UnitMarker(opt.fMap));
+   cropped->SetTitle((std::string(session.OriginalTitle(opt.fMap)) + ", cropped").c_str());
+   return cropped;
+}
+
+void StartPicking(Session &session, const Options &opt, TH2D *map, int ix0, int iy0)
+{
+   if (!map) {
+      map = session.Map(opt.fMap);
+      session.RestoreTitle(opt.fMap);
+   }
+   // The library's hint to move the cursor is for windows: a batch run has none.
+   std::ostringstream said;
+   std::streambuf *cout = std::cout.rdbuf(said.rdbuf());
    session.Inspector().PickOn(map);
-   ShowPicture(session, map);
+   std::cout.rdbuf(cout);
+   std::istringstream lines(said.str());
+   for (std::string line; std::getline(lines, line);)
+      if (!gROOT->IsBatch() || line.find("move the cursor over the image") == std::string::npos)
+         std::cout << line << "\n";
+   std::cout.flush();
+   ShowPicture(session, map, ix0, iy0);
+}
+
+void DressSlice(Session &session, TovalinMaps::EMap id, SliceKind kind, int index)
+{
+   TCanvas *c1 = FindCanvas("c1");
+   TH1 *slice = ShownCurve(c1);
+   if (!slice) return;
+   slice->GetXaxis()->SetTitle(kind == kColumnSlice ? "v (mm)" : "u (mm)");
+   const char *unit = TovalinMaps::kMaps[id].fQuantity == TovalinMaps::kAngle ? "#mu^{}rad" : "arb. units";
+   slice->GetYaxis()->SetTitle((std::string(session.OriginalTitle(id)) + " (" + unit + ")").c_str());
+   slice->GetYaxis()->SetTitleOffset(1.6f); // beyond the labels, as on the whole-crystal curve
+   double lo = 0, hi = 0;
+   if (SliceRange(*session.Map(id), *session.Map(TovalinMaps::kBase), kind == kColumnSlice, index, lo, hi)) {
+      slice->SetMinimum(lo);
+      slice->SetMaximum(hi);
+   }
+   c1->Modified();
+   c1->Update();
 }
 
 void ShowPicture(Session &session, TH2D *map, int ix0, int iy0)

@@ -1,11 +1,15 @@
 // The all-maps page and the statistics table.
 #include "Report.h"
 
+#include "Analysis.h"
+#include "OutputFile.h"
 #include "Render.h"
 #include "Session.h"
+#include "WebView.h"
 #include "tovalin.h"
 
 #include "TAxis.h"
+#include "TBox.h"
 #include "TCanvas.h"
 #include "TDirectory.h"
 #include "TH1.h"
@@ -15,38 +19,83 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace TovalinApp {
 
 namespace {
 
-/// The unit of a map's values once normalized.
-const char *UnitOf(TovalinMaps::EMap map)
+/// The unit of a map's values as the page shows it.
+const char *PageUnit(const NamedMap &map)
 {
-   return TovalinMaps::kMaps[map].fQuantity == TovalinMaps::kAngle ? "µrad" : "arb. units";
+   if (map.fUnit == "urad") return "#mu^{}rad";
+   if (map.fUnit == "urad/mm") return "#mu^{}rad/mm";
+   return map.fUnit.c_str();
 }
 
-/// The eight maps on one canvas, 4 x 2, each with its readable colour scale.
-TCanvas *DrawPage(Session &session, const Options &opt)
+/// The baseline as the picture of map takes it: pixels where the map has no
+/// value (a slope without both neighbours) are left out as cleared ones are.
+std::unique_ptr<TH2D> PictureBase(const TH2D &map, const TH2D &hbase)
+{
+   const Bool_t add = TH1::AddDirectoryStatus();
+   TH1::AddDirectory(kFALSE);
+   std::unique_ptr<TH2D> base(static_cast<TH2D *>(hbase.Clone("hbase_picture")));
+   TH1::AddDirectory(add);
+   for (int iy = 1; iy <= map.GetNbinsY(); ++iy)
+      for (int ix = 1; ix <= map.GetNbinsX(); ++ix)
+         if (!std::isfinite(map.GetBinContent(ix, iy))) base->SetBinContent(ix, iy, 0);
+   return base;
+}
+
+/// Outlines each region on the pad drawn last, with its name.
+void DrawRegions(const std::vector<Region> &regions, const TH2D &grid)
+{
+   const TAxis *x = grid.GetXaxis(), *y = grid.GetYaxis();
+   for (const Region &r : regions) {
+      TBox *box = new TBox(x->GetBinLowEdge(r.fIx0), y->GetBinLowEdge(r.fIy0), x->GetBinUpEdge(r.fIx1),
+                           y->GetBinUpEdge(r.fIy1));
+      box->SetFillStyle(0);
+      box->SetLineColor(1);
+      box->SetLineWidth(2);
+      box->Draw();
+   }
+}
+
+/// The title a map has on the page.
+std::string PageTitle(Session &session, const NamedMap &map, const Options &opt)
+{
+   std::string what = map.fMeaning;
+   for (int m = 0; m < TovalinMaps::kNumMaps; ++m)
+      if (map.fName == TovalinMaps::MapName((TovalinMaps::EMap)m)) what = session.OriginalTitle((TovalinMaps::EMap)m);
+   const std::string unit = map.fUnit == "urad" ? "µrad" : map.fUnit == "urad/mm" ? "µrad/mm" : map.fUnit;
+   return map.fName + ": " + what + " (" + unit + "), " + opt.fSample + " scan " + std::to_string(opt.fScan);
+}
+
+/// The measured maps on one canvas, four across, each with its readable
+/// colour scale and the regions outlined.
+TCanvas *DrawPage(Session &session, const CrystalMaps &crystal, const std::vector<Region> &regions, const Options &opt)
 {
    gStyle->SetPalette(1, 0, 1.0);
    gStyle->SetOptStat(0);
-   TCanvas *page = new TCanvas("maps", "result maps", 0, 0, 1604, 828);
-   page->Divide(4, 2);
-   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
-      const TovalinMaps::EMap id = (TovalinMaps::EMap)m;
-      TH2D *map = static_cast<TH2D *>(session.Map(id)->Clone(Form("%s_page", TovalinMaps::MapName(id))));
-      map->SetTitle(Form("%s: %s (%s), %s scan %d", TovalinMaps::MapName(id), session.OriginalTitle(id),
-                         UnitOf(id), opt.fSample.c_str(), opt.fScan));
+   const std::vector<NamedMap> maps = crystal.MeasuredMaps();
+   const int rows = ((int)maps.size() + 3) / 4;
+   TCanvas *page = new TCanvas("maps", "result maps", 0, 0, 1604, 414 * rows);
+   page->Divide(4, rows);
+   for (size_t m = 0; m < maps.size(); ++m) {
+      TH2D *map = static_cast<TH2D *>(maps[m].fMap->Clone((maps[m].fName + "_page").c_str()));
+      map->SetTitle(PageTitle(session, maps[m], opt).c_str());
       map->GetXaxis()->SetTitle("u (mm)");
       map->GetYaxis()->SetTitle("v (mm)");
-      if (TovalinMaps::kMaps[m].fQuantity == TovalinMaps::kAngle) map->GetZaxis()->SetTitle("#mu^{}rad");
-      MakePicture(*map, *session.Map(TovalinMaps::kBase));
-      TVirtualPad *pad = page->cd(m + 1);
+      map->GetZaxis()->SetTitle(PageUnit(maps[m]));
+      map->SetContour(maps[m].fUnit == "arb. units" ? TovalinMaps::kIntensityMarker : TovalinMaps::kAngleMarker);
+      MakePicture(*map, *PictureBase(*maps[m].fMap, crystal.Base()));
+      TVirtualPad *pad = page->cd((int)m + 1);
       pad->SetRightMargin(0.17f);
       pad->SetLeftMargin(0.14f);
       map->Draw("colz");
+      DrawRegions(regions, crystal.Base());
    }
    page->cd();
    page->Update();
@@ -64,19 +113,79 @@ TCanvas *DrawWholeCrystal(TH1 *curve)
    return canvas;
 }
 
-void WriteText(const std::string &path, const MapStatistics *stats, const CurveFit &fit, const Options &opt)
+/// One table of statistics: the whole crystal, or a region.
+struct Table {
+   std::string fName, fWhat;
+   std::vector<MapStatistics> fStats; // one per measured map
+};
+
+/// The statistics of every measured map over the crystal and each region.
+std::vector<Table> ComputeTables(const CrystalMaps &crystal, const std::vector<Region> &regions)
 {
-   std::FILE *f = std::fopen(path.c_str(), "w");
-   if (!f) return;
-   std::fprintf(f, "# result maps of sample %s scan %d over the crystal (pixels the validity cut keeps)\n",
-                opt.fSample.c_str(), opt.fScan);
-   std::fprintf(f, "%-7s %-11s %7s %14s %14s %14s %14s %14s\n", "map", "unit", "pixels", "mean", "std dev", "min",
-                "max", "peak-valley");
-   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
-      const MapStatistics &s = stats[m];
-      const char *unit = TovalinMaps::kMaps[m].fQuantity == TovalinMaps::kAngle ? "urad" : "arb.units";
-      std::fprintf(f, "%-7s %-11s %7d %14.6g %14.6g %14.6g %14.6g %14.6g\n", TovalinMaps::MapName((TovalinMaps::EMap)m),
-                   unit, s.fPixels, s.fMean, s.fStdDev, s.fMin, s.fMax, s.PeakToValley());
+   const std::vector<NamedMap> maps = crystal.MeasuredMaps();
+   std::vector<Table> tables(1 + regions.size());
+   tables[0].fName = "crystal";
+   tables[0].fWhat = "the crystal (pixels the validity cut keeps)";
+   for (const NamedMap &m : maps) tables[0].fStats.push_back(ComputeStatistics(KeptValues(*m.fMap, crystal.Base())));
+   for (size_t r = 0; r < regions.size(); ++r) {
+      Table &t = tables[r + 1];
+      t.fName = regions[r].fName;
+      t.fWhat = regions[r].fName + ", " + DescribeRegion(regions[r], crystal.Base());
+      for (const NamedMap &m : maps)
+         t.fStats.push_back(ComputeStatistics(KeptValuesIn(*m.fMap, crystal.Base(), regions[r])));
+   }
+   return tables;
+}
+
+/// Text formatted into memory, then written out through a temporary beside its final name.
+struct Buffer {
+   char *fData = nullptr;
+   size_t fSize = 0;
+   std::FILE *fFile = open_memstream(&fData, &fSize);
+
+   ~Buffer()
+   {
+      if (fFile) std::fclose(fFile);
+      std::free(fData);
+   }
+   bool WriteTo(const std::string &path)
+   {
+      const bool closed = std::fclose(fFile) == 0;
+      fFile = nullptr;
+      std::string ignored;
+      TovalinOutput::RemoveStaleTemporaries(path);
+      return closed && TovalinOutput::WriteFile(path, std::string(fData, fSize), ignored);
+   }
+};
+
+bool WriteText(const std::string &path, const CrystalMaps &crystal, const std::vector<Table> &tables,
+               const CurveFit &fit, const Options &opt)
+{
+   Buffer buffer;
+   std::FILE *f = buffer.fFile;
+   if (!f) return false;
+   const std::vector<NamedMap> maps = crystal.MeasuredMaps();
+   std::fprintf(f, "# result maps of sample %s scan %d; %s\n", opt.fSample.c_str(), opt.fScan,
+                DescribePixelSize(crystal.Size()).c_str());
+   for (const Table &t : tables) {
+      std::fprintf(f, "\n# over %s\n", t.fWhat.c_str());
+      std::fprintf(f, "%-9s %-10s %7s %12s %12s %12s %12s %12s %12s %12s %12s\n", "map", "unit", "pixels", "mean",
+                   "std dev", "min", "max", "peak-valley", "median", "p5", "p95");
+      for (size_t m = 0; m < maps.size(); ++m) {
+         const MapStatistics &s = t.fStats[m];
+         const std::string unit = maps[m].fUnit == "arb. units" ? "arb.units" : maps[m].fUnit;
+         std::fprintf(f, "%-9s %-10s %7d %12.6g %12.6g %12.6g %12.6g %12.6g %12.6g %12.6g %12.6g\n",
+                      maps[m].fName.c_str(), unit.c_str(), s.fPixels, s.fMean, s.fStdDev, s.fMin, s.fMax,
+                      s.PeakToValley(), s.fMedian, s.fP5, s.fP95);
+      }
+   }
+   const Curvature &c = crystal.Fit();
+   std::fprintf(f, "\n# plane fitted to the centroids of the crystal: mean slope and radius of curvature\n");
+   if (c.fOk) {
+      std::fprintf(f, "slope u   %12.6g urad/mm   radius u %12.6g m\n", c.fSlopeU, c.RadiusU());
+      std::fprintf(f, "slope v   %12.6g urad/mm   radius v %12.6g m\n", c.fSlopeV, c.RadiusV());
+   } else {
+      std::fprintf(f, "not fitted (fewer than three kept pixels, or all on one line)\n");
    }
    std::fprintf(f, "\n# whole-crystal rocking curve \"rcurve\", fitted (angles from the scan's first step)\n");
    if (fit.fOk) {
@@ -87,27 +196,43 @@ void WriteText(const std::string &path, const MapStatistics *stats, const CurveF
    } else {
       std::fprintf(f, "not fitted\n");
    }
-   std::fclose(f);
+   return buffer.WriteTo(path);
 }
 
-void WriteCsv(const std::string &path, const MapStatistics *stats, const CurveFit &fit)
+bool WriteCsv(const std::string &path, const CrystalMaps &crystal, const std::vector<Table> &tables,
+              const CurveFit &fit)
 {
-   std::FILE *f = std::fopen(path.c_str(), "w");
-   if (!f) return;
-   std::fprintf(f, "map,unit,pixels,mean,std_dev,min,max,peak_to_valley\n");
-   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
-      const MapStatistics &s = stats[m];
-      const char *unit = TovalinMaps::kMaps[m].fQuantity == TovalinMaps::kAngle ? "urad" : "arb. units";
-      std::fprintf(f, "%s,%s,%d,%.10g,%.10g,%.10g,%.10g,%.10g\n", TovalinMaps::MapName((TovalinMaps::EMap)m), unit,
-                   s.fPixels, s.fMean, s.fStdDev, s.fMin, s.fMax, s.PeakToValley());
+   Buffer buffer;
+   std::FILE *f = buffer.fFile;
+   if (!f) return false;
+   const std::vector<NamedMap> maps = crystal.MeasuredMaps();
+   for (size_t t = 0; t < tables.size(); ++t) {
+      // The whole crystal first, as before regions were added; each region in a block of its own.
+      const bool region = t > 0;
+      if (region) std::fprintf(f, "\nregion,");
+      std::fprintf(f, "map,unit,pixels,mean,std_dev,min,max,peak_to_valley,median,p5,p95\n");
+      for (size_t m = 0; m < maps.size(); ++m) {
+         const MapStatistics &s = tables[t].fStats[m];
+         if (region) std::fprintf(f, "%s,", tables[t].fName.c_str());
+         std::fprintf(f, "%s,%s,%d,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g\n", maps[m].fName.c_str(),
+                      maps[m].fUnit.c_str(), s.fPixels, s.fMean, s.fStdDev, s.fMin, s.fMax, s.PeakToValley(),
+                      s.fMedian, s.fP5, s.fP95);
+      }
    }
+   const Curvature &c = crystal.Fit();
+   std::fprintf(f, "\nfit,unit,slope_u,slope_v,radius_u_m,radius_v_m,pixels\n");
+   if (c.fOk)
+      std::fprintf(f, "curvature,urad/mm,%.10g,%.10g,%.10g,%.10g,%d\n", c.fSlopeU, c.fSlopeV, c.RadiusU(),
+                   c.RadiusV(), c.fPixels);
+   else
+      std::fprintf(f, "curvature,urad/mm,nan,nan,nan,nan,%d\n", c.fPixels);
    std::fprintf(f, "\ncurve,unit,centroid,centroid_error,width,width_error,fwhm,fwhm_error\n");
    if (fit.fOk)
       std::fprintf(f, "rcurve,urad,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g\n", fit.fCentroid, fit.fCentroidError,
                    fit.fWidth, fit.fWidthError, fit.Fwhm(), fit.Fwhm() / fit.fWidth * fit.fWidthError);
    else
       std::fprintf(f, "rcurve,urad,nan,nan,nan,nan,nan,nan\n");
-   std::fclose(f);
+   return buffer.WriteTo(path);
 }
 
 /// A copy of "rcurve" on the axis picking gives it, fitted; null without one.
@@ -140,36 +265,43 @@ CurveFit FitWholeCrystal(double microradPerStep)
 
 int WriteReport(Session &session, const Options &opt, std::ostream &out, std::ostream &err)
 {
-   if (session.Inspector().Normalize() != 0) {
-      err << "tovalin: the maps could not be normalized\n";
+   const PixelSize size = ChoosePixelSize(opt, session);
+   CrystalMaps crystal;
+   std::string error;
+   std::vector<Region> regions;
+   if (!crystal.Build(session, size, error) || !ResolveRegions(opt, crystal.Base(), regions, error)) {
+      err << "tovalin: " << error << "\n";
       return 1;
    }
-   MapStatistics stats[TovalinMaps::kNumMaps];
-   const TH2D &hbase = *session.Map(TovalinMaps::kBase);
-   for (int m = 0; m < TovalinMaps::kNumMaps; ++m)
-      stats[m] = ComputeStatistics(KeptValues(*session.Map((TovalinMaps::EMap)m), hbase));
+   out << DescribePixelSize(size) << "\n";
+   const std::vector<Table> tables = ComputeTables(crystal, regions);
    TH1D *curve = WholeCrystalCurve(session.MicroradPerStep());
    const CurveFit fit = curve ? FitOf(*curve) : CurveFit();
 
    Options pictures = opt;
    pictures.fFormat = "pdf";
-   TCanvas *page = DrawPage(session, opt);
+   TCanvas *page = DrawPage(session, crystal, regions, opt);
    bool ok = SaveCanvas(page, pictures, "maps", out);
    if (curve) {
       pictures.fFormat.clear();
       ok = SaveCanvas(DrawWholeCrystal(curve), pictures, "rcurve", out) && ok;
    }
    const std::string txt = opt.fOut + "/stats.txt", csv = opt.fOut + "/stats.csv";
-   WriteText(txt, stats, fit, opt);
-   WriteCsv(csv, stats, fit);
-   ok = ok && std::ifstream(txt).good() && std::ifstream(csv).good();
+   ok = WriteText(txt, crystal, tables, fit, opt) && ok;
+   ok = WriteCsv(csv, crystal, tables, fit) && ok;
    if (!ok) {
       err << "tovalin: cannot write the report into " << opt.fOut << "\n";
       return 1;
    }
    out << "wrote " << txt << "\nwrote " << csv << "\n";
+   char line[200];
+   const Curvature &c = crystal.Fit();
+   if (c.fOk) {
+      std::snprintf(line, sizeof(line), "radius of curvature: %.4g m along u, %.4g m along v", c.RadiusU(), c.RadiusV());
+      out << line << "\n";
+   }
+   if (opt.fHtml && !TovalinWeb::WriteHtmlReport(*page, curve, opt, out, err)) return 1;
    if (fit.fOk) {
-      char line[160];
       std::snprintf(line, sizeof(line), "whole crystal: centroid %.1f µrad, width %.1f µrad, FWHM %.1f µrad",
                     fit.fCentroid, fit.fWidth, fit.Fwhm());
       out << line << "\n";

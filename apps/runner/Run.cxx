@@ -1,10 +1,12 @@
 // The commands of the tovalin program.
 #include "Run.h"
 
+#include "Export.h"
 #include "Options.h"
 #include "Render.h"
 #include "Report.h"
 #include "Session.h"
+#include "WebView.h"
 #include "Windows.h"
 
 #include "TROOT.h"
@@ -69,6 +71,11 @@ int Run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
       err << "tovalin: " << error << "\n";
       return 1;
    }
+   if (opt.fCommand == kExport) {
+      gROOT->SetBatch(kTRUE);
+      return ExportMaps(session, opt, out, err);
+   }
+   if (opt.fCommand == kServe) return TovalinWeb::ServeScan(session, opt, out, err);
    if (opt.fCommand == kReport) {
       gROOT->SetBatch(kTRUE);
       if (!MakeOutputFolder(opt, err)) return 1;

@@ -40,9 +40,24 @@ MapStatistics ComputeStatistics(const std::vector<double> &values)
    double squares = 0; // about the mean, so that large offsets lose no digits
    for (double v : values) squares += (v - s.fMean) * (v - s.fMean);
    s.fStdDev = std::sqrt(squares / values.size());
-   s.fMin = *std::min_element(values.begin(), values.end());
-   s.fMax = *std::max_element(values.begin(), values.end());
+   std::vector<double> sorted = values;
+   std::sort(sorted.begin(), sorted.end());
+   s.fMin = sorted.front();
+   s.fMax = sorted.back();
+   s.fMedian = Percentile(sorted, 50);
+   s.fP5 = Percentile(sorted, 5);
+   s.fP95 = Percentile(sorted, 95);
    return s;
+}
+
+double Percentile(const std::vector<double> &sorted, double p)
+{
+   if (sorted.empty()) return 0;
+   const double rank = p / 100 * (sorted.size() - 1);
+   const size_t below = (size_t)std::floor(rank);
+   if (below + 1 >= sorted.size()) return sorted.back();
+   const double fraction = rank - below;
+   return sorted[below] + fraction * (sorted[below + 1] - sorted[below]);
 }
 
 bool PercentileRange(std::vector<double> values, double &lo, double &hi)
@@ -87,6 +102,25 @@ void MakePicture(TH2D &picture, const TH2D &hbase, int ix0, int iy0)
          else if (scaled && std::isfinite(v))
             picture.SetBinContent(ix, iy, std::min(std::max(v, lo), hi));
       }
+}
+
+bool SliceRange(const TH2D &map, const TH2D &hbase, bool column, int index, double &lo, double &hi)
+{
+   const int n = column ? map.GetNbinsY() : map.GetNbinsX();
+   bool any = false;
+   for (int k = 1; k <= n; ++k) {
+      const int ix = column ? index + 1 : k, iy = column ? k : index + 1;
+      const double base = hbase.GetBinContent(ix, iy), v = map.GetBinContent(ix, iy);
+      if (base == 0 || !std::isfinite(base) || !std::isfinite(v)) continue;
+      lo = any ? std::min(lo, v) : v;
+      hi = any ? std::max(hi, v) : v;
+      any = true;
+   }
+   if (!any) return false;
+   const double margin = hi > lo ? 0.05 * (hi - lo) : (lo != 0 ? 0.01 * std::fabs(lo) : 1);
+   lo -= margin;
+   hi += margin;
+   return true;
 }
 
 CurveFit FitOf(const TH1 &curve)

@@ -19,6 +19,7 @@ namespace TovalinApp {
 struct MapStatistics {
    int fPixels = 0; // kept pixels with a finite value
    double fMean = 0, fStdDev = 0, fMin = 0, fMax = 0;
+   double fMedian = 0, fP5 = 0, fP95 = 0; // percentiles interpolated between ranks
    double PeakToValley() const { return fMax - fMin; }
 };
 
@@ -34,8 +35,12 @@ struct CurveFit {
 // gives the full grid's bin (ix0, iy0) of its own first bin.
 std::vector<double> KeptValues(const TH2D &map, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
 
-// Mean, population standard deviation, extremes.
+// Mean, population standard deviation, extremes, median, 5th and 95th percentiles.
 MapStatistics ComputeStatistics(const std::vector<double> &values);
+
+// The p-th percentile (0 to 100) of sorted values, linearly interpolated
+// between the ranks around p / 100 · (n − 1); 0 when there are none.
+double Percentile(const std::vector<double> &sorted, double p);
 
 // The 1st and 99th percentiles; false when there are no values.
 bool PercentileRange(std::vector<double> values, double &lo, double &hi);
@@ -49,6 +54,13 @@ bool ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
 // the program draws: the readable scale, every kept pixel coloured (values
 // beyond the scale take its end colours) and only cleared pixels blank.
 void MakePicture(TH2D &picture, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
+
+// The value range a slice is drawn over: its kept pixels' extremes with a
+// margin of 5 % of their spread (of 1 % of the value for a single value), so
+// that cleared pixels do not squeeze the crystal into a range from 0. The
+// slice is column index (row index when column is false) of map, from 0.
+// False when the slice holds no kept pixel.
+bool SliceRange(const TH2D &map, const TH2D &hbase, bool column, int index, double &lo, double &hi);
 
 // The fit a curve carries; fOk false when it has none.
 CurveFit FitOf(const TH1 &curve);

@@ -12,6 +12,7 @@
 #include "TCanvas.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "TList.h"
 #include "TTree.h"
 
 #include <cmath>
@@ -63,6 +64,26 @@ Bool_t HasOneBinPerEntry(const TH2 *map, const TTree *tree)
    return tree && Long64_t(map->GetNbinsX()) * map->GetNbinsY() == tree->GetEntries();
 }
 
+/// The map under the cursor at (x, y): the selected two-dimensional
+/// histogram; or, where the framework selects the frame or the canvas
+/// itself (the few pixels along the frame's border, where a map is not
+/// selected so that the frame can be), the last map drawn on the canvas
+/// when (x, y) lies on it. Null otherwise.
+TH2 *MapUnder(TCanvas *canvas, TObject *selected, Double_t x, Double_t y)
+{
+   if (!selected) return 0;
+   if (selected->InheritsFrom("TH2")) return static_cast<TH2 *>(selected);
+   if (!selected->InheritsFrom("TFrame") && selected != canvas) return 0;
+   TH2 *map = 0;
+   TIter next(canvas->GetListOfPrimitives());
+   while (TObject *obj = next())
+      if (obj->InheritsFrom("TH2")) map = static_cast<TH2 *>(obj);
+   if (!map) return 0;
+   const TAxis *xaxis = map->GetXaxis(), *yaxis = map->GetYaxis();
+   const Bool_t on = x >= xaxis->GetXmin() && x < xaxis->GetXmax() && y >= yaxis->GetXmin() && y < yaxis->GetXmax();
+   return on ? map : 0;
+}
+
 } // namespace
 
 namespace TovalinPicker {
@@ -96,27 +117,28 @@ Bool_t IsPickable(const TH2 *map, const TTree *tree)
 
 } // namespace TovalinPicker
 
-/// Events with nothing or no two-dimensional histogram selected, off the
-/// pixels, or past the tree's end change nothing; neither does a missing
-/// tree. Entering and leaving a pad carry the position of the motion that
-/// follows, which shows the pixel itself: they change nothing either, so a
-/// move is fitted once and a leave never picks a pixel beside the map.
+/// Events with no map under the cursor, off the pixels, or past the tree's
+/// end change nothing; neither does a missing tree. Every pixel of the map
+/// is picked, those along the frame's border included. Entering and leaving
+/// a pad carry the position of the motion that follows, which shows the
+/// pixel itself: they change nothing either, so a move is fitted once and a
+/// leave never picks a pixel beside the map.
 void tovalin::PointPicker()
 {
    if (!TovalinDisplay::IsLiveCanvas(fCanvas2, "c2")) return;
    const Int_t event = fCanvas2->GetEvent();
    if (event == kMouseEnter || event == kMouseLeave) return;
-   TObject *selected = fCanvas2->GetSelected();
-   if (!selected || !selected->InheritsFrom("TH2")) return;
+   const Double_t x = fCanvas2->AbsPixeltoX(fCanvas2->GetEventX());
+   const Double_t y = fCanvas2->AbsPixeltoY(fCanvas2->GetEventY());
+   TH2 *map = MapUnder(fCanvas2, fCanvas2->GetSelected(), x, y);
+   if (!map) return;
    if (event == kButton1Down) {
       fCanvas2->DeleteExec(TovalinPicker::kHookName);
       return;
    }
    if (!TovalinState::CheckCurvesOnce("PointPicker", fTree, fHist)) return;
-   const Double_t x = fCanvas2->AbsPixeltoX(fCanvas2->GetEventX());
-   const Double_t y = fCanvas2->AbsPixeltoY(fCanvas2->GetEventY());
    Long64_t entry = 0;
-   if (!TovalinPicker::EntryAt(static_cast<TH2 *>(selected), x, y, fTree, entry)) return;
+   if (!TovalinPicker::EntryAt(map, x, y, fTree, entry)) return;
    if (entry >= fTree->GetEntries()) return;
    fTree->GetEntry(entry, 0);
    TovalinDisplay::UseCurveCanvas(fCanvas1, TovalinDisplay::kPickCanvasX);

@@ -63,6 +63,11 @@ std::string FreshFolder(const std::string &name)
 
 Result RunTovalin(const std::vector<std::string> &args, bool keepDisplay)
 {
+   return RunProgram(TOVALIN_EXE, args, keepDisplay);
+}
+
+Result RunProgram(const std::string &program, const std::vector<std::string> &args, bool keepDisplay)
+{
    static int serial = 0;
    std::filesystem::create_directories(DataDir());
    const std::string stem = DataDir() + "/run" + std::to_string(++serial);
@@ -72,7 +77,7 @@ Result RunTovalin(const std::vector<std::string> &args, bool keepDisplay)
       if (keepDisplay || std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
    Result r;
    std::vector<std::string> argv(args);
-   argv.insert(argv.begin(), TOVALIN_EXE);
+   argv.insert(argv.begin(), program);
    if (pid_t pid = TiedChild::Spawn(argv, env, outPath, errPath)) {
       int status = 0;
       waitpid(pid, &status, 0);

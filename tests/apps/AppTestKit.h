@@ -29,6 +29,8 @@ struct Result {
 
 // Runs tovalin with args (environment as the test's, DISPLAY removed unless keepDisplay).
 Result RunTovalin(const std::vector<std::string> &args, bool keepDisplay = false);
+// The same for another program.
+Result RunProgram(const std::string &program, const std::vector<std::string> &args, bool keepDisplay = false);
 
 // "CURVES LOG MAPS --sample S --scan N" of the generated scan, after the command.
 std::vector<std::string> ScanArgs(const char *command);

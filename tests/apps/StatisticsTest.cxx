@@ -1,6 +1,7 @@
 // The statistics and the colour range the program computes over the crystal.
 #include "Statistics.h"
 
+#include "AppTestKit.h"
 #include "PngImage.h"
 
 #include "TCanvas.h"
@@ -37,6 +38,34 @@ TEST(StatisticsTest, MomentsAndExtremes)
       EXPECT_NEAR(s.fStdDev, c.fStdDev, 1e-12) << c.fWhat;
       EXPECT_EQ(s.fMin, c.fMin) << c.fWhat;
       EXPECT_EQ(s.PeakToValley(), c.fMax - c.fMin) << c.fWhat;
+   }
+}
+
+// Median and the 5th and 95th percentiles interpolate between ranks, as
+// the usual tools compute them, whatever the order of the values.
+TEST(StatisticsTest, PercentilesInterpolateBetweenRanks)
+{
+   struct Case {
+      const char *fWhat;
+      std::vector<double> fValues;
+      double fMedian, fP5, fP95;
+   };
+   std::vector<double> hundredAndOne;
+   for (int i = 100; i >= 0; --i) hundredAndOne.push_back(i);
+   const Case cases[] = {
+      {"none", {}, 0, 0, 0},
+      {"one", {7}, 7, 7, 7},
+      {"two", {2, 0}, 1, 0.1, 1.9},
+      {"odd count", {5, 1, 3}, 3, 1.2, 4.8},
+      {"even count", {4, 1, 3, 2}, 2.5, 1.15, 3.85},
+      {"0 to 100, reversed", hundredAndOne, 50, 5, 95},
+      {"ties", {1, 1, 1, 9}, 1, 1, 7.8},
+   };
+   for (const Case &c : cases) {
+      const MapStatistics s = ComputeStatistics(c.fValues);
+      EXPECT_NEAR(s.fMedian, c.fMedian, 1e-12) << c.fWhat;
+      EXPECT_NEAR(s.fP5, c.fP5, 1e-12) << c.fWhat;
+      EXPECT_NEAR(s.fP95, c.fP95, 1e-12) << c.fWhat;
    }
 }
 
@@ -140,8 +169,7 @@ TEST(StatisticsTest, PictureColoursEveryKeptPixel)
       TCanvas canvas("picture", "", 0, 0, 1200, 300);
       map.Draw("colz");
       canvas.Update();
-      const std::string path = std::string(getenv("TOVALIN_TEST_DATA") ? getenv("TOVALIN_TEST_DATA") : ".") +
-                               "_picture.png";
+      const std::string path = apptest::FreshFolder("picture") + "/picture.png";
       canvas.SaveAs(path.c_str());
       const PngImage image(path);
       ASSERT_EQ(image.Width(), int(canvas.GetWw())) << c.fWhat;

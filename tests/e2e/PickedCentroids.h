@@ -4,6 +4,7 @@
 #ifndef TOVALIN_TEST_PICKEDCENTROIDS_H
 #define TOVALIN_TEST_PICKEDCENTROIDS_H
 
+#include "EventPixel.h"
 #include "TAxis.h"
 #include "TCanvas.h"
 #include "TF1.h"
@@ -48,8 +49,7 @@ inline size_t CheckPickedCentroids(TH2D *hmu, const TH2D &rawMu, const TH2D &hba
          const double raw = rawMu.GetBinContent(ix, iy);
          if (hbase.GetBinContent(ix, iy) == 0 || !std::isfinite(raw)) continue;
          c2->cd();
-         c2->HandleInput(kMouseMotion, c2->XtoAbsPixel(hmu->GetXaxis()->GetBinCenter(ix)),
-                         c2->YtoAbsPixel(hmu->GetYaxis()->GetBinCenter(iy)));
+         c2->HandleInput(kMouseMotion, EventPixel::Column(c2, hmu, ix), EventPixel::Row(c2, hmu, iy));
          TH1D *picked = ShownCurve("c1");
          TF1 *shape = picked ? picked->GetFunction("rcshape") : nullptr;
          const std::string pixel = "pixel (" + std::to_string(ix) + ", " + std::to_string(iy) + ")";

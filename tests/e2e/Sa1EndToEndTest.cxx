@@ -201,8 +201,7 @@ TEST(Sa1EndToEnd, ImportFitNormalizeDrawPick)
    Int_t ix = (x0 + x1) / 2, iy = (y0 + y1) / 2;
    for (Int_t d = 0; hamp->GetBinContent(ix, iy) == 0 && d < 20; ++d) ++ix;
    ASSERT_NE(hamp->GetBinContent(ix, iy), 0);
-   c2->HandleInput(kMouseMotion, c2->XtoAbsPixel(hmu->GetXaxis()->GetBinCenter(ix)),
-                   c2->YtoAbsPixel(hmu->GetYaxis()->GetBinCenter(iy)));
+   c2->HandleInput(kMouseMotion, EventPixel::Column(c2, hmu, ix), EventPixel::Row(c2, hmu, iy));
    TH1D *picked = ShownCurve("c1");
    ASSERT_NE(picked, nullptr);
    EXPECT_EQ(std::string(picked->GetTitle()).find("pixel (" + std::to_string(ix) + ", " + std::to_string(iy) + ")"),
@@ -218,8 +217,7 @@ TEST(Sa1EndToEnd, ImportFitNormalizeDrawPick)
    TCanvas *c1 = (TCanvas *)gROOT->GetListOfCanvases()->FindObject("c1");
    ASSERT_NE(c1, nullptr);
    c1->SaveAs(DataPath("sa1_picked_curve.png").c_str());
-   c2->HandleInput(kButton1Down, c2->XtoAbsPixel(hmu->GetXaxis()->GetBinCenter(ix)),
-                   c2->YtoAbsPixel(hmu->GetYaxis()->GetBinCenter(iy)));
+   c2->HandleInput(kButton1Down, EventPixel::Column(c2, hmu, ix), EventPixel::Row(c2, hmu, iy));
 
    // Every crystal pixel: the map's centroid is the one the picker fits.
    EXPECT_EQ(t.PickOn(hmu), 0);

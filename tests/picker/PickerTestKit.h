@@ -4,6 +4,7 @@
 #ifndef TOVALIN_PICKERTESTKIT_H
 #define TOVALIN_PICKERTESTKIT_H
 
+#include "EventPixel.h"
 #include "InspectorProbe.h"
 #include "ScanFixture.h"
 
@@ -112,8 +113,7 @@ protected:
    static void SendAtBin(EEventType event, TH2 *map, Int_t ix, Int_t iy)
    {
       TCanvas *c2 = ImageCanvas();
-      c2->HandleInput(event, c2->XtoAbsPixel(map->GetXaxis()->GetBinCenter(ix)),
-                      c2->YtoAbsPixel(map->GetYaxis()->GetBinCenter(iy)));
+      c2->HandleInput(event, EventPixel::Column(c2, map, ix), EventPixel::Row(c2, map, iy));
    }
 
    /// Number of picker hooks on the image canvas.

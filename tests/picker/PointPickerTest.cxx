@@ -36,6 +36,34 @@ TEST_P(PickPixel, MotionShowsThatPixelsCurve)
 INSTANTIATE_TEST_SUITE_P(Picker, PickPixel, testing::ValuesIn(kPixelCases),
                          [](const testing::TestParamInfo<PixelCase> &info) { return info.param.fName; });
 
+TEST_F(PickerTest, EveryScreenPixelOnTheMapPicksTheBinUnderIt)
+{
+   // Along the middle row and column, the border pixels included (where the
+   // framework selects the frame rather than the map): the bin under the
+   // pixel's position, as AbsPixeltoX and FindBin place it.
+   StartPicking();
+   TCanvas *c2 = ImageCanvas();
+   const TAxis *xaxis = Map()->GetXaxis(), *yaxis = Map()->GetYaxis();
+   const Int_t row = (kNy + 1) / 2, column = (kNx + 1) / 2;
+   Int_t picked = 0;
+   for (Int_t px = c2->XtoAbsPixel(xaxis->GetXmin()); px <= c2->XtoAbsPixel(xaxis->GetXmax()); ++px) {
+      const Double_t x = c2->AbsPixeltoX(px);
+      if (x < xaxis->GetXmin() || x >= xaxis->GetXmax()) continue;
+      c2->HandleInput(kMouseMotion, px, EventPixel::Row(c2, Map(), row));
+      ASSERT_STREQ(CurveTitle(xaxis->FindFixBin(x), row).c_str(), InspectorProbe::fShow->GetTitle()) << "px " << px;
+      ++picked;
+   }
+   for (Int_t py = c2->YtoAbsPixel(yaxis->GetXmax()); py <= c2->YtoAbsPixel(yaxis->GetXmin()); ++py) {
+      const Double_t y = c2->AbsPixeltoY(py);
+      if (y < yaxis->GetXmin() || y >= yaxis->GetXmax()) continue;
+      c2->HandleInput(kMouseMotion, EventPixel::Column(c2, Map(), column), py);
+      ASSERT_STREQ(CurveTitle(column, yaxis->FindFixBin(y)).c_str(), InspectorProbe::fShow->GetTitle()) << "py " << py;
+      ++picked;
+   }
+   EXPECT_GT(picked, 2 * (kNx + kNy));
+   EXPECT_EQ(1, HookCount());
+}
+
 TEST_F(PickerTest, EventsOverPaletteAndTitleChangeNothing)
 {
    StartPicking();

@@ -1,6 +1,7 @@
 // The README's session at the ROOT prompt, call for call: construct, open
 // the maps file, pick, slice, crop, close the maps file (which deletes what
 // was registered in it, the shown curves included) and construct again.
+#include "EventPixel.h"
 #include "PickerTestKit.h"
 
 #include "TFile.h"
@@ -13,8 +14,7 @@ using namespace PickerKit;
 void MoveOver(TH2 *map, Int_t ix, Int_t iy)
 {
    TCanvas *c2 = InspectorProbe::fCanvas2;
-   c2->HandleInput(kMouseMotion, c2->XtoAbsPixel(map->GetXaxis()->GetBinCenter(ix)),
-                   c2->YtoAbsPixel(map->GetYaxis()->GetBinCenter(iy)));
+   c2->HandleInput(kMouseMotion, EventPixel::Column(c2, map, ix), EventPixel::Row(c2, map, iy));
 }
 
 /// Writes the raw maps of the picker's scan into a maps file.

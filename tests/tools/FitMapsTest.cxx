@@ -327,7 +327,7 @@ TEST(TovalinFit, BadInputLeavesNoMapsFile)
    f.fMaps = dir + "/out.root";
    EXPECT_TRUE(TovalinTools::FitCurveFile(f, err)) << err;
    for (const auto &entry : std::filesystem::directory_iterator(dir))
-      EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+      EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
 }
 
 TEST(TovalinFit, ProgressLine)

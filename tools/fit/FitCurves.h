@@ -4,6 +4,7 @@
 #ifndef TOVALIN_TOOLS_FITCURVES_H
 #define TOVALIN_TOOLS_FITCURVES_H
 
+#include "OutputFile.h"
 #include "ProgressLine.h"
 #include "mendrak.h"
 
@@ -74,13 +75,15 @@ inline bool CurveGrid(TTree *tree, const std::string &file, Int_t nxGiven, Int_t
 /// renamed to path only once it is complete.
 inline bool WriteMapsFile(const std::vector<TH2D *> &maps, const std::string &path, std::string &err)
 {
-   namespace fs = std::filesystem;
-   fs::path target(path);
-   fs::path partial = target.parent_path() /
-                      ("." + target.filename().string() + ".partial-" + std::to_string((long)getpid()));
+   TovalinOutput::RemoveStaleTemporaries(path);
+   TovalinOutput::OutputFile out(path);
+   if (!out.Create(err)) {
+      err = "cannot write " + path;
+      return false;
+   }
    Int_t ignore = gErrorIgnoreLevel; // our message, not the framework's, on failure
    gErrorIgnoreLevel = kFatal;
-   TFile *file = TFile::Open(partial.string().c_str(), "RECREATE");
+   TFile *file = TFile::Open(out.Temporary().c_str(), "RECREATE");
    gErrorIgnoreLevel = ignore;
    bool ok = file && !file->IsZombie();
    for (size_t m = 0; ok && m < maps.size(); ++m) ok = file->WriteTObject(maps[m]) > 0;
@@ -88,10 +91,7 @@ inline bool WriteMapsFile(const std::vector<TH2D *> &maps, const std::string &pa
       file->Close();
       delete file;
    }
-   std::error_code ec;
-   if (ok) fs::rename(partial, target, ec);
-   if (!ok || ec) {
-      fs::remove(partial, ec);
+   if (!ok || !out.Commit(err)) {
       err = "cannot write " + path;
       return false;
    }

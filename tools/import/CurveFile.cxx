@@ -140,27 +140,17 @@ std::string UpdatedLog(const std::string &old, Int_t number, const std::string &
    return out;
 }
 
-/// A unique name in the same folder, so that the rename stays on one file system.
 std::string PartName(const std::string &path)
 {
-   return path + ".part-" + std::to_string((long)getpid());
+   return TovalinOutput::TemporaryName(path, (long)getpid());
 }
 
-/// Moves a finished file into place.
-bool Commit(const std::string &from, const std::string &to, std::string &err)
-{
-   if (std::rename(from.c_str(), to.c_str()) != 0) {
-      err = to + ": cannot write (" + std::strerror(errno) + ")";
-      std::remove(from.c_str());
-      return false;
-   }
-   return true;
-}
-
-/// Reads the old log (if any), writes the new text beside it and renames it into place.
-bool WriteScanLog(const std::string &path, Int_t number, const std::string &line, std::string &err)
+/// Reads the old log (if any) and writes the new text into out's temporary.
+bool PrepareScanLog(const std::string &path, Int_t number, const std::string &line, TovalinOutput::OutputFile &out,
+                    bool &changed, std::string &err)
 {
    std::string old;
+   changed = false;
    if (access(path.c_str(), F_OK) == 0) {
       std::ifstream in(path, std::ios::binary);
       if (in) old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -171,28 +161,33 @@ bool WriteScanLog(const std::string &path, Int_t number, const std::string &line
    }
    const std::string text = UpdatedLog(old, number, line);
    if (!old.empty() && text == old) return true;
-   const std::string part = PartName(path);
-   std::ofstream out(part, std::ios::binary | std::ios::trunc);
-   out << text;
-   out.close();
-   if (!out) {
-      err = path + ": cannot write the scan log";
-      std::remove(part.c_str());
+   changed = true;
+   return out.Create(err) && out.Write(text, err);
+}
+
+/// Under the lock: read, write beside, rename.
+bool WriteScanLog(const std::string &path, Int_t number, const std::string &line, std::string &err)
+{
+   TovalinOutput::ReplaceLock lock(path);
+   if (!lock.Held()) {
+      err = path + ": cannot lock the scan log's folder";
       return false;
    }
-   return Commit(part, path, err);
+   TovalinOutput::OutputFile out(path);
+   bool changed = false;
+   return PrepareScanLog(path, number, line, out, changed, err) && (!changed || out.Commit(err));
 }
 
 /// Writes beside path, then renames.
 bool WriteCurveFile(const std::string &path, const Scan &scan, std::string &err)
 {
-   const std::string part = PartName(path);
-   if (!WriteCurves(part, scan, err)) {
-      std::remove(part.c_str());
+   TovalinOutput::OutputFile out(path);
+   if (!out.Create(err)) return false;
+   if (!WriteCurves(out.Temporary(), scan, err)) {
       err = path + ": cannot write the curve file (" + err + ")";
       return false;
    }
-   return Commit(part, path, err);
+   return out.Commit(err);
 }
 
 } // namespace TovalinImport

@@ -4,6 +4,7 @@
 #ifndef TOVALIN_IMPORT_CURVEFILE_H
 #define TOVALIN_IMPORT_CURVEFILE_H
 
+#include "OutputFile.h"
 #include "ScanAssembly.h"
 
 namespace TovalinImport {
@@ -27,14 +28,18 @@ std::string ScanLine(Int_t number, const std::string &motor, const Scan &scan);
 std::string UpdatedLog(const std::string &old, Int_t number, const std::string &line);
 
 /// Writes the scan log at path with the line of scan number (UpdatedLog),
-/// keeping every other line of an existing log. False with err set.
+/// keeping every other line and the permissions of an existing log, under
+/// the log's ReplaceLock. False with err set.
 bool WriteScanLog(const std::string &path, Int_t number, const std::string &line, std::string &err);
 
-/// A name beside path for writing before the final rename, unique to this process.
-std::string PartName(const std::string &path);
+/// The new text of the scan log at path written into out's temporary, for the
+/// caller to commit; changed is false when the log already says the same
+/// (then out is left unused). The caller holds the log's ReplaceLock.
+bool PrepareScanLog(const std::string &path, Int_t number, const std::string &line, TovalinOutput::OutputFile &out,
+                    bool &changed, std::string &err);
 
-/// Renames from to to; false with err set (from is then removed).
-bool Commit(const std::string &from, const std::string &to, std::string &err);
+/// The name beside path under which this process writes it.
+std::string PartName(const std::string &path);
 
 /// Writes the curve file under a temporary name and renames it to path, so
 /// that an interrupted run never leaves a file that looks complete.

@@ -7,8 +7,11 @@
 #include "TPad.h"
 
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace rootlite {
 namespace gpad {
@@ -95,9 +98,87 @@ std::string FormatLabel(Double_t value, Double_t step)
    return s;
 }
 
-/// The axis title, right- (top-) adjusted beyond the labels, kept inside the pad.
+namespace {
+
+/// Where a tick label at pixel p sits, outside the axis line at.
+void LabelAnchor(EAxisSide side, Double_t at, Double_t p, Double_t offsetPx, Double_t &x, Double_t &y, Int_t &align)
+{
+   if (side == kAxisBottom)
+      x = p, y = at + offsetPx, align = 23;
+   else if (side == kAxisLeft)
+      x = at - offsetPx - 2, y = p, align = 32;
+   else
+      x = at + offsetPx + 2, y = p, align = 12;
+}
+
+/// Draws a tick label at pixel p unless it would touch a text already painted.
+void DrawTickLabel(cairo_t *cr, EAxisSide side, Double_t at, Double_t p, const char *label, Double_t labelPx,
+                   Double_t offsetPx, const TAttAxis &att)
+{
+   Double_t x, y;
+   Int_t align;
+   LabelAnchor(side, at, p, offsetPx, x, y, align);
+   DrawTextIfFree(cr, x, y, label, labelPx, att.GetLabelFont(), att.GetLabelColor(), align);
+}
+
+/// A tick label: its value's pixel, its text and its ink box.
+struct AxisLabel {
+   Double_t fPixel;
+   std::string fText;
+   TextBox fBox;
+};
+
+/// The labels of the ticks, measured where they would be drawn.
+std::vector<AxisLabel> MeasureLabels(cairo_t *cr, EAxisSide side, Double_t at, const std::vector<Double_t> &pixels,
+                                     const std::vector<std::string> &texts, Double_t labelPx, Double_t offsetPx,
+                                     const TAttAxis &att)
+{
+   std::vector<AxisLabel> labels;
+   for (size_t i = 0; i < pixels.size(); ++i) {
+      Double_t x, y;
+      Int_t align;
+      LabelAnchor(side, at, pixels[i], offsetPx, x, y, align);
+      labels.push_back({pixels[i], texts[i], MeasureText(cr, x, y, texts[i].c_str(), labelPx, att.GetLabelFont(), align)});
+   }
+   return labels;
+}
+
+/// Whether two neighbouring labels touch.
+Bool_t NeighboursCollide(const std::vector<AxisLabel> &labels)
+{
+   for (size_t i = 1; i < labels.size(); ++i)
+      if (BoxesCollide(labels[i - 1].fBox, labels[i].fBox)) return kTRUE;
+   return kFALSE;
+}
+
+/// Keeps the first label and every later one clear of the last kept.
+void ThinLabels(std::vector<AxisLabel> &labels)
+{
+   std::vector<AxisLabel> kept;
+   for (const AxisLabel &l : labels)
+      if (kept.empty() || !BoxesCollide(kept.back().fBox, l.fBox)) kept.push_back(l);
+   labels.swap(kept);
+}
+
+/// The box the labels cover together (empty when there are none).
+Bool_t LabelsExtent(const std::vector<AxisLabel> &labels, TextBox &extent)
+{
+   Bool_t any = kFALSE;
+   for (const AxisLabel &l : labels) {
+      const TextBox &b = l.fBox;
+      if (!(b.fX1 > b.fX0)) continue;
+      if (!any) extent = b;
+      extent.fX0 = std::min(extent.fX0, b.fX0), extent.fX1 = std::max(extent.fX1, b.fX1);
+      extent.fY0 = std::min(extent.fY0, b.fY0), extent.fY1 = std::max(extent.fY1, b.fY1);
+      any = kTRUE;
+   }
+   return any;
+}
+
+/// The axis title, right- (top-) adjusted at the title offset, moved beyond
+/// the labels' real extent when they reach further, kept inside the pad.
 void PaintAxisTitle(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_t b, Double_t at,
-                    const TAttAxis &att, const char *title)
+                    const TAttAxis &att, const char *title, const std::vector<AxisLabel> &labels = {})
 {
    if (!title || !*title) return;
    Double_t titlePx = TextSizePx(pad, att.GetTitleSize(), att.GetTitleFont());
@@ -105,17 +186,32 @@ void PaintAxisTitle(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Do
    Double_t pl, pt, pw, ph;
    pad->GetPixelBox(pl, pt, pw, ph);
    Double_t inset = 0.6 * titlePx; // keeps the title inside the pad
+   const Int_t font = att.GetTitleFont();
+   TextBox extent{0, 0, 0, 0, ""};
+   const Bool_t hasLabels = LabelsExtent(labels, extent);
+   const Double_t gap = 2 * kTextGap;
    if (side == kAxisBottom) {
-      Double_t y = std::min(at + 1.6 * toffset * titlePx, pt + ph - inset);
-      DrawText(cr, b, y, title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32);
+      Double_t y = at + 1.6 * toffset * titlePx;
+      if (hasLabels) {
+         const TextBox box = MeasureText(cr, b, y, title, titlePx, font, 32);
+         y += std::max(0.0, extent.fY1 + gap - box.fY0);
+      }
+      y = std::min(y, pt + ph - inset);
+      DrawText(cr, b, y, title, titlePx, font, att.GetTitleColor(), 32);
       return;
    }
-   Double_t dist = 2.3 * toffset * titlePx;
-   Double_t x = side == kAxisLeft ? std::max(at - dist, pl + inset) : std::min(at + dist, pl + pw - inset);
-   DrawText(cr, x, std::min(a, b), title, titlePx, att.GetTitleFont(), att.GetTitleColor(), 32, 90);
+   const Double_t top = std::min(a, b);
+   Double_t x = side == kAxisLeft ? at - 2.3 * toffset * titlePx : at + 2.3 * toffset * titlePx;
+   if (hasLabels) {
+      const TextBox box = MeasureText(cr, x, top, title, titlePx, font, 32, 90);
+      if (side == kAxisLeft)
+         x -= std::max(0.0, box.fX1 - (extent.fX0 - gap));
+      else
+         x += std::max(0.0, extent.fX1 + gap - box.fX0);
+   }
+   x = side == kAxisLeft ? std::max(x, pl + inset) : std::min(x, pl + pw - inset);
+   DrawText(cr, x, top, title, titlePx, font, att.GetTitleColor(), 32, 90);
 }
-
-namespace {
 
 /// Adds one tick of length len at pixel p along the axis line at, pointing
 /// into the frame.
@@ -129,18 +225,6 @@ void AddTick(cairo_t *cr, EAxisSide side, Double_t at, Double_t p, Double_t len)
       cairo_move_to(cr, at, p);
       cairo_line_to(cr, at + dir * len, p);
    }
-}
-
-/// Draws a tick label at pixel p, outside the axis line at.
-void DrawTickLabel(cairo_t *cr, EAxisSide side, Double_t at, Double_t p, const char *label, Double_t labelPx,
-                   Double_t offsetPx, const TAttAxis &att)
-{
-   if (side == kAxisBottom)
-      DrawText(cr, p, at + offsetPx, label, labelPx, att.GetLabelFont(), att.GetLabelColor(), 23);
-   else if (side == kAxisLeft)
-      DrawText(cr, at - offsetPx - 2, p, label, labelPx, att.GetLabelFont(), att.GetLabelColor(), 32);
-   else
-      DrawText(cr, at + offsetPx + 2, p, label, labelPx, att.GetLabelFont(), att.GetLabelColor(), 12);
 }
 
 } // namespace
@@ -187,17 +271,35 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
    }
    if (IsClippedAway(cr)) return;
    if (logScale) {
-      PaintLogAxis(cr, pad, side, a, b, at, wmin, wmax, att, tickLength);
       PaintAxisTitle(cr, pad, side, a, b, at, att, title);
+      PaintLogAxis(cr, pad, side, a, b, at, wmin, wmax, att, tickLength);
       return;
    }
-   std::vector<Double_t> ticks;
-   Double_t step;
-   Int_t nsub;
-   OptimizeTicks(wmin, wmax, att.GetNdivisions(), ticks, step, nsub);
+   Double_t labelPx = TextSizePx(pad, att.GetLabelSize(), att.GetLabelFont());
+   Double_t offsetPx = TextSizePx(pad, att.GetLabelOffset(), 42);
    Int_t exponent = AxisExponent(wmin, wmax);
    Double_t scale = std::pow(10.0, -exponent);
    auto toPixel = [&](Double_t w) { return a + (w - wmin) * (b - a) / (wmax - wmin); };
+   // Fewer divisions while neighbouring labels would touch; at one division
+   // still touching, every label that touches the last one kept is left out.
+   std::vector<Double_t> ticks;
+   Double_t step = 0;
+   Int_t nsub = 0;
+   std::vector<AxisLabel> labels;
+   const Int_t ndiv = std::abs(att.GetNdivisions());
+   const Int_t n2 = ndiv / 100 % 100;
+   for (Int_t n1 = ndiv % 100 > 0 ? ndiv % 100 : 10; n1 >= 1; --n1) {
+      OptimizeTicks(wmin, wmax, n2 * 100 + n1, ticks, step, nsub);
+      std::vector<Double_t> pixels;
+      std::vector<std::string> texts;
+      for (Double_t w : ticks) {
+         pixels.push_back(toPixel(w));
+         texts.push_back(FormatLabel(w * scale, step * scale));
+      }
+      labels = MeasureLabels(cr, side, at, pixels, texts, labelPx, offsetPx, att);
+      if (!NeighboursCollide(labels)) break;
+      if (n1 == 1) ThinLabels(labels);
+   }
 
    cairo_save(cr);
    SetSourceColor(cr, att.GetAxisColor());
@@ -216,21 +318,17 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
    cairo_stroke(cr);
    cairo_restore(cr);
 
-   Double_t labelPx = TextSizePx(pad, att.GetLabelSize(), att.GetLabelFont());
-   Double_t offsetPx = TextSizePx(pad, att.GetLabelOffset(), 42);
-   for (Double_t w : ticks) {
-      std::string label = FormatLabel(w * scale, step * scale);
-      DrawTickLabel(cr, side, at, toPixel(w), label.c_str(), labelPx, offsetPx, att);
-   }
+   // The title first, beyond the labels: a label it still covers is left out.
+   PaintAxisTitle(cr, pad, side, a, b, at, att, title, labels);
+   for (const AxisLabel &l : labels) DrawTickLabel(cr, side, at, l.fPixel, l.fText.c_str(), labelPx, offsetPx, att);
    if (exponent != 0) {
       std::string factor = "#times10^{" + std::to_string(exponent) + "}";
       if (side == kAxisBottom)
-         DrawText(cr, b, at + offsetPx + 1.2 * labelPx, factor.c_str(), labelPx, att.GetLabelFont(), 1, 33);
+         DrawTextIfFree(cr, b, at + offsetPx + 1.2 * labelPx, factor.c_str(), labelPx, att.GetLabelFont(), 1, 33);
       else
-         DrawText(cr, at, b - 0.3 * labelPx, factor.c_str(), labelPx, att.GetLabelFont(), 1, side == kAxisLeft ? 21 : 11);
+         DrawTextIfFree(cr, at, b - 0.3 * labelPx, factor.c_str(), labelPx, att.GetLabelFont(), 1,
+                        side == kAxisLeft ? 21 : 11);
    }
-
-   PaintAxisTitle(cr, pad, side, a, b, at, att, title);
 }
 
 } // namespace gpad

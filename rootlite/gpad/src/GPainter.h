@@ -59,6 +59,27 @@ void DrawText(cairo_t *cr, Double_t x, Double_t y, const char *text, Double_t si
 // The markup turned into plain text (for tests and titles).
 std::string PlainText(const char *text);
 
+// The ink box of a drawn text in device pixels (y down), and its plain text.
+struct TextBox {
+   Double_t fX0, fY0, fX1, fY1;
+   std::string fText;
+};
+// The ink box DrawText would give the text, in cr's device pixels.
+TextBox MeasureText(cairo_t *cr, Double_t x, Double_t y, const char *text, Double_t sizePx, Int_t font, Int_t align,
+                    Double_t angle = 0);
+// While boxes is set, every text drawn appends its box there (null stops).
+void RecordTexts(std::vector<TextBox> *boxes);
+// Pixels kept free between two texts of a picture.
+const Double_t kTextGap = 1;
+// The texts painted so far into the picture being painted: forgotten when a
+// new picture starts; a text that may be left out is drawn only when it
+// keeps clear of them all.
+void ForgetPlacedTexts();
+Bool_t IsFree(const TextBox &box);
+Bool_t BoxesCollide(const TextBox &a, const TextBox &b);
+Bool_t DrawTextIfFree(cairo_t *cr, Double_t x, Double_t y, const char *text, Double_t sizePx, Int_t font,
+                      Int_t color, Int_t align, Double_t angle = 0);
+
 // --- axes ---------------------------------------------------------------
 // The primary tick values and secondary step of an axis from wmin to wmax.
 void OptimizeTicks(Double_t wmin, Double_t wmax, Int_t ndiv, std::vector<Double_t> &primary, Double_t &step,

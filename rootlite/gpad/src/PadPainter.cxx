@@ -16,7 +16,10 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace rootlite {
 namespace gpad {
@@ -179,6 +182,7 @@ void PaintToSurface(TPad *pad, cairo_surface_t *surface, Double_t left, Double_t
    cairo_translate(cr, -left, -top);
    cairo_set_source_rgb(cr, 1, 1, 1);
    cairo_paint(cr);
+   ForgetPlacedTexts();
    PaintPadTree(cr, pad);
    cairo_destroy(cr);
 }
@@ -190,14 +194,39 @@ void PaintClipped(TPad *pad)
    cairo_t *cr = cairo_create(nowhere);
    cairo_rectangle(cr, 0, 0, 0, 0);
    cairo_clip(cr);
+   ForgetPlacedTexts();
    PaintPadTree(cr, pad);
    cairo_destroy(cr);
 }
+
+namespace {
+
+/// The file named by ROOTLITE_TEXT_BOXES, or null: when set, every picture
+/// written appends there one line per text painted into it, its ink box in
+/// the picture's pixels: "FILE<tab>X0 Y0 X1 Y1<tab>TEXT" (for tests of
+/// layout, which need the painter's own text extents).
+const char *TextBoxLog()
+{
+   const char *path = std::getenv("ROOTLITE_TEXT_BOXES");
+   return path && *path ? path : nullptr;
+}
+
+void AppendTextBoxes(const char *log, const char *picture, const std::vector<TextBox> &boxes)
+{
+   FILE *out = std::fopen(log, "a");
+   if (!out) return;
+   for (const TextBox &b : boxes)
+      std::fprintf(out, "%s\t%.2f %.2f %.2f %.2f\t%s\n", picture, b.fX0, b.fY0, b.fX1, b.fY1, b.fText.c_str());
+   std::fclose(out);
+}
+
+} // namespace
 
 /// Writes the pad as a PNG, PDF, SVG, PS or EPS file of the pad's pixel
 /// size; the option may name the format, else the extension does.
 void SavePad(const TPad *cpad, const char *filename, const char *option)
 {
+   const char *log = TextBoxLog();
    TPad *pad = const_cast<TPad *>(cpad);
    TString name = filename && *filename ? TString(filename) : TString::Format("%s.ps", pad->GetName());
    TString format = option && *option ? TString(option) : Extension(name);
@@ -208,7 +237,7 @@ void SavePad(const TPad *cpad, const char *filename, const char *option)
       return;
    }
    TCanvas *canvas = dynamic_cast<TCanvas *>(pad);
-   if (format == "png" && canvas && canvas->IsPictureCurrent()) {
+   if (format == "png" && canvas && canvas->IsPictureCurrent() && !log) {
       // The canvas's picture is what a repaint would give: write it as it is.
       cairo_status_t status = cairo_surface_write_to_png(canvas->GetImageSurface(), name);
       if (status != CAIRO_STATUS_SUCCESS) {
@@ -224,8 +253,11 @@ void SavePad(const TPad *cpad, const char *filename, const char *option)
    cairo_surface_t *surface = format == "png" ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)
                                               : VectorSurface(format, name, w, h);
    cairo_status_t status = cairo_surface_status(surface);
+   std::vector<TextBox> boxes;
    if (status == CAIRO_STATUS_SUCCESS) {
+      if (log) RecordTexts(&boxes);
       PaintToSurface(pad, surface, left, top);
+      RecordTexts(nullptr);
       if (format == "png") status = cairo_surface_write_to_png(surface, name);
       cairo_surface_finish(surface);
       if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
@@ -235,6 +267,7 @@ void SavePad(const TPad *cpad, const char *filename, const char *option)
       pad->Error("Print", "cannot write %s: %s", name.Data(), cairo_status_to_string(status));
       return;
    }
+   if (log) AppendTextBoxes(log, name.Data(), boxes);
    pad->Info("Print", "%s file %s has been created", format.Data(), name.Data());
 }
 

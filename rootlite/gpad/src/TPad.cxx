@@ -35,11 +35,14 @@ void RegisterPad(const TVirtualPad *pad)
 }
 
 /// The pixel of an exact pixel position, as TPad::XtoAbsPixel works it out:
-/// half a pixel added (its conversion constants carry it), then clamped to
-/// the range the framework allows and truncated toward zero.
+/// a tiny rounding term added (its conversion constants carry 0.00005, so
+/// that an exact pixel edge computed a hair low stays on its pixel), then
+/// clamped to the range the framework allows and truncated toward zero: a
+/// position k + 0.7 is pixel k.
 Int_t ToPixel(Double_t val)
 {
-   val += 0.5;
+   const Double_t kRounding = 0.00005;
+   val += kRounding;
    if (!(val > -kMaxPixel)) return (Int_t)-kMaxPixel;
    if (val > kMaxPixel) return (Int_t)kMaxPixel;
    return (Int_t)val;

@@ -4,6 +4,7 @@
 
 #include "TPad.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cctype>
 #include <cmath>
@@ -221,6 +222,120 @@ Double_t TextWidth(const char *text, Double_t sizePx, Int_t font)
    return RunsWidth(cr, Layout(text), sizePx);
 }
 
+namespace {
+
+std::vector<TextBox> *gRecorded = nullptr;
+std::vector<TextBox> gPlaced; // the texts of the picture being painted
+
+/// Whether two boxes share any pixel, or come nearer than gap.
+Bool_t Collide(const TextBox &a, const TextBox &b, Double_t gap)
+{
+   return a.fX0 < b.fX1 + gap && b.fX0 < a.fX1 + gap && a.fY0 < b.fY1 + gap && b.fY0 < a.fY1 + gap;
+}
+
+/// Walks the runs of a text placed as DrawText places it, in a context
+/// already moved to the anchor and turned: each run's pen position and
+/// baseline, after its font size is set.
+template <class Visit>
+void PlaceRuns(cairo_t *cr, const std::vector<Run> &runs, Double_t sizePx, Int_t align, Visit visit)
+{
+   const Double_t width = RunsWidth(cr, runs, sizePx);
+   const Int_t h = align / 10, v = align % 10;
+   const Double_t dx = h == 2 ? -width / 2 : (h == 3 ? -width : 0);
+   const Double_t capHeight = 0.72 * sizePx;
+   const Double_t dy = v == 2 ? capHeight / 2 : (v == 3 ? capHeight : -0.2 * sizePx);
+   Double_t pen = dx;
+   for (const Run &run : runs) {
+      if (run.fGap > 0) {
+         pen += run.fGap * sizePx * run.fScale;
+         continue;
+      }
+      cairo_set_font_size(cr, sizePx * run.fScale);
+      cairo_text_extents_t ext;
+      cairo_text_extents(cr, run.fText.c_str(), &ext);
+      visit(run, pen, dy - run.fRise * sizePx, ext);
+      pen += ext.x_advance;
+   }
+}
+
+/// The device box of the runs' ink, in a context placed as for drawing.
+TextBox InkBox(cairo_t *cr, const std::vector<Run> &runs, Double_t sizePx, Int_t align)
+{
+   Bool_t any = kFALSE;
+   TextBox box{0, 0, 0, 0, ""};
+   PlaceRuns(cr, runs, sizePx, align, [&](const Run &run, Double_t pen, Double_t base, const cairo_text_extents_t &e) {
+      box.fText += run.fText;
+      if (!(e.width > 0) || !(e.height > 0)) return;
+      const Double_t xs[2] = {pen + e.x_bearing, pen + e.x_bearing + e.width};
+      const Double_t ys[2] = {base + e.y_bearing, base + e.y_bearing + e.height};
+      for (Double_t ux : xs)
+         for (Double_t uy : ys) {
+            Double_t dx = ux, dy = uy;
+            cairo_user_to_device(cr, &dx, &dy);
+            box.fX0 = any ? std::min(box.fX0, dx) : dx;
+            box.fX1 = any ? std::max(box.fX1, dx) : dx;
+            box.fY0 = any ? std::min(box.fY0, dy) : dy;
+            box.fY1 = any ? std::max(box.fY1, dy) : dy;
+            any = kTRUE;
+         }
+   });
+   return box;
+}
+
+} // namespace
+
+void RecordTexts(std::vector<TextBox> *boxes)
+{
+   gRecorded = boxes;
+}
+
+void ForgetPlacedTexts()
+{
+   gPlaced.clear();
+}
+
+Bool_t IsFree(const TextBox &box)
+{
+   for (const TextBox &placed : gPlaced)
+      if (Collide(box, placed, kTextGap)) return kFALSE;
+   return kTRUE;
+}
+
+Bool_t BoxesCollide(const TextBox &a, const TextBox &b)
+{
+   return Collide(a, b, kTextGap);
+}
+
+/// Measures first: a text that would touch one already painted is left out.
+Bool_t DrawTextIfFree(cairo_t *cr, Double_t x, Double_t y, const char *text, Double_t sizePx, Int_t font,
+                      Int_t color, Int_t align, Double_t angle)
+{
+   if (!cr || !text || !*text || !(sizePx > 0) || IsClippedAway(cr)) return kFALSE;
+   if (!IsFree(MeasureText(cr, x, y, text, sizePx, font, align, angle))) return kFALSE;
+   DrawText(cr, x, y, text, sizePx, font, color, align, angle);
+   return kTRUE;
+}
+
+/// Measures in a scratch context with cr's device placement.
+TextBox MeasureText(cairo_t *cr, Double_t x, Double_t y, const char *text, Double_t sizePx, Int_t font, Int_t align,
+                    Double_t angle)
+{
+   cairo_t *m = MeasureContext();
+   cairo_save(m);
+   cairo_matrix_t matrix;
+   if (cr)
+      cairo_get_matrix(cr, &matrix);
+   else
+      cairo_matrix_init_identity(&matrix);
+   cairo_set_matrix(m, &matrix);
+   SelectFont(m, font);
+   cairo_translate(m, x, y);
+   cairo_rotate(m, -angle * M_PI / 180);
+   const TextBox box = InkBox(m, Layout(text), sizePx, align);
+   cairo_restore(m);
+   return box;
+}
+
 /// Draws the text anchored at (x, y) as align says: horizontal 1 left,
 /// 2 centre, 3 right; vertical 1 bottom, 2 middle, 3 top.
 void DrawText(cairo_t *cr, Double_t x, Double_t y, const char *text, Double_t sizePx, Int_t font, Int_t color,
@@ -231,26 +346,17 @@ void DrawText(cairo_t *cr, Double_t x, Double_t y, const char *text, Double_t si
    cairo_save(cr);
    SelectFont(cr, font);
    SetSourceColor(cr, color);
-   Double_t width = RunsWidth(cr, runs, sizePx);
-   Int_t h = align / 10, v = align % 10;
-   Double_t dx = h == 2 ? -width / 2 : (h == 3 ? -width : 0);
-   Double_t capHeight = 0.72 * sizePx;
-   Double_t dy = v == 2 ? capHeight / 2 : (v == 3 ? capHeight : -0.2 * sizePx);
    cairo_translate(cr, x, y);
    cairo_rotate(cr, -angle * M_PI / 180);
-   Double_t pen = dx;
-   for (const Run &run : runs) {
-      if (run.fGap > 0) {
-         pen += run.fGap * sizePx * run.fScale;
-         continue;
-      }
-      cairo_set_font_size(cr, sizePx * run.fScale);
-      cairo_move_to(cr, pen, dy - run.fRise * sizePx);
-      cairo_show_text(cr, run.fText.c_str());
-      cairo_text_extents_t ext;
-      cairo_text_extents(cr, run.fText.c_str(), &ext);
-      pen += ext.x_advance;
+   const TextBox box = InkBox(cr, runs, sizePx, align);
+   if (box.fX1 > box.fX0) {
+      gPlaced.push_back(box);
+      if (gRecorded) gRecorded->push_back(box);
    }
+   PlaceRuns(cr, runs, sizePx, align, [&](const Run &run, Double_t pen, Double_t base, const cairo_text_extents_t &) {
+      cairo_move_to(cr, pen, base);
+      cairo_show_text(cr, run.fText.c_str());
+   });
    cairo_restore(cr);
 }
 

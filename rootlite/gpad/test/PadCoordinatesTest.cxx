@@ -42,11 +42,13 @@ TEST_P(PadCoordinates, FrameFollowsMapAndMargins)
    EXPECT_NEAR(c->GetUxmax(), 0.35, 1e-12);
    EXPECT_NEAR(c->GetUymin(), 0, 1e-12);
    EXPECT_NEAR(c->GetUymax(), 0.175, 1e-12);
-   // The frame's corners sit at the margins (to half a pixel).
-   EXPECT_NEAR(c->XtoAbsPixel(0), g.left * w, 0.5 + 1e-9);
-   EXPECT_NEAR(c->XtoAbsPixel(0.35), (1 - g.right) * w, 0.5 + 1e-9);
-   EXPECT_NEAR(c->YtoAbsPixel(0.175), g.top * h, 0.5 + 1e-9);
-   EXPECT_NEAR(c->YtoAbsPixel(0), (1 - g.bottom) * h, 0.5 + 1e-9);
+   // The frame's corners sit at the margins: the pixel holding the exact
+   // position, which truncation gives (never the next one up).
+   auto holds = [](Int_t pixel, Double_t exact) { return pixel <= exact + 1e-4 && pixel > exact - 1; };
+   EXPECT_PRED2(holds, c->XtoAbsPixel(0), g.left * w);
+   EXPECT_PRED2(holds, c->XtoAbsPixel(0.35), (1 - g.right) * w);
+   EXPECT_PRED2(holds, c->YtoAbsPixel(0.175), g.top * h);
+   EXPECT_PRED2(holds, c->YtoAbsPixel(0), (1 - g.bottom) * h);
    // The pad range is the frame extended by the margins (stored as floats).
    const Double_t lm = c->GetLeftMargin(), rm = c->GetRightMargin();
    const Double_t tm = c->GetTopMargin(), bm = c->GetBottomMargin();
@@ -63,11 +65,17 @@ TEST_P(PadCoordinates, FrameFollowsMapAndMargins)
    for (Double_t y : {0.0, 0.02, 0.0875, 0.17}) EXPECT_NEAR(c->AbsPixeltoY(c->YtoAbsPixel(y)), y, dy) << y;
    for (Int_t px : {0, 10, 123, (Int_t)w - 1}) EXPECT_EQ(c->XtoAbsPixel(c->AbsPixeltoX(px)), px);
    for (Int_t py : {0, 17, 250, (Int_t)h - 1}) EXPECT_EQ(c->YtoAbsPixel(c->AbsPixeltoY(py)), py);
-   // TPad::XtoAbsPixel truncates toward zero after adding half a pixel, so
-   // positions left of and above the canvas round up.
-   for (Double_t off : {-0.4, -1.7, -2.6}) {
-      EXPECT_EQ(c->XtoAbsPixel(c->AbsPixeltoX(0) + off * dx), (Int_t)(off + 0.5)) << off;
-      EXPECT_EQ(c->YtoAbsPixel(c->AbsPixeltoY(0) - off * dy), (Int_t)(off + 0.5)) << off;
+   // TPad::XtoAbsPixel adds 0.00005 and truncates toward zero: k + 0.7 is
+   // pixel k, a hair below an edge is still its pixel, and positions left of
+   // and above the canvas go up to the nearer integer.
+   const struct {
+      Double_t fOffset;
+      Int_t fPixel;
+   } offsets[] = {{0.7, 0}, {0.3, 0}, {0.99, 0}, {-0.00001, 0}, {1.5, 1}, {10.7, 10},
+                  {-0.4, 0}, {-1.7, -1}, {-2.6, -2}};
+   for (const auto &o : offsets) {
+      EXPECT_EQ(c->XtoAbsPixel(c->AbsPixeltoX(0) + o.fOffset * dx), o.fPixel) << o.fOffset;
+      EXPECT_EQ(c->YtoAbsPixel(c->AbsPixeltoY(0) - o.fOffset * dy), o.fPixel) << o.fOffset;
    }
    // The bin found from a pixel in the middle of a cell is that cell.
    for (Int_t bin : {1, 37, 100}) {

@@ -1,0 +1,135 @@
+// Picking named bins on a map with more bins than the canvas has screen
+// pixels: every bin shows its own curve, the edge bins included.
+#include "AppTestKit.h"
+#include "Render.h"
+#include "ScanWriter.h"
+#include "Session.h"
+
+#include "TCanvas.h"
+#include "TFile.h"
+#include "TH1.h"
+#include "TROOT.h"
+#include "TTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TEST(PickBin, EveryBinOfA512By512MapShowsItsOwnCurve)
+{
+   mkscan::Options scan;
+   scan.fNx = scan.fNy = 512;
+   scan.fSteps = 30;
+   scan.fQuiet = true;
+   scan.fPrefix = "big";
+   const char *dir = std::getenv("TOVALIN_TEST_DATA");
+   scan.fOut = (dir ? std::string(dir) : std::filesystem::temp_directory_path().string()) + "/tovalin_pick_bin";
+   std::string error;
+   ASSERT_TRUE(mkscan::Run(scan, error)) << error;
+
+   // The curves as the tree holds them, entry (iy - 1) * nx + (ix - 1).
+   std::vector<std::vector<double>> curves;
+   {
+      std::unique_ptr<TFile> file(TFile::Open(mkscan::CurveFileName(scan).c_str(), "READ"));
+      ASSERT_TRUE(file && !file->IsZombie());
+      TTree *tree = file->Get<TTree>("rctree");
+      ASSERT_NE(tree, nullptr);
+      TH1D *curve = nullptr;
+      tree->SetBranchAddress("rchist", &curve);
+      for (Long64_t e = 0; e < tree->GetEntries(); ++e) {
+         tree->GetEntry(e);
+         curves.emplace_back(curve->GetArray() + 1, curve->GetArray() + 1 + scan.fSteps);
+      }
+      tree->ResetBranchAddresses();
+      delete curve;
+   }
+
+   gROOT->SetBatch(kTRUE);
+   TovalinApp::Options opt;
+   opt.fCurves = mkscan::CurveFileName(scan);
+   opt.fLog = mkscan::LogFileName(scan);
+   opt.fMaps = mkscan::MapsFileName(scan);
+   opt.fSample = scan.fPrefix;
+   opt.fScan = scan.fScan;
+   TovalinApp::Session session;
+   ASSERT_TRUE(session.Open(opt, error)) << error;
+   testing::internal::CaptureStdout();
+   TovalinApp::StartPicking(session, opt);
+   testing::internal::GetCapturedStdout();
+   TCanvas *c2 = TovalinApp::FindCanvas("c2");
+   ASSERT_NE(c2, nullptr);
+   const unsigned ww = c2->GetWw(), wh = c2->GetWh();
+   ASSERT_LT(ww, 1024u) << "the map is drawn with fewer screen pixels than bins";
+   size_t wrong = 0;
+   {
+      TovalinApp::BinPicker picker(c2, session.Map(opt.fMap));
+      for (int iy = 1; iy <= scan.fNy; ++iy)
+         for (int ix = 1; ix <= scan.fNx; ++ix) {
+            ASSERT_TRUE(picker.Show(ix, iy)) << ix << ", " << iy;
+            TH1 *shown = TovalinApp::ShownCurve(TovalinApp::FindCanvas("c1"));
+            ASSERT_NE(shown, nullptr);
+            const std::vector<double> &expected = curves[size_t(iy - 1) * scan.fNx + (ix - 1)];
+            bool same = shown->GetNbinsX() == scan.fSteps;
+            for (int k = 0; same && k < scan.fSteps; ++k) same = shown->GetBinContent(k + 1) == expected[k];
+            if (!same && ++wrong <= 5) ADD_FAILURE() << "bin (" << ix << ", " << iy << ") shows " << shown->GetTitle();
+         }
+   }
+   EXPECT_EQ(wrong, 0u);
+   EXPECT_EQ(c2->GetWw(), ww) << "the canvas gets its size back";
+   EXPECT_EQ(c2->GetWh(), wh);
+}
+
+/// The numbers of a saved curve's text: angle and intensity per bin, after
+/// the header lines.
+std::vector<std::pair<double, double>> SavedCurve(const std::string &path)
+{
+   std::vector<std::pair<double, double>> rows;
+   std::ifstream in(path);
+   for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream s(line);
+      double theta = 0, y = 0;
+      if (s >> theta >> y) rows.emplace_back(theta, y);
+   }
+   return rows;
+}
+
+TEST(PickBin, ProgramPicksTheCornerBinsAndSavesTheirCurves)
+{
+   const apptest::Scan &scan = apptest::GeneratedScan();
+   const int nx = scan.fOptions.fNx, ny = scan.fOptions.fNy;
+   const std::string out = apptest::FreshFolder("pick-corners");
+   std::vector<std::string> args = apptest::ScanArgs("inspect");
+   const std::vector<std::pair<int, int>> bins = {{1, 1}, {nx, ny}, {1, ny}, {nx, 1}, {2, 2}};
+   for (const auto &b : bins) {
+      args.push_back("--pick-bin");
+      args.push_back(std::to_string(b.first) + "," + std::to_string(b.second));
+   }
+   args.insert(args.end(), {"--batch", "--out", out});
+   const apptest::Result r = apptest::RunTovalin(args);
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   std::unique_ptr<TFile> file(TFile::Open(scan.fCurves.c_str(), "READ"));
+   ASSERT_TRUE(file && !file->IsZombie());
+   TTree *tree = file->Get<TTree>("rctree");
+   ASSERT_NE(tree, nullptr);
+   TH1D *curve = nullptr;
+   tree->SetBranchAddress("rchist", &curve);
+   for (const auto &b : bins) {
+      const std::string stem = out + "/curve_" + std::to_string(b.first) + "_" + std::to_string(b.second);
+      EXPECT_TRUE(apptest::LooksWritten(stem + ".png")) << stem;
+      const std::vector<std::pair<double, double>> saved = SavedCurve(stem + ".txt");
+      ASSERT_GT(tree->GetEntry(Long64_t(b.second - 1) * nx + (b.first - 1)), 0);
+      ASSERT_EQ(saved.size(), size_t(curve->GetNbinsX())) << stem;
+      for (int k = 0; k < curve->GetNbinsX(); ++k) ASSERT_DOUBLE_EQ(saved[k].second, curve->GetBinContent(k + 1)) << stem << " bin " << k + 1;
+      EXPECT_NEAR(saved.front().first, 0, 1e-9) << "the first frame's angle is 0";
+   }
+   tree->ResetBranchAddresses();
+   delete curve;
+}
+
+} // namespace
