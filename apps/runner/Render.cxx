@@ -78,9 +78,17 @@ bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::o
    if (opt.fPicks.empty()) return true;
    TH2D *map = session.Map(opt.fMap);
    BinPicker picker(FindCanvas("c2"), map);
+   bool allRead = true;
    for (const Pick &p : opt.fPicks) {
       const int ix = p.fInBins ? p.fIx : map->GetXaxis()->FindFixBin(p.fU);
       const int iy = p.fInBins ? p.fIy : map->GetYaxis()->FindFixBin(p.fV);
+      // The picker would go on showing the last curve it read.
+      if (!session.CurveReadable(ix, iy)) {
+         err << "tovalin: the curve of pixel (" << ix << ", " << iy << ") cannot be read from "
+             << session.CurvesPath() << "; nothing written for it\n";
+         allRead = false;
+         continue;
+      }
       if (!picker.Show(ix, iy)) {
          err << "tovalin: pixel (" << ix << ", " << iy << ") covers no screen pixel of the map and cannot be picked\n";
          return false;
@@ -89,7 +97,7 @@ bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::o
       if (!SaveShownCurve(opt, stem, out)) return false;
       if (TH1 *curve = ShownCurve(FindCanvas("c1"))) out << "  " << DescribeCurve(*curve) << "\n";
    }
-   return true;
+   return allRead;
 }
 
 /// Column and row slices: DIR/MAP_column_N.png, DIR/MAP_row_N.png.
@@ -202,15 +210,11 @@ bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, st
    return true;
 }
 
-bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out)
+std::string CurveText(const TH1 &curve)
 {
-   TCanvas *c1 = FindCanvas("c1");
-   TH1 *curve = ShownCurve(c1);
-   if (!curve) return false;
-   const std::string path = PathOf(opt, stem, "txt");
    std::ostringstream text;
-   text << "# " << curve->GetTitle() << "\n";
-   if (TF1 *shape = curve->GetFunction("rcshape")) {
+   text << "# " << curve.GetTitle() << "\n";
+   if (TF1 *shape = curve.GetFunction("rcshape")) {
       text << "# fit " << shape->GetName() << ", chi2 / ndf = " << shape->GetChisquare() << " / " << shape->GetNDF()
            << "\n";
       for (int i = 0; i < shape->GetNpar(); ++i)
@@ -220,11 +224,20 @@ bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &o
       text << "# not fitted\n";
    }
    text << "# theta (urad)  intensity\n" << std::setprecision(10);
-   for (int i = 1; i <= curve->GetNbinsX(); ++i)
-      text << curve->GetXaxis()->GetBinCenter(i) << " " << curve->GetBinContent(i) << "\n";
+   for (int i = 1; i <= curve.GetNbinsX(); ++i)
+      text << curve.GetXaxis()->GetBinCenter(i) << " " << curve.GetBinContent(i) << "\n";
+   return text.str();
+}
+
+bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out)
+{
+   TCanvas *c1 = FindCanvas("c1");
+   TH1 *curve = ShownCurve(c1);
+   if (!curve) return false;
+   const std::string path = PathOf(opt, stem, "txt");
    std::string ignored;
    TovalinOutput::RemoveStaleTemporaries(path);
-   if (!TovalinOutput::WriteFile(path, text.str(), ignored)) return false;
+   if (!TovalinOutput::WriteFile(path, CurveText(*curve), ignored)) return false;
    if (!SaveCanvas(c1, opt, stem, out)) return false;
    out << "wrote " << path << "\n";
    return true;

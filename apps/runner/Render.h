@@ -47,6 +47,10 @@ TH1 *ShownCurve(TCanvas *canvas);
 // for) and names each file written on out; false when nothing could be written.
 bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, std::ostream &out);
 
+// The text file of a curve: a header with its title and fit parameters,
+// then angle (µrad) and intensity per bin.
+std::string CurveText(const TH1 &curve);
+
 // Writes the curve shown on "c1" as DIR/stem.png and DIR/stem.txt: a header
 // with its title and fit parameters, then angle (µrad) and intensity per bin.
 bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out);

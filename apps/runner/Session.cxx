@@ -174,6 +174,7 @@ bool Session::Open(const Options &opt, std::string &error)
 
    // The order of the prompt session: the inspector, then the maps file,
    // which becomes the current directory where the maps are looked up.
+   fCurves = opt.fCurves;
    fInspector.reset(new tovalin(opt.fSample.c_str(), opt.fScan, opt.fCurves.c_str(), opt.fLog.c_str()));
    fMapsFile = OpenQuietly(opt.fMaps);
    if (!fMapsFile) return error = "cannot open " + opt.fMaps + " as a maps file", false;
@@ -275,6 +276,29 @@ double Session::LibraryAspectRatio() const
 void Session::RestoreTitle(TovalinMaps::EMap map) const
 {
    fMaps[map]->SetTitle(fTitles[map].c_str());
+}
+
+/// Reads the entry through a file of its own, quietly: the caller names the pixel.
+bool Session::CurveReadable(int ix, int iy) const
+{
+   const TH2D *base = fMaps[TovalinMaps::kBase];
+   if (!base || ix < 1 || iy < 1 || ix > base->GetNbinsX() || iy > base->GetNbinsY()) return false;
+   TDirectory *previous = gDirectory;
+   TFile *file = OpenQuietly(fCurves);
+   TTree *tree = file ? dynamic_cast<TTree *>(file->Get("rctree")) : nullptr;
+   TH1D *curve = nullptr;
+   bool ok = false;
+   if (tree && tree->SetBranchAddress("rchist", &curve) >= 0) {
+      const Int_t level = gErrorIgnoreLevel;
+      gErrorIgnoreLevel = kFatal;
+      ok = tree->GetEntry((Long64_t)(iy - 1) * base->GetNbinsX() + (ix - 1)) > 0;
+      gErrorIgnoreLevel = level;
+      tree->ResetBranchAddresses();
+   }
+   delete file;
+   delete curve;
+   if (previous) previous->cd();
+   return ok;
 }
 
 } // namespace TovalinApp
