@@ -15,9 +15,11 @@ endfunction()
 
 # tovalin_install_programs(<targets...>)
 # Installs programs into bin/ (their run path finds the project's libraries in
-# lib/). Every program that users run goes through here, once.
+# lib/). Every program that users run goes through here, once; each gets the
+# project's version (TOVALIN_VERSION) for its --version.
 function(tovalin_install_programs)
   foreach(target ${ARGN})
+    set_property(TARGET ${target} APPEND PROPERTY COMPILE_DEFINITIONS TOVALIN_VERSION="${PROJECT_VERSION}")
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     set_property(GLOBAL APPEND PROPERTY TOVALIN_INSTALLED_PROGRAMS ${target})
   endforeach()

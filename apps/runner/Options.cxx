@@ -26,12 +26,16 @@ Examples:
       slice and the cropped map as PNG into pictures/
   tovalin report CURVES LOG MAPS --sample S1 --scan 12 --out report
       writes report/maps.png, report/maps.pdf, report/stats.txt, report/stats.csv
+      (and report/report.html with --html)
   tovalin report CURVES LOG MAPS --sample S1 --scan 12 --out report --pixel-size 60 \
       --roi 1,2.5,1,3 --roi-bins 10,40,20,60
       the same on 60 µm pixels, with the statistics of two regions as well
   tovalin export CURVES LOG MAPS --sample S1 --scan 12 -o S1_scan12.h5
       every normalized map with its axes as NeXus/HDF5 (.tif: one 32-bit float
       TIFF per map; .csv: x_mm,y_mm,value per kept pixel, one file per map)
+  tovalin serve CURVES LOG MAPS --sample S1 --scan 12 --port 8080
+      serves the inspector to a browser on this machine: open the address it
+      prints (from elsewhere through a tunnel: ssh -L 8080:127.0.0.1:8080 host)
 )";
 
 /// Reads one number of a pair; the whole text must be used.
@@ -88,7 +92,13 @@ void AddInputs(CLI::App &cmd, Options &opt)
    cmd.add_option("LOG", opt.fLog, "scan log (or its companion LOG.info)")->required();
    cmd.add_option("MAPS", opt.fMaps, "file of the eight result maps")->required();
    cmd.add_option("--sample", opt.fSample, "sample name prefix, as in the titles")->required();
-   cmd.add_option("--scan", opt.fScan, "scan number in the log")->required()->check(CLI::PositiveNumber);
+   cmd.add_option("--scan", opt.fScan, "scan number in the log")->required()->check(CLI::Range(0, 999999999));
+}
+
+/// The project's version, as the build gives it.
+const char *Version()
+{
+   return TOVALIN_VERSION;
 }
 
 /// Reads "A,B,C,D" as four numbers; false when the text is anything else.
@@ -126,6 +136,7 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
    CLI::App app("tovalin: the rocking-curve inspector on one scan's files, in windows or as pictures", "tovalin");
    app.footer(kExamples);
    app.require_subcommand(1);
+   app.set_version_flag("--version", std::string("tovalin ") + Version());
    std::string map = "hmu";
    std::vector<std::string> picks, pickBins;
    std::string cropText, format;
@@ -155,6 +166,18 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
    CLI::App *report = app.add_subcommand("report", "all eight maps on one page and their statistics");
    AddInputs(*report, opt);
    report->add_option("--out", opt.fOut, "folder for maps.png, maps.pdf, stats.txt, stats.csv")->required();
+   report->add_flag("--html", opt.fHtml, "also write report.html, the maps and the table for a browser");
+
+   CLI::App *serve = app.add_subcommand("serve", "the inspector in a browser: a web page served on this machine");
+   AddInputs(*serve, opt);
+   serve->add_option("--map", map, "map shown first")->check(CLI::IsMember(MapNames()))->capture_default_str();
+   serve->add_option("--port", opt.fPort, "port to listen on (0: any free one)")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+   serve->add_option("--bind", opt.fBind, "address to listen on; others than 127.0.0.1 reach the scan too")
+      ->capture_default_str();
+   serve->add_option("--stop-after", opt.fStopAfter, "stop by itself after SECONDS (0: at Ctrl-C only)")
+      ->check(CLI::NonNegativeNumber);
    std::vector<std::string> rois, roiBins;
    report->add_option("--roi", rois, "also the statistics over u X0..X1, v Y0..Y1 (millimetres); repeatable")
       ->allow_extra_args(false);
@@ -174,15 +197,22 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
       std::vector<std::string> args;
       for (int i = argc - 1; i > 0; --i) args.push_back(argv[i]);
       app.parse(args);
+   } catch (const CLI::CallForVersion &) {
+      out << "tovalin " << Version() << "\n";
+      return 0;
    } catch (const CLI::CallForHelp &) {
-      CLI::App *shown = inspect->parsed() ? inspect : report->parsed() ? report : exporter->parsed() ? exporter : &app;
+      CLI::App *shown = inspect->parsed()    ? inspect
+                        : report->parsed()   ? report
+                        : exporter->parsed() ? exporter
+                        : serve->parsed()    ? serve
+                                             : &app;
       out << shown->help();
       return 0;
    } catch (const CLI::ParseError &e) {
       return Fail(err, e.what());
    }
 
-   opt.fCommand = report->parsed() ? kReport : exporter->parsed() ? kExport : kInspect;
+   opt.fCommand = report->parsed() ? kReport : exporter->parsed() ? kExport : serve->parsed() ? kServe : kInspect;
    if (!pixelSize.empty() && !ParsePixelSize(pixelSize, opt.fPixelSizeU, opt.fPixelSizeV))
       return Fail(err, "--pixel-size needs U or U,V in micrometres, both above 0, got '" + pixelSize + "'");
    for (const std::string &text : rois) {

@@ -12,7 +12,7 @@
 
 namespace TovalinApp {
 
-enum ECommand { kInspect, kReport, kExport };
+enum ECommand { kInspect, kReport, kExport, kServe };
 
 // A pixel chosen on the command line: a position in millimetres (--pick) or a
 // pair of 1-based bin numbers (--pick-bin).
@@ -42,6 +42,10 @@ struct Options {
    std::vector<std::vector<double>> fRois;    // report regions, u0,u1,v0,v1 in millimetres
    std::vector<std::vector<int>> fRoiBins;    // report regions, ix0,ix1,iy0,iy1 in bins from 1
    std::string fExportFile;                   // export: .h5/.nxs, .tif/.tiff or .csv
+   bool fHtml = false;                        // report: also report.html
+   std::string fBind = "127.0.0.1";           // serve: the address to listen on
+   int fPort = 8080;                          // serve: 0 takes any free port
+   double fStopAfter = 0;                     // serve: seconds until it stops by itself; 0 never
 
    /// Whether anything beyond the map and the whole-crystal curve is asked for.
    bool HasMethods() const

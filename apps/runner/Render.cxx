@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iostream>
 #include <sstream>
 
 namespace TovalinApp {
@@ -77,9 +78,17 @@ bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::o
    if (opt.fPicks.empty()) return true;
    TH2D *map = session.Map(opt.fMap);
    BinPicker picker(FindCanvas("c2"), map);
+   bool allRead = true;
    for (const Pick &p : opt.fPicks) {
       const int ix = p.fInBins ? p.fIx : map->GetXaxis()->FindFixBin(p.fU);
       const int iy = p.fInBins ? p.fIy : map->GetYaxis()->FindFixBin(p.fV);
+      // The picker would go on showing the last curve it read.
+      if (!session.CurveReadable(ix, iy)) {
+         err << "tovalin: the curve of pixel (" << ix << ", " << iy << ") cannot be read from "
+             << session.CurvesPath() << "; nothing written for it\n";
+         allRead = false;
+         continue;
+      }
       if (!picker.Show(ix, iy)) {
          err << "tovalin: pixel (" << ix << ", " << iy << ") covers no screen pixel of the map and cannot be picked\n";
          return false;
@@ -88,7 +97,7 @@ bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::o
       if (!SaveShownCurve(opt, stem, out)) return false;
       if (TH1 *curve = ShownCurve(FindCanvas("c1"))) out << "  " << DescribeCurve(*curve) << "\n";
    }
-   return true;
+   return allRead;
 }
 
 /// Column and row slices: DIR/MAP_column_N.png, DIR/MAP_row_N.png.
@@ -111,24 +120,16 @@ bool RenderSlices(Session &session, const Options &opt, std::ostream &out)
    return true;
 }
 
-/// The map cropped (a copy: cropping replaces the map it is given), keeping
-/// its unit on the colour scale: DIR/MAP_crop.png.
+/// The map cropped: DIR/MAP_crop.png.
 bool RenderCrop(Session &session, const Options &opt, std::ostream &out)
 {
-   TH2D *map = session.Map(opt.fMap);
-   session.RestoreTitle(opt.fMap);
-   const std::string name = std::string(map->GetName()) + "_crop";
-   TH2D *copy = static_cast<TH2D *>(map->Clone(name.c_str()));
    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-   if (opt.fCropBox.size() == 4) x0 = opt.fCropBox[0], x1 = opt.fCropBox[1], y0 = opt.fCropBox[2], y1 = opt.fCropBox[3];
-   TH2D *cropped = session.Inspector().Crop(copy, &x0, &x1, &y0, &y1);
+   TH2D *cropped = CropCopy(session, opt, x0, x1, y0, y1);
    if (!cropped) return false;
-   cropped->SetContour(TovalinMaps::UnitMarker(opt.fMap));
-   cropped->SetTitle((std::string(session.OriginalTitle(opt.fMap)) + ", cropped").c_str());
    DrawFresh(session, cropped, x0, y0);
-   out << "crop box of " << map->GetName() << ": x bins " << x0 << ".." << x1 << ", y bins " << y0 << ".." << y1
-       << "\n";
-   return SaveCanvas(FindCanvas("c2"), opt, name, out);
+   out << "crop box of " << session.Map(opt.fMap)->GetName() << ": x bins " << x0 << ".." << x1 << ", y bins " << y0
+       << ".." << y1 << "\n";
+   return SaveCanvas(FindCanvas("c2"), opt, cropped->GetName(), out);
 }
 
 /// The centroid map with the dispersion trend removed: DIR/hmu_dispersion_removed.png.
@@ -136,6 +137,9 @@ bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream 
 {
    TH2D *hmu = session.Map(TovalinMaps::kMu);
    session.RestoreTitle(TovalinMaps::kMu);
+   if (!(opt.fDispersionSlope > 0))
+      out << "tovalin: --remove-dispersion " << opt.fDispersionSlope << " is not above 0: the default slope "
+          << session.Inspector().GetDispersionSlope() << " is used\n";
    session.Inspector().RemoveDispersion(hmu, opt.fDispersionSlope);
    hmu->SetTitle((std::string(session.OriginalTitle(TovalinMaps::kMu)) + ", dispersion removed").c_str());
    DrawFresh(session, hmu);
@@ -206,15 +210,11 @@ bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, st
    return true;
 }
 
-bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out)
+std::string CurveText(const TH1 &curve)
 {
-   TCanvas *c1 = FindCanvas("c1");
-   TH1 *curve = ShownCurve(c1);
-   if (!curve) return false;
-   const std::string path = PathOf(opt, stem, "txt");
    std::ostringstream text;
-   text << "# " << curve->GetTitle() << "\n";
-   if (TF1 *shape = curve->GetFunction("rcshape")) {
+   text << "# " << curve.GetTitle() << "\n";
+   if (TF1 *shape = curve.GetFunction("rcshape")) {
       text << "# fit " << shape->GetName() << ", chi2 / ndf = " << shape->GetChisquare() << " / " << shape->GetNDF()
            << "\n";
       for (int i = 0; i < shape->GetNpar(); ++i)
@@ -224,22 +224,57 @@ bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &o
       text << "# not fitted\n";
    }
    text << "# theta (urad)  intensity\n" << std::setprecision(10);
-   for (int i = 1; i <= curve->GetNbinsX(); ++i)
-      text << curve->GetXaxis()->GetBinCenter(i) << " " << curve->GetBinContent(i) << "\n";
+   for (int i = 1; i <= curve.GetNbinsX(); ++i)
+      text << curve.GetXaxis()->GetBinCenter(i) << " " << curve.GetBinContent(i) << "\n";
+   return text.str();
+}
+
+bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out)
+{
+   TCanvas *c1 = FindCanvas("c1");
+   TH1 *curve = ShownCurve(c1);
+   if (!curve) return false;
+   const std::string path = PathOf(opt, stem, "txt");
    std::string ignored;
    TovalinOutput::RemoveStaleTemporaries(path);
-   if (!TovalinOutput::WriteFile(path, text.str(), ignored)) return false;
+   if (!TovalinOutput::WriteFile(path, CurveText(*curve), ignored)) return false;
    if (!SaveCanvas(c1, opt, stem, out)) return false;
    out << "wrote " << path << "\n";
    return true;
 }
 
-void StartPicking(Session &session, const Options &opt)
+TH2D *CropCopy(Session &session, const Options &opt, int &x0, int &x1, int &y0, int &y1)
 {
    TH2D *map = session.Map(opt.fMap);
    session.RestoreTitle(opt.fMap);
+   const std::string name = std::string(map->GetName()) + "_crop";
+   TH2D *copy = static_cast<TH2D *>(map->Clone(name.c_str()));
+   x0 = x1 = y0 = y1 = 0;
+   if (opt.fCropBox.size() == 4) x0 = opt.fCropBox[0], x1 = opt.fCropBox[1], y0 = opt.fCropBox[2], y1 = opt.fCropBox[3];
+   TH2D *cropped = session.Inspector().Crop(copy, &x0, &x1, &y0, &y1);
+   if (!cropped) return nullptr;
+   cropped->SetContour(TovalinMaps::UnitMarker(opt.fMap));
+   cropped->SetTitle((std::string(session.OriginalTitle(opt.fMap)) + ", cropped").c_str());
+   return cropped;
+}
+
+void StartPicking(Session &session, const Options &opt, TH2D *map, int ix0, int iy0)
+{
+   if (!map) {
+      map = session.Map(opt.fMap);
+      session.RestoreTitle(opt.fMap);
+   }
+   // The library's hint to move the cursor is for windows: a batch run has none.
+   std::ostringstream said;
+   std::streambuf *cout = std::cout.rdbuf(said.rdbuf());
    session.Inspector().PickOn(map);
-   ShowPicture(session, map);
+   std::cout.rdbuf(cout);
+   std::istringstream lines(said.str());
+   for (std::string line; std::getline(lines, line);)
+      if (!gROOT->IsBatch() || line.find("move the cursor over the image") == std::string::npos)
+         std::cout << line << "\n";
+   std::cout.flush();
+   ShowPicture(session, map, ix0, iy0);
 }
 
 void DressSlice(Session &session, TovalinMaps::EMap id, SliceKind kind, int index)

@@ -47,13 +47,22 @@ TH1 *ShownCurve(TCanvas *canvas);
 // for) and names each file written on out; false when nothing could be written.
 bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, std::ostream &out);
 
+// The text file of a curve: a header with its title and fit parameters,
+// then angle (µrad) and intensity per bin.
+std::string CurveText(const TH1 &curve);
+
 // Writes the curve shown on "c1" as DIR/stem.png and DIR/stem.txt: a header
 // with its title and fit parameters, then angle (µrad) and intensity per bin.
 bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out);
 
-// Starts picking on the chosen map as the prompt session does (PickOn), then
-// gives the map its readable colour scale.
-void StartPicking(Session &session, const Options &opt);
+// Starts picking as the prompt session does (PickOn), on the chosen map or
+// on map (the full grid's bin (ix0, iy0) on), then shows its picture.
+void StartPicking(Session &session, const Options &opt, TH2D *map = nullptr, int ix0 = 1, int iy0 = 1);
+
+// The chosen map cropped as --crop asks (a copy: cropping replaces the map it
+// is given), keeping its unit; the window's bins are given back. Null when
+// the crop is refused.
+TH2D *CropCopy(Session &session, const Options &opt, int &x0, int &x1, int &y0, int &y1);
 
 // Shows on "c2", in the place of map, its picture: a copy drawn with the
 // program's colour rule (map is the full grid's bin (ix0, iy0) on).

@@ -5,6 +5,7 @@
 #include "OutputFile.h"
 #include "Render.h"
 #include "Session.h"
+#include "WebView.h"
 #include "tovalin.h"
 
 #include "TAxis.h"
@@ -299,6 +300,7 @@ int WriteReport(Session &session, const Options &opt, std::ostream &out, std::os
       std::snprintf(line, sizeof(line), "radius of curvature: %.4g m along u, %.4g m along v", c.RadiusU(), c.RadiusV());
       out << line << "\n";
    }
+   if (opt.fHtml && !TovalinWeb::WriteHtmlReport(*page, curve, opt, out, err)) return 1;
    if (fit.fOk) {
       std::snprintf(line, sizeof(line), "whole crystal: centroid %.1f µrad, width %.1f µrad, FWHM %.1f µrad",
                     fit.fCentroid, fit.fWidth, fit.Fwhm());

@@ -6,6 +6,7 @@
 #include "Render.h"
 #include "Report.h"
 #include "Session.h"
+#include "WebView.h"
 #include "Windows.h"
 
 #include "TROOT.h"
@@ -74,6 +75,7 @@ int Run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
       gROOT->SetBatch(kTRUE);
       return ExportMaps(session, opt, out, err);
    }
+   if (opt.fCommand == kServe) return TovalinWeb::ServeScan(session, opt, out, err);
    if (opt.fCommand == kReport) {
       gROOT->SetBatch(kTRUE);
       if (!MakeOutputFolder(opt, err)) return 1;

@@ -12,11 +12,14 @@
 #include "TROOT.h"
 #include "TTree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace TovalinApp {
 
@@ -79,6 +82,86 @@ CurveCount CountCurves(const std::string &path, std::string &error)
    return count;
 }
 
+/// Splits a line at runs of spaces, as the library's log reader does.
+std::vector<std::string> Tokens(const std::string &line)
+{
+   std::vector<std::string> tokens;
+   std::string token;
+   std::istringstream in(line);
+   while (std::getline(in, token, ' '))
+      if (!token.empty()) tokens.push_back(token);
+   return tokens;
+}
+
+/// Whether the whole text is a finite number.
+bool IsNumber(const std::string &text, double &value)
+{
+   char *end = nullptr;
+   value = std::strtod(text.c_str(), &end);
+   return !text.empty() && *end == '\0' && std::isfinite(value);
+}
+
+// A scan-log format: the words that start the line of a scan, the fields
+// the angle step is worked out from, and what they are.
+struct LogFormat {
+   const char *fHead;        // "#S" or "scan"
+   const char *fLayout;      // the fields, for the message
+   std::vector<int> fFields; // angle fields, then the step count (-1: none)
+   int fSteps;
+};
+const LogFormat kScanLog = {"#S", "#S N command motor start end steps", {4, 5}, 6};
+const LogFormat kCompanion = {"scan", "scan N . start . . end . . steps . . step", {12}, -1};
+
+/// What is wrong with one scan line of the format, or "" when it is sound.
+std::string LineFault(const std::vector<std::string> &tokens, const LogFormat &format)
+{
+   const size_t needed = (size_t)std::max(format.fSteps, format.fFields.back()) + 1;
+   if (tokens.size() < needed)
+      return std::to_string(tokens.size()) + " fields where " + std::to_string(needed) + " are needed (" +
+             format.fLayout + ")";
+   std::vector<double> angles;
+   for (int field : format.fFields) {
+      double v = 0;
+      if (!IsNumber(tokens[field], v))
+         return "field " + std::to_string(field + 1) + " '" + tokens[field] + "' is not an angle in degrees";
+      angles.push_back(v);
+   }
+   if (format.fSteps >= 0) {
+      double steps = 0;
+      if (!IsNumber(tokens[format.fSteps], steps) || !(steps >= 1) || steps != std::floor(steps))
+         return "field " + std::to_string(format.fSteps + 1) + " '" + tokens[format.fSteps] +
+                "' is not a number of steps";
+      if (angles[0] == angles[1]) return "the start and end angles are equal";
+   } else if (angles[0] == 0) {
+      return "the angle step is 0";
+   }
+   return "";
+}
+
+/// Checks the lines of the scan the library's reader would take (every line
+/// beginning with the scan's pattern): false with error naming the first
+/// unsound one, or saying that the scan is not there.
+bool CheckScanLog(const std::string &path, const LogFormat &format, int scan, std::string &error)
+{
+   std::ifstream in(path);
+   const std::string pattern = std::string(format.fHead) + " " + std::to_string(scan);
+   std::string line;
+   bool found = false;
+   for (int number = 1; std::getline(in, line); ++number) {
+      const size_t start = line.find_first_not_of(" \t\r\n\f\v");
+      if (start == std::string::npos || line.compare(start, pattern.size(), pattern) != 0) continue;
+      const std::string text = line.substr(start, line.find_last_not_of("\r") + 1 - start);
+      const std::string fault = LineFault(Tokens(text), format);
+      if (!fault.empty()) {
+         error = "line " + std::to_string(number) + " of the scan log " + path + " ('" + text + "'): " + fault;
+         return false;
+      }
+      found = true;
+   }
+   if (!found) error = "scan " + std::to_string(scan) + " is not in the scan log " + path;
+   return found;
+}
+
 /// Whether two maps share one grid of bins.
 bool SameGrid(TH2D *a, TH2D *b)
 {
@@ -104,9 +187,14 @@ bool Session::Open(const Options &opt, std::string &error)
    if (!Readable(opt.fMaps)) return error = "cannot read the maps file " + opt.fMaps, false;
    const CurveCount curves = CountCurves(opt.fCurves, error);
    if (curves.fCurves < 0) return false;
+   // The log is read as the library reads it: the companion only when the log cannot be.
+   if (Readable(opt.fLog) ? !CheckScanLog(opt.fLog, kScanLog, opt.fScan, error)
+                          : !CheckScanLog(opt.fLog + ".info", kCompanion, opt.fScan, error))
+      return false;
 
    // The order of the prompt session: the inspector, then the maps file,
    // which becomes the current directory where the maps are looked up.
+   fCurves = opt.fCurves;
    fInspector.reset(new tovalin(opt.fSample.c_str(), opt.fScan, opt.fCurves.c_str(), opt.fLog.c_str()));
    fMapsFile = OpenQuietly(opt.fMaps);
    if (!fMapsFile) return error = "cannot open " + opt.fMaps + " as a maps file", false;
@@ -211,6 +299,29 @@ double Session::LibraryAspectRatio() const
 void Session::RestoreTitle(TovalinMaps::EMap map) const
 {
    fMaps[map]->SetTitle(fTitles[map].c_str());
+}
+
+/// Reads the entry through a file of its own, quietly: the caller names the pixel.
+bool Session::CurveReadable(int ix, int iy) const
+{
+   const TH2D *base = fMaps[TovalinMaps::kBase];
+   if (!base || ix < 1 || iy < 1 || ix > base->GetNbinsX() || iy > base->GetNbinsY()) return false;
+   TDirectory *previous = gDirectory;
+   TFile *file = OpenQuietly(fCurves);
+   TTree *tree = file ? dynamic_cast<TTree *>(file->Get("rctree")) : nullptr;
+   TH1D *curve = nullptr;
+   bool ok = false;
+   if (tree && tree->SetBranchAddress("rchist", &curve) >= 0) {
+      const Int_t level = gErrorIgnoreLevel;
+      gErrorIgnoreLevel = kFatal;
+      ok = tree->GetEntry((Long64_t)(iy - 1) * base->GetNbinsX() + (ix - 1)) > 0;
+      gErrorIgnoreLevel = level;
+      tree->ResetBranchAddresses();
+   }
+   delete file;
+   delete curve;
+   if (previous) previous->cd();
+   return ok;
 }
 
 } // namespace TovalinApp

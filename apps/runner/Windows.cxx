@@ -38,6 +38,8 @@ struct WindowState {
    int fShown = 0;          // curves shown on "c1" while picking
    int fRestarts = 0;
    int fSaved = 0;
+   TH2D *fMap = nullptr;    // the map picked on: the chosen one, or its crop
+   int fIx0 = 1, fIy0 = 1;  // the full grid's bin of its first bin
 };
 
 WindowState gState;
@@ -135,7 +137,7 @@ void RestartPicking(TCanvas *c2)
       AttachPicker(c2);
    } else {
       gState.fSession->Inspector().Normalize();
-      StartPicking(*gState.fSession, *gState.fOpt);
+      StartPicking(*gState.fSession, *gState.fOpt, gState.fMap, gState.fIx0, gState.fIy0);
       c2 = FindCanvas("c2");
       PlaceBeside(c2, FindCanvas("c1"));
       AttachPicker(c2);
@@ -184,7 +186,12 @@ int RunWindows(Session &session, const Options &opt, std::ostream &out, std::ost
    gState.fSession = &session;
    gState.fOpt = &opt;
    gState.fOut = &out;
-   StartPicking(session, opt);
+   if (opt.fCrop) {
+      int x1 = 0, y1 = 0;
+      gState.fMap = CropCopy(session, opt, gState.fIx0, x1, gState.fIy0, y1);
+      if (!gState.fMap) return 1;
+   }
+   StartPicking(session, opt, gState.fMap, gState.fIx0, gState.fIy0);
    TCanvas *c2 = FindCanvas("c2");
    if (gROOT->IsBatch() || !c2 || c2->IsBatch()) return -1;
    PlaceBeside(c2, FindCanvas("c1"));

@@ -5,7 +5,8 @@
 TOVALIN_ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Packages the build and the suite need; clang and its runtime give the fuzzer,
-# the HDF4, HDF5 and TIFF libraries the importer's readers, xdotool the window tests.
+# the HDF4, HDF5 and TIFF libraries the importer's readers, xdotool the window tests,
+# cpp-httplib the web view and chromium its test (node and npm come with the machine).
 TOVALIN_PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,6 +15,7 @@ TOVALIN_PACKAGES=(
   clang libclang-rt-dev
   libhdf4-dev libhdf5-dev libtiff-dev libcli11-dev xdotool
   zlib1g-dev liblz4-dev liblzma-dev libzstd-dev libxxhash-dev nodejs
+  libcpp-httplib-dev chromium
 )
 
 tovalin_install_packages() {

@@ -2,15 +2,20 @@
 // pictures and the report, on a generated scan whose truth is known.
 #include "AppTestKit.h"
 
+#include "TFile.h"
+#include "TH1.h"
 #include "TMath.h"
+#include "TTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -90,6 +95,10 @@ TEST(ProgramTest, BadArgumentsGiveOneClearLine)
       {"scan not in the log", {"inspect", s.fCurves, s.fLog, s.fMaps, "--sample", sample, "--scan", "13"},
        "scan 13 is not in the scan log"},
       {"scan not a number", {"inspect", s.fCurves, s.fLog, s.fMaps, "--sample", sample, "--scan", "x"}, "--scan"},
+      {"scan 0, which the log lacks", {"inspect", s.fCurves, s.fLog, s.fMaps, "--sample", sample, "--scan", "0"},
+       "scan 0 is not in the scan log"},
+      {"scan beyond the range", {"inspect", s.fCurves, s.fLog, s.fMaps, "--sample", sample, "--scan", "1000000000"},
+       "--scan: Value 1000000000 not in range 0 to 999999999"},
       {"map not one of the eight", With(ScanArgs("inspect"), {"--map", "hfoo"}), "hfoo"},
       {"pick without comma", With(ScanArgs("inspect"), {"--pick", "0.1;0.2"}), "--pick needs U,V"},
       {"pick with one number", With(ScanArgs("inspect"), {"--pick", "0.1,"}), "--pick needs U,V"},
@@ -146,6 +155,11 @@ TEST(ProgramTest, BatchWritesThePicturesItNames)
    for (const char *stem : {"curve_24_20", "curve_15_18"}) expected.insert(out + "/" + stem + ".txt");
    EXPECT_EQ(WrittenFiles(r.fOut), expected) << r.fOut;
    for (const std::string &path : expected) EXPECT_TRUE(apptest::LooksWritten(path)) << path;
+   // No window to move a cursor over; the slope 0 is said to give way to the default.
+   EXPECT_EQ(r.fOut.find("move the cursor"), std::string::npos) << r.fOut;
+   EXPECT_NE(r.fOut.find("tovalin: --remove-dispersion 0 is not above 0: the default slope -0.5 is used"),
+             std::string::npos)
+      << r.fOut;
    // The picked curves are the pixels asked for, fitted.
    EXPECT_NE(r.fOut.find("pixel (24, 20): centroid "), std::string::npos) << r.fOut;
    EXPECT_NE(r.fOut.find("pixel (15, 18): centroid "), std::string::npos) << r.fOut;
@@ -157,6 +171,58 @@ TEST(ProgramTest, BatchWritesThePicturesItNames)
    EXPECT_EQ(WrittenFiles(r.fOut), (std::set<std::string>{out2 + "/hsigma.png", out2 + "/hsigma.svg",
                                                           out2 + "/rcurve.png", out2 + "/rcurve.svg"}));
    EXPECT_TRUE(apptest::LooksWritten(out2 + "/hsigma.svg"));
+}
+
+// A scan-log line of the scan that cannot give the angle step: one line on
+// standard error naming the line and what is wrong, nothing written.
+TEST(ProgramTest, MalformedScanLogLineIsNamed)
+{
+   const apptest::Scan &s = GeneratedScan();
+   std::ifstream in(s.fLog);
+   std::vector<std::string> log;
+   for (std::string line; std::getline(in, line);) log.push_back(line);
+   size_t at = 0;
+   while (at < log.size() && log[at].rfind("#S 12 ", 0) != 0) ++at;
+   ASSERT_LT(at, log.size());
+   struct Case {
+      const char *fLine, *fSays;
+   };
+   const Case cases[] = {
+      {"#S 12 ascan th 10.25 10.55", "6 fields where 7 are needed"},
+      {"#S 12 ascan th 10.25 abc 60 1", "field 6 'abc' is not an angle in degrees"},
+      {"#S 12 ascan th 10.25 10.55 0 1", "field 7 '0' is not a number of steps"},
+      {"#S 12 ascan th 10.25 10.55 2.5 1", "field 7 '2.5' is not a number of steps"},
+      {"#S 12 ascan th 10.25 10.25 60 1", "the start and end angles are equal"},
+   };
+   const std::string dir = apptest::FreshFolder("bad-log"), out = dir + "/out";
+   for (const Case &c : cases) {
+      std::ofstream bad(dir + "/S1.log");
+      for (size_t i = 0; i < log.size(); ++i) bad << (i == at ? c.fLine : log[i]) << "\n";
+      bad.close();
+      apptest::Result r = RunTovalin({"inspect", s.fCurves, dir + "/S1.log", s.fMaps, "--sample", "S1", "--scan", "12",
+                                      "--batch", "--out", out});
+      EXPECT_NE(r.fStatus, 0) << c.fLine;
+      const std::vector<std::string> lines = Lines(r.fErr);
+      ASSERT_EQ(lines.size(), 1u) << c.fLine << ":\n" << r.fErr;
+      const std::string says = "tovalin: line " + std::to_string(at + 1) + " of the scan log " + dir + "/S1.log ('" +
+                               c.fLine + "'): " + c.fSays;
+      EXPECT_EQ(lines[0].substr(0, says.size()), says);
+      EXPECT_EQ(r.fOut, "") << c.fLine;
+      EXPECT_FALSE(std::filesystem::exists(out)) << c.fLine;
+   }
+}
+
+// Every program says its version and succeeds.
+TEST(ProgramTest, EveryProgramHasVersion)
+{
+   std::istringstream programs(TOVALIN_PROGRAMS); // every program users run, ';' between
+   for (std::string program; std::getline(programs, program, ';');) {
+      apptest::Result r = apptest::RunProgram(program, {"--version"});
+      const std::string name = program.substr(program.rfind('/') + 1);
+      EXPECT_EQ(r.fStatus, 0) << name;
+      EXPECT_EQ(r.fOut, name + " " + TOVALIN_VERSION + "\n") << name;
+      EXPECT_EQ(r.fErr, "") << name;
+   }
 }
 
 namespace {
@@ -212,6 +278,98 @@ Truth ModelTruth(const mkscan::Options &o)
 }
 
 } // namespace
+
+namespace {
+
+/// A copy of the generated scan's curve file, uncompressed, whose entry for
+/// pixel (ix, iy) cannot be read back: its bytes are overwritten in the file.
+std::string CurvesWithDamagedEntry(const std::string &dir, int ix, int iy)
+{
+   const apptest::Scan &s = GeneratedScan();
+   const Long64_t damaged = (Long64_t)(iy - 1) * s.fOptions.fNx + (ix - 1);
+   const double marker = 7.0e77;
+   const std::string path = dir + "/damaged_curves.root";
+   {
+      std::unique_ptr<TFile> in(TFile::Open(s.fCurves.c_str(), "READ"));
+      TTree *tree = in ? in->Get<TTree>("rctree") : nullptr;
+      EXPECT_NE(tree, nullptr);
+      if (!tree) return path;
+      TH1D *curve = nullptr;
+      tree->SetBranchAddress("rchist", &curve);
+      std::unique_ptr<TFile> out(TFile::Open(path.c_str(), "RECREATE", "", 0));
+      TTree *copy = new TTree("rctree", tree->GetTitle());
+      TH1D *entry = nullptr;
+      copy->Branch("rchist", &entry);
+      for (Long64_t e = 0; e < tree->GetEntries(); ++e) {
+         tree->GetEntry(e);
+         entry = curve;
+         if (e == damaged)
+            for (int b = 0; b <= curve->GetNbinsX() + 1; ++b) curve->SetBinContent(b, marker);
+         copy->Fill();
+      }
+      entry = nullptr;
+      copy->Write();
+      out->Close();
+      tree->ResetBranchAddresses();
+      delete curve;
+   }
+   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+   std::string pattern(sizeof(double), 0);
+   for (bool bigEndian : {true, false}) {
+      unsigned char raw[sizeof(double)];
+      std::memcpy(raw, &marker, sizeof(raw));
+      for (size_t i = 0; i < sizeof(raw); ++i) pattern[i] = (char)raw[bigEndian ? sizeof(raw) - 1 - i : i];
+      const size_t at = bytes.find(pattern);
+      if (at == std::string::npos) continue;
+      // The entry's object header, ahead of its contents.
+      const size_t from = at > 96 ? at - 96 : 0;
+      file.seekp((std::streamoff)from);
+      file.write(std::string(at - from, '\xff').data(), (std::streamsize)(at - from));
+      break;
+   }
+   return path;
+}
+
+/// Whether entry e of the curve file reads back.
+bool EntryReads(const std::string &path, Long64_t e)
+{
+   std::unique_ptr<TFile> file(TFile::Open(path.c_str(), "READ"));
+   TTree *tree = file ? file->Get<TTree>("rctree") : nullptr;
+   if (!tree) return false;
+   TH1D *curve = nullptr;
+   tree->SetBranchAddress("rchist", &curve);
+   const bool ok = tree->GetEntry(e) > 0;
+   tree->ResetBranchAddresses();
+   delete curve;
+   return ok;
+}
+
+} // namespace
+
+// An unreadable curve is refused with one line naming its pixel; nothing is
+// written for it, and no other pixel's curve stands in for it.
+TEST(ProgramTest, UnreadableCurveIsNotPicked)
+{
+   const std::string out = apptest::FreshFolder("unreadable"), data = apptest::FreshFolder("unreadable_data");
+   const std::string curves = CurvesWithDamagedEntry(data, 4, 3);
+   const int nx = GeneratedScan().fOptions.fNx;
+   ASSERT_FALSE(EntryReads(curves, 2 * nx + 3)) << "the fixture's damage does not show";
+   ASSERT_TRUE(EntryReads(curves, 2 * nx + 2));
+   std::vector<std::string> args = ScanArgs("inspect");
+   args[1] = curves;
+   apptest::Result r = RunTovalin(With(args, {"--batch", "--out", out, "--pick-bin", "3,3", "--pick-bin", "4,3"}));
+   EXPECT_NE(r.fStatus, 0);
+   // The library's own walk over every curve (for "rcurve") may report the entry too; the program says one line.
+   std::vector<std::string> ours;
+   for (const std::string &line : Lines(r.fErr))
+      if (line.rfind("tovalin: ", 0) == 0) ours.push_back(line);
+   EXPECT_EQ(ours, std::vector<std::string>{"tovalin: the curve of pixel (4, 3) cannot be read from " + curves +
+                                            "; nothing written for it"})
+      << r.fErr;
+   EXPECT_TRUE(std::filesystem::exists(out + "/curve_3_3.png"));
+   EXPECT_FALSE(std::filesystem::exists(out + "/curve_4_3.png"));
+}
 
 // Links planted at the report's names are replaced by the files, never written through.
 TEST(ProgramTest, ReportDoesNotWriteThroughPlantedLinks)

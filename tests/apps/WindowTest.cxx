@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -235,4 +236,35 @@ TEST(WindowTest, PickingInRealWindows)
                                    "; picking active, restarts 2, curves saved 1"),
              std::string::npos)
       << program.Output();
+}
+
+// With --crop, the windows show the cropped map: the map window has the
+// crop's shape (400 pixels of plot height, 140 of side margins).
+TEST(WindowTest, CropIsShownInTheWindows)
+{
+   if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/lib/setup.sh installs it)";
+   Display *display = guitest::TestDisplay();
+   ASSERT_NE(display, nullptr) << "Xvfb did not start";
+   const std::string out = apptest::FreshFolder("window-crop");
+   std::vector<std::string> args = apptest::ScanArgs("inspect");
+   for (const std::string &a : {std::string("--crop"), std::string("--out"), out}) args.push_back(a);
+   Program program(args, DisplayString(display), out + "/stdout.txt");
+   ASSERT_TRUE(program.Started());
+   ASSERT_TRUE(program.WaitForText("keys over the map")) << program.Output();
+   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+   const std::string said = program.Output();
+   const size_t at = said.find("crop box of hmu: ");
+   ASSERT_NE(at, std::string::npos) << said;
+   ASSERT_EQ(std::sscanf(said.c_str() + at, "crop box of hmu: x bins %d..%d, y bins %d..%d", &x0, &x1, &y0, &y1), 4);
+   const mkscan::Options &o = apptest::GeneratedScan().fOptions;
+   ASSERT_TRUE(x1 - x0 + 1 < o.fNx || y1 - y0 + 1 < o.fNy) << "the crop is the whole map";
+   const Window c2 = guitest::FindWindow("rocking curve display"), c1 = guitest::FindWindow("single-pixel rocking curve");
+   ASSERT_NE(c2, 0u);
+   XWindowAttributes a2;
+   XGetWindowAttributes(display, c2, &a2);
+   const int window = int(400.0 * (x1 - x0 + 1) / (y1 - y0 + 1) + 140);
+   EXPECT_EQ(a2.width, window - 4) << "the window of a " << x1 - x0 + 1 << " x " << y1 - y0 + 1 << " map";
+   guitest::SendDeleteRequest(c1);
+   guitest::SendDeleteRequest(c2);
+   EXPECT_EQ(program.Finish(), 0) << program.Output();
 }

@@ -19,9 +19,12 @@ int main(int argc, char **argv)
    app.add_option("--nx", o.fNx, "pixels per row (default: from the title \"pixel (NX, NY)\" of the last curve)")
       ->check(CLI::Range(1, 1000000000));
    app.add_flag("-q,--quiet", o.fQuiet, "no progress line and no summary");
+   app.set_version_flag("--version", std::string("tovalin-fit ") + TOVALIN_VERSION);
    try {
       app.parse(argc, argv);
    } catch (const CLI::CallForHelp &e) {
+      return app.exit(e);
+   } catch (const CLI::CallForVersion &e) {
       return app.exit(e);
    } catch (const CLI::ParseError &e) {
       std::fprintf(stderr, "tovalin-fit: %s (see --help)\n", e.what());

@@ -4,6 +4,7 @@
 #ifndef TOVALIN_IMPORT_IMPORTER_H
 #define TOVALIN_IMPORT_IMPORTER_H
 
+#include "Corrections.h"
 #include "CurveFile.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ struct ImportOptions {
    Geometry fGeometry;
    Double_t fTolerance = kStepTolerance;
    std::string fMotor;                 // motor name in the log line (empty: from the angle source)
+   CorrectionOptions fCorrections;     // dark, flat, mask, hot pixels
    Double_t fReaderTimeout = 0;        // seconds per HDF file's reader (0: scaled with the file's size)
    Long64_t fMemoryBudget = 0;         // bytes the scan may take in memory (0: what the machine has free)
 };
@@ -37,6 +39,7 @@ struct ImportOptions {
 struct ImportSummary {
    Int_t fFrames = 0, fNx = 0, fNy = 0;
    Double_t fStart = 0, fStep = 0;
+   Int_t fMasked = 0, fHot = 0;        // map pixels emptied, and of them those found hot
    std::string fLogLine;
 };
 

@@ -34,6 +34,8 @@ struct Scan {
    Double_t fStart = 0;            // first angle, degrees
    Double_t fStep = 0;             // angle step, degrees
    std::vector<Frame> fFrames;     // pixels in map order (Geometry::Apply)
+   Int_t fMasked = 0;              // map pixels whose curves were emptied (mask file, flat, hot)
+   Int_t fHot = 0;                 // of them, those found hot
 
    Int_t Steps() const { return (Int_t)fFrames.size(); }
    /// Count of map pixel (ix, iy), both from 1, in frame k, from 0.

@@ -55,9 +55,19 @@ int main(int argc, char **argv)
    app.add_option("--reader-timeout", o.fReaderTimeout,
                   "seconds an HDF file's reader may take (default: 10 plus 1 per megabyte of the file)")
       ->check(CLI::Range(0.001, 1e6));
+   app.add_option("--dark", o.fCorrections.fDark, "dark image subtracted from every frame (a series is averaged)")
+      ->check(CLI::ExistingFile);
+   app.add_option("--flat", o.fCorrections.fFlat, "flat field every frame is divided by, normalised to its mean")
+      ->check(CLI::ExistingFile);
+   app.add_option("--mask", o.fCorrections.fMask, "image whose non-zero pixels are dead or hot: their curves are empty")
+      ->check(CLI::ExistingFile);
+   app.add_option("--hot-pixels", o.fCorrections.fHotSigma,
+                  "mask pixels whose summed counts exceed their 3 x 3 neighbours' by SIGMA robust deviations")
+      ->check(CLI::PositiveNumber);
    app.add_flag("-q,--quiet", quiet, "no summary line");
    app.footer("Default orientation: image columns along x, image row 0 at y bin 1 (map pixel (ix, iy) is\n"
               "column ix-1, row iy-1 of the image). Frames are sorted by angle; a non-uniform step is an error.");
+   app.set_version_flag("--version", std::string("tovalin-import ") + TOVALIN_VERSION);
    try {
       app.parse(argc, argv);
    } catch (const CLI::ParseError &e) {
@@ -96,5 +106,9 @@ int main(int argc, char **argv)
                   "(%.5g urad); wrote %s and \"%s\" in %s\n",
                   s.fFrames, s.fNx, s.fNy, s.fStart, s.fStart + (s.fFrames - 1) * s.fStep, s.fStep,
                   MicroradPerStep(s.fStep), o.fOutput.c_str(), s.fLogLine.c_str(), o.fLog.c_str());
+   const CorrectionOptions &c = o.fCorrections;
+   if (!quiet && (!c.fMask.empty() || !c.fFlat.empty() || c.fHotSigma > 0))
+      std::printf("tovalin-import: %d map pixel%s masked (%d found hot), their curves written empty\n", s.fMasked,
+                  s.fMasked == 1 ? "" : "s", s.fHot);
    return 0;
 }

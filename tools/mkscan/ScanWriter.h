@@ -199,7 +199,7 @@ inline bool ParseOptions(int argc, const char *const *argv, Options &o, std::str
       else if (opt == "--steps")
          ok = ParseInteger(opt, value.c_str(), 2, kMaxSteps, v, err), o.fSteps = (Int_t)v;
       else if (opt == "--scan")
-         ok = ParseInteger(opt, value.c_str(), 1, 99999999, v, err), o.fScan = (Int_t)v;
+         ok = ParseInteger(opt, value.c_str(), 0, 999999999, v, err), o.fScan = (Int_t)v;
       else if (opt == "--threads")
          ok = ParseInteger(opt, value.c_str(), 1, 4096, v, err), o.fThreads = (Int_t)v;
       else if (opt == "--prefix")

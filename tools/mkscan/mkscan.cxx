@@ -25,6 +25,9 @@ int main(int argc, char **argv)
       if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
          Usage();
          return 0;
+      } else if (std::strcmp(argv[i], "--version") == 0) {
+         std::printf("mkscan %s\n", TOVALIN_VERSION);
+         return 0;
       }
    mkscan::Options opt;
    std::string err;

@@ -85,6 +85,9 @@ public:
    Int_t GetWindowTopX();
    Int_t GetWindowTopY();
    void SetWindowSize(UInt_t ww, UInt_t wh);
+   // Takes the size of its window's drawing area, as the window now has it
+   // (after the user resized it), and lays the pads out for it anew.
+   virtual void Resize(Option_t *option = "");
    void SetCanvasSize(UInt_t ww, UInt_t wh);
    void SetWindowPosition(Int_t x, Int_t y);
    Bool_t IsBatch() const;

@@ -277,6 +277,25 @@ void TCanvas::UpdateWindowGeometry()
    fWindowWidth = fWindowHeight = 0;
 }
 
+/// The window's drawing area is the window less its 4 x 28 pixels of frame;
+/// a canvas without window keeps its size.
+void TCanvas::Resize(Option_t *)
+{
+   if (!fCanvasImp) return;
+   Int_t x = 0, y = 0;
+   UInt_t w = 0, h = 0;
+   fCanvasImp->GetWindowGeometry(x, y, w, h);
+   if (w <= 4 || h <= 28) return;
+   UInt_t cw = w - 4, ch = h - 28;
+   if (cw == fCw && ch == fCh) return;
+   BoundSize(cw, ch);
+   fCw = cw;
+   fCh = ch;
+   fWindowWidth = w;
+   fWindowHeight = h;
+   MakeSurface();
+}
+
 /// Screen x of the window's top-left corner (0 in batch mode).
 Int_t TCanvas::GetWindowTopX()
 {

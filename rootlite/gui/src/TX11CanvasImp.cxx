@@ -148,6 +148,17 @@ void TX11CanvasImp::FitTo(UInt_t width, UInt_t height)
    cairo_xlib_surface_set_size(fSurface, width, height);
 }
 
+/// A size of our own (FitTo) or the one already known changes nothing.
+void TX11CanvasImp::Configured(UInt_t width, UInt_t height)
+{
+   if (!IsUsable() || width == 0 || height == 0 || (width == fWidth && height == fHeight)) return;
+   fWidth = width;
+   fHeight = height;
+   cairo_xlib_surface_set_size(fSurface, width, height);
+   fCanvas->Resize();
+   fCanvas->Update();
+}
+
 /// Destroys the window; later events for it are ignored. Safe to call twice.
 void TX11CanvasImp::Close()
 {

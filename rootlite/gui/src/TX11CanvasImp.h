@@ -25,6 +25,9 @@ public:
    // The window was destroyed by someone else: forget it without touching it.
    void Forget();
    void SetWindowPosition(int x, int y) override;
+   // The window now has a client area of width x height (ConfigureNotify):
+   // the canvas is resized and repainted to it, as ROOT's canvas windows do.
+   void Configured(UInt_t width, UInt_t height);
 
    TCanvas *GetCanvas() const { return fCanvas; }
    Window GetWindow() const { return fWindow; }

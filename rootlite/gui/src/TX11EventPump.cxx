@@ -64,6 +64,9 @@ void TX11EventPump::Dispatch(Display *display, XEvent &event)
    case Expose:
       if (event.xexpose.count == 0) imp->Present();
       return;
+   case ConfigureNotify:
+      if (event.xconfigure.window == imp->GetWindow()) imp->Configured(event.xconfigure.width, event.xconfigure.height);
+      return;
    case ClientMessage:
       if (IsDeleteRequest(event)) CloseByUser(imp);
       return;

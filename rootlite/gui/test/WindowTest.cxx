@@ -102,6 +102,41 @@ TEST(Window, UpdateAndExposurePresentThePicture)
    EXPECT_EQ(guitest::PixelAt(window, px, py), 0x0000ffUL) << "repainted after exposure";
 }
 
+// A window the user resizes (the server sends ConfigureNotify) is drawn
+// anew at its size, larger or smaller: the canvas takes the size, the frame
+// spans the new area, and the picture fills the window.
+TEST(Window, ResizedWindowIsRedrawnAtItsSize)
+{
+   REQUIRE_TEST_DISPLAY();
+   TCanvas canvas("cresize", "resized by the user", 220, 160, 404, 328);
+   TH1D hist("hresize", "a filled histogram", 10, 0, 10);
+   for (int bin = 1; bin <= 10; ++bin) hist.SetBinContent(bin, 10);
+   hist.SetFillColor(4);
+   hist.Draw();
+   canvas.Update();
+   guitest::Settle();
+   Window window = guitest::FindWindow("resized by the user");
+   ASSERT_NE(window, 0u);
+   struct Size {
+      unsigned fWidth, fHeight;
+   };
+   for (const Size &size : {Size{700, 560}, Size{250, 180}, Size{900, 300}}) {
+      XResizeWindow(guitest::TestDisplay(), window, size.fWidth, size.fHeight);
+      guitest::Sync();
+      for (int i = 0; i < 3; ++i) guitest::Settle();
+      EXPECT_EQ(canvas.GetWw(), size.fWidth);
+      EXPECT_EQ(canvas.GetWh(), size.fHeight);
+      EXPECT_EQ(canvas.GetWindowWidth(), size.fWidth + 4);
+      XWindowAttributes attr;
+      ASSERT_TRUE(XGetWindowAttributes(guitest::TestDisplay(), window, &attr));
+      EXPECT_EQ((unsigned)attr.width, size.fWidth) << "the window keeps the size it was given";
+      // The last bar reaches the new frame's right end, drawn in the window.
+      const int px = canvas.XtoAbsPixel(9.9), py = canvas.YtoAbsPixel(5.0);
+      EXPECT_GT(px, int(0.8 * size.fWidth));
+      EXPECT_EQ(guitest::PixelAt(window, px, py), 0x0000ffUL) << size.fWidth << " x " << size.fHeight;
+   }
+}
+
 struct CloseCase {
    const char *fName;
    bool fOnHeap;

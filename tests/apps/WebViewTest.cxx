@@ -1,0 +1,257 @@
+// The web view end to end: "tovalin serve" on the generated scan, reached only
+// on loopback. Its answers to good and bad requests are checked over HTTP;
+// then headless Chromium drives the page (tests/apps/web/drive_page.mjs):
+// the map is drawn, hovering two pixels shows their curves with the centroids
+// "tovalin inspect --batch --pick-bin" prints, a click pins. Screenshots go
+// to the test's data folder. Skips when node, chromium or the driver's
+// packages are missing.
+#include "AppTestKit.h"
+#include "TiedChild.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// Two pixels of the generated scan: one in the crystal, one near its edge.
+const int kPixels[2][2] = {{28, 20}, {12, 30}};
+
+std::string ReadFile(const std::string &path)
+{
+   std::ifstream in(path);
+   std::stringstream s;
+   s << in.rdbuf();
+   return s.str();
+}
+
+/// A child process with its output in files, tied to the test: killed when
+/// it goes out of scope or the test ends.
+class Child {
+public:
+   Child(const std::vector<std::string> &args, const std::string &stem) : fStem(stem)
+   {
+      std::vector<std::string> env;
+      for (char **e = environ; *e; ++e) env.push_back(*e);
+      fPid = TiedChild::Spawn(args, env, stem + ".out", stem + ".err");
+   }
+   ~Child()
+   {
+      if (fPid > 0) {
+         kill(fPid, SIGKILL);
+         waitpid(fPid, nullptr, 0);
+      }
+   }
+   /// Waits for the exit; the exit status, or -1 when it did not exit normally.
+   int Wait()
+   {
+      int status = 0;
+      if (fPid <= 0 || waitpid(fPid, &status, 0) != fPid) return -1;
+      fPid = 0;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+   }
+   void Signal(int sig) { kill(fPid, sig); }
+   std::string Output() const { return ReadFile(fStem + ".out") + ReadFile(fStem + ".err"); }
+   bool Started() const { return fPid > 0; }
+
+private:
+   pid_t fPid = 0;
+   std::string fStem;
+};
+
+/// The full path of a program found on PATH; empty when there is none.
+std::string FindProgram(const std::string &name)
+{
+   const char *path = std::getenv("PATH");
+   std::istringstream dirs(path ? path : "");
+   std::string dir;
+   while (std::getline(dirs, dir, ':'))
+      if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+   return std::string();
+}
+
+/// The centroid of each picked pixel as the batch run prints it: "pixel (IX, IY): centroid X µrad".
+std::map<std::pair<int, int>, double> BatchCentroids(const std::string &out)
+{
+   std::map<std::pair<int, int>, double> centroids;
+   const std::regex line(R"(pixel \((\d+), (\d+)\): centroid (-?[0-9.]+) )");
+   for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+      centroids[{std::stoi((*it)[1]), std::stoi((*it)[2])}] = std::stod((*it)[3]);
+   return centroids;
+}
+
+/// The server's address and token from its start line; empty until it is printed.
+bool ParseAddress(const std::string &out, int &port, std::string &token)
+{
+   std::smatch m;
+   if (!std::regex_search(out, m, std::regex(R"(http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{32}))"))) return false;
+   port = std::stoi(m[1]);
+   token = m[2];
+   return true;
+}
+
+class WebViewTest : public ::testing::Test {
+protected:
+   void SetUp() override
+   {
+      fFolder = apptest::FreshFolder("web");
+      std::vector<std::string> args = apptest::ScanArgs("serve");
+      args.insert(args.begin(), TOVALIN_EXE);
+      for (const char *a : {"--port", "0", "--stop-after", "240"}) args.push_back(a);
+      fServer.reset(new Child(args, fFolder + "/serve"));
+      ASSERT_TRUE(fServer->Started());
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!ParseAddress(fServer->Output(), fPort, fToken) && std::chrono::steady_clock::now() < deadline)
+         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ASSERT_GT(fPort, 0) << fServer->Output();
+   }
+
+   void TearDown() override
+   {
+      if (!fServer) return;
+      fServer->Signal(SIGTERM);
+      EXPECT_EQ(fServer->Wait(), 0);
+      EXPECT_NE(fServer->Output().find("server stopped (terminated)"), std::string::npos) << fServer->Output();
+   }
+
+   std::string fFolder, fToken;
+   int fPort = 0;
+   std::unique_ptr<Child> fServer;
+};
+
+TEST_F(WebViewTest, AnswersOnlyItsOwnFilesWithTheToken)
+{
+   httplib::Client client("127.0.0.1", fPort);
+   const std::string t = "token=" + fToken;
+   struct Case {
+      const char *fWhat;
+      std::string fPath;
+      int fStatus;
+   };
+   const Case cases[] = {
+      {"the page", "/?" + t, 200},
+      {"JSROOT", "/jsroot/jsroot.min.js?" + t, 200},
+      {"a map", "/api/map?name=hsigma&" + t, 200},
+      {"a pixel's curve", "/api/curve?ix=1&iy=1&" + t, 200},
+      {"the text file of a curve", "/api/curve.txt?ix=3&iy=4&" + t, 200},
+      {"no token", "/api/info", 403},
+      {"a wrong token", "/api/info?token=" + std::string(32, '0'), 403},
+      {"a token's prefix", "/api/info?token=" + fToken.substr(0, 16), 403},
+      {"a path outside the served set", "/etc/passwd?" + t, 404},
+      {"a way up out of JSROOT's folder", "/jsroot/../web/index.html?" + t, 404},
+      {"a file beside JSROOT's", "/jsroot/package.json?" + t, 404},
+      {"an unknown map", "/api/map?name=hfoo&" + t, 404},
+      {"a pixel outside the map", "/api/curve?ix=57&iy=1&" + t, 404},
+      {"bin 0", "/api/curve?ix=0&iy=1&" + t, 404},
+      {"a pixel that is not a number", "/api/curve?ix=1e3&iy=1&" + t, 400},
+      {"a pixel without its row", "/api/curve?ix=3&" + t, 400},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.fWhat);
+      httplib::Result res = client.Get(c.fPath.c_str());
+      ASSERT_TRUE(res);
+      EXPECT_EQ(res->status, c.fStatus);
+      if (c.fStatus >= 400) {
+         // No answer names where anything lives on this machine.
+         EXPECT_EQ(res->body.find(fFolder), std::string::npos);
+         EXPECT_EQ(res->body.find("share/tovalin"), std::string::npos);
+      }
+   }
+   httplib::Result post = client.Post(("/api/info?" + t).c_str(), "x", "text/plain");
+   ASSERT_TRUE(post);
+   EXPECT_EQ(post->status, 405);
+}
+
+TEST_F(WebViewTest, CurveJsonIsTheFittedHistogramInRootsForm)
+{
+   httplib::Client client("127.0.0.1", fPort);
+   httplib::Result res = client.Get(("/api/curve?ix=28&iy=20&token=" + fToken).c_str());
+   ASSERT_TRUE(res);
+   const std::string &json = res->body;
+   for (const char *member : {"\"_typename\":\"TH1D\"", "\"fName\":\"hshow\"", "\"fTitle\":\"pixel (28, 20)\"",
+                              "\"fXaxis\":{\"_typename\":\"TAxis\"", "\"fNcells\":62", "\"fFunctions\":{\"_typename\":\"TList\"",
+                              "\"_typename\":\"TF1\"", "\"fName\":\"rcshape\"", "\"fSave\":[",
+                              "\"fFormula\":{\"_typename\":\"TFormula\"", "\"fParNames\":[\"base\",\"amp\",\"mu\",\"sigma\"]"})
+      EXPECT_NE(json.find(member), std::string::npos) << member;
+   // The fit's bit "not drawn" is cleared, as the picker leaves it.
+   std::smatch m;
+   ASSERT_TRUE(std::regex_search(json, m, std::regex(R"("_typename":"TF1","fUniqueID":0,"fBits":(\d+))")));
+   EXPECT_EQ(std::stol(m[1]) & (1 << 9), 0);
+}
+
+TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
+{
+   const std::string driverDir = TOVALIN_WEB_DRIVER_DIR;
+   const char *chromium = std::getenv("TOVALIN_CHROMIUM") ? std::getenv("TOVALIN_CHROMIUM") : "/usr/bin/chromium";
+   const std::string node = FindProgram("node");
+   if (node.empty()) GTEST_SKIP() << "node is not installed: the page is not driven";
+   if (access(chromium, X_OK) != 0) GTEST_SKIP() << "chromium is not installed (" << chromium << "): the page is not driven";
+   if (!std::filesystem::is_directory(driverDir + "/node_modules/puppeteer-core"))
+      GTEST_SKIP() << "puppeteer-core was not installed at build time: the page is not driven";
+
+   std::vector<std::string> batch = apptest::ScanArgs("inspect");
+   for (const char *a : {"--batch", "--out"}) batch.push_back(a);
+   batch.push_back(apptest::FreshFolder("web_batch"));
+   std::vector<std::string> pixels;
+   for (const auto &p : kPixels) {
+      const std::string pixel = std::to_string(p[0]) + "," + std::to_string(p[1]);
+      batch.push_back("--pick-bin");
+      batch.push_back(pixel);
+      pixels.push_back(pixel);
+   }
+   const apptest::Result picked = apptest::RunTovalin(batch);
+   ASSERT_EQ(picked.fStatus, 0) << picked.fErr;
+   const std::map<std::pair<int, int>, double> expected = BatchCentroids(picked.fOut);
+   ASSERT_EQ(expected.size(), 2u) << picked.fOut;
+
+   std::vector<std::string> drive = {node, driverDir + "/drive_page.mjs",
+                                     "http://127.0.0.1:" + std::to_string(fPort) + "/?token=" + fToken, fFolder};
+   drive.insert(drive.end(), pixels.begin(), pixels.end());
+   Child driver(drive, fFolder + "/drive");
+   ASSERT_EQ(driver.Wait(), 0) << driver.Output();
+   const std::string seen = "\n" + driver.Output();
+   for (const char *line : {"mapDrawn true", "mapName hmu", "switchedTo hsigma", "tableRows 9", "wrongToken 403",
+                            "noToken 403", "outside 404"})
+      EXPECT_NE(seen.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << seen;
+   EXPECT_EQ(seen.find("\nerror "), std::string::npos) << seen;
+
+   // Each hovered pixel: its curve and fit drawn, the info panel on it, the
+   // centroid the batch run printed (to its one decimal).
+   const std::regex hover(R"(hover (\d+) (\d+) (\S+) (\d+) (\d+) (\w+) (\w+))");
+   int hovers = 0;
+   for (std::sregex_iterator it(seen.begin(), seen.end(), hover), end; it != end; ++it, ++hovers) {
+      const std::pair<int, int> bin{std::stoi((*it)[1]), std::stoi((*it)[2])};
+      SCOPED_TRACE("pixel " + std::to_string(bin.first) + "," + std::to_string(bin.second));
+      ASSERT_EQ(expected.count(bin), 1u);
+      EXPECT_NEAR(std::stod((*it)[3]), expected.at(bin), 0.05 + 1e-9);
+      EXPECT_EQ(std::stoi((*it)[4]), bin.first);
+      EXPECT_EQ(std::stoi((*it)[5]), bin.second);
+      EXPECT_EQ((*it)[6], "true");
+      EXPECT_EQ((*it)[7], "true");
+   }
+   EXPECT_EQ(hovers, 2);
+   // Pinned on the last pixel, it stays while the pointer moves to the first.
+   EXPECT_NE(seen.find("pinned true " + std::to_string(kPixels[1][0]) + " " + std::to_string(kPixels[1][1])),
+             std::string::npos)
+      << seen;
+   for (const char *shot : {"web_start.png", "web_pinned.png", "web_table.png"})
+      EXPECT_TRUE(apptest::LooksWritten(fFolder + "/" + shot)) << shot;
+}
+
+} // namespace
