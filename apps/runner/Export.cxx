@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
+#include <memory>
 
 namespace TovalinApp {
 
@@ -30,14 +30,12 @@ std::string ExtensionOf(const std::string &path)
 /// Files written under temporary names, renamed together at the end or removed.
 class PartFiles {
 public:
-   /// A temporary beside path, created exclusively (never through a link), for a
-   /// writer that opens it by name; empty when it cannot be created.
-   std::string Add(const std::string &path)
+   /// The temporary of path, created; empty with error set when it cannot be.
+   std::string Add(const std::string &path, std::string &error)
    {
       TovalinOutput::RemoveStaleTemporaries(path);
       fFiles.push_back(std::make_unique<TovalinOutput::OutputFile>(path));
-      std::string ignored;
-      return fFiles.back()->Create(ignored) ? fFiles.back()->Temporary() : std::string();
+      return fFiles.back()->Create(error) ? fFiles.back()->Temporary() : std::string();
    }
    /// Renames every file into place; false with error set when one cannot be.
    bool Commit(std::vector<std::string> &written, std::string &error)
@@ -46,11 +44,9 @@ public:
       for (const auto &f : fFiles) // a folder in the way would stop the renames half done
          if (std::filesystem::is_directory(f->Path(), ec)) return error = "cannot write " + f->Path() + ": a folder", false;
       for (const auto &f : fFiles) {
-         std::string ignored;
-         if (!f->Commit(ignored)) return error = "cannot write " + f->Path(), false;
+         if (!f->Commit(error)) return false;
          written.push_back(f->Path());
       }
-      fFiles.clear();
       return true;
    }
 
@@ -130,7 +126,8 @@ public:
    bool Write(const ExportGrid &grid, const std::vector<ExportMap> &maps, std::string &error) override
    {
       PartFiles parts;
-      const std::string part = parts.Add(fPath);
+      const std::string part = parts.Add(fPath, error);
+      if (part.empty()) return false;
       H5E_auto2_t handler = nullptr;
       void *data = nullptr;
       H5Eget_auto2(H5E_DEFAULT, &handler, &data);
@@ -198,11 +195,14 @@ public:
       std::string failed;
       for (size_t m = 0; ok && m < maps.size(); ++m) {
          failed = PerMapPath(fPath, maps[m].fName);
-         ok = WriteImage(parts.Add(failed), grid, maps[m]);
+         const std::string part = parts.Add(failed, error);
+         ok = !part.empty() && WriteImage(part, grid, maps[m]);
+         if (!ok && part.empty()) failed.clear();
       }
       TIFFSetErrorHandler(previous);
       TIFFSetWarningHandler(previousWarning);
-      if (!ok) return error = "cannot write " + failed, false;
+      if (!ok && !failed.empty()) error = "cannot write " + failed;
+      if (!ok) return false;
       return parts.Commit(fWritten, error);
    }
 
@@ -258,7 +258,9 @@ public:
       PartFiles parts;
       for (const ExportMap &map : maps) {
          const std::string path = PerMapPath(fPath, map.fName);
-         if (!WriteTable(parts.Add(path), grid, map)) return error = "cannot write " + path, false;
+         const std::string part = parts.Add(path, error);
+         if (part.empty()) return false;
+         if (!WriteTable(part, grid, map)) return error = "cannot write " + path, false;
       }
       return parts.Commit(fWritten, error);
    }
