@@ -106,6 +106,24 @@ bool ParseAddress(const std::string &out, int &port, std::string &token)
    return true;
 }
 
+/// The browser driver's command start (node and its script), or empty with
+/// the reason it cannot run.
+std::vector<std::string> DriverCommand(std::string &why)
+{
+   const std::string driverDir = TOVALIN_WEB_DRIVER_DIR;
+   const char *chromium = std::getenv("TOVALIN_CHROMIUM") ? std::getenv("TOVALIN_CHROMIUM") : "/usr/bin/chromium";
+   const std::string node = FindProgram("node");
+   if (node.empty())
+      why = "node is not installed: the page is not driven";
+   else if (access(chromium, X_OK) != 0)
+      why = std::string("chromium is not installed (") + chromium + "): the page is not driven";
+   else if (!std::filesystem::is_directory(driverDir + "/node_modules/puppeteer-core"))
+      why = "puppeteer-core was not installed at build time: the page is not driven";
+   else
+      return {node, driverDir + "/drive_page.mjs"};
+   return {};
+}
+
 class WebViewTest : public ::testing::Test {
 protected:
    void SetUp() override
@@ -197,13 +215,9 @@ TEST_F(WebViewTest, CurveJsonIsTheFittedHistogramInRootsForm)
 
 TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
 {
-   const std::string driverDir = TOVALIN_WEB_DRIVER_DIR;
-   const char *chromium = std::getenv("TOVALIN_CHROMIUM") ? std::getenv("TOVALIN_CHROMIUM") : "/usr/bin/chromium";
-   const std::string node = FindProgram("node");
-   if (node.empty()) GTEST_SKIP() << "node is not installed: the page is not driven";
-   if (access(chromium, X_OK) != 0) GTEST_SKIP() << "chromium is not installed (" << chromium << "): the page is not driven";
-   if (!std::filesystem::is_directory(driverDir + "/node_modules/puppeteer-core"))
-      GTEST_SKIP() << "puppeteer-core was not installed at build time: the page is not driven";
+   std::string why;
+   std::vector<std::string> drive = DriverCommand(why);
+   if (drive.empty()) GTEST_SKIP() << why;
 
    std::vector<std::string> batch = apptest::ScanArgs("inspect");
    for (const char *a : {"--batch", "--out"}) batch.push_back(a);
@@ -220,8 +234,8 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
    const std::map<std::pair<int, int>, double> expected = BatchCentroids(picked.fOut);
    ASSERT_EQ(expected.size(), 2u) << picked.fOut;
 
-   std::vector<std::string> drive = {node, driverDir + "/drive_page.mjs",
-                                     "http://127.0.0.1:" + std::to_string(fPort) + "/?token=" + fToken, fFolder};
+   drive.push_back("http://127.0.0.1:" + std::to_string(fPort) + "/?token=" + fToken);
+   drive.push_back(fFolder);
    drive.insert(drive.end(), pixels.begin(), pixels.end());
    Child driver(drive, fFolder + "/drive");
    ASSERT_EQ(driver.Wait(), 0) << driver.Output();
@@ -252,6 +266,39 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
       << seen;
    for (const char *shot : {"web_start.png", "web_pinned.png", "web_table.png"})
       EXPECT_TRUE(apptest::LooksWritten(fFolder + "/" + shot)) << shot;
+}
+
+// The report's page from its file alone: JSROOT and the data inside it, the
+// eight maps drawn by a browser with no server, the tables of stats.csv.
+TEST(WebReportTest, ReportHtmlDrawsTheMapsOffline)
+{
+   const std::string out = apptest::FreshFolder("web_report");
+   std::vector<std::string> args = apptest::ScanArgs("report");
+   for (const std::string &a : {std::string("--out"), out, std::string("--html")}) args.push_back(a);
+   const apptest::Result r = apptest::RunTovalin(args);
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   EXPECT_NE(r.fOut.find("wrote " + out + "/report.html"), std::string::npos) << r.fOut;
+   const std::string html = ReadFile(out + "/report.html");
+   EXPECT_EQ(html.find("<script src="), std::string::npos) << "the page loads nothing from elsewhere";
+   EXPECT_NE(html.find("\"_typename\":\"TH2D\",\"fUniqueID\":0,\"fBits\":"), std::string::npos);
+   for (const char *row : {"<td>hbase</td>", "<td>hpeak</td>", "<td>rcurve</td>"})
+      EXPECT_NE(html.find(row), std::string::npos) << row;
+   // Every element is closed where it is meant to be: JSROOT's own "</script" texts are escaped.
+   size_t opened = 0, closed = 0;
+   for (size_t at = html.find("<script"); at != std::string::npos; at = html.find("<script", at + 1)) ++opened;
+   for (size_t at = html.find("</script"); at != std::string::npos; at = html.find("</script", at + 1)) ++closed;
+   EXPECT_EQ(opened, closed);
+
+   std::string why;
+   std::vector<std::string> drive = DriverCommand(why);
+   if (drive.empty()) GTEST_SKIP() << why;
+   drive.push_back("file://" + out + "/report.html");
+   drive.push_back(out);
+   Child driver(drive, out + "/drive");
+   ASSERT_EQ(driver.Wait(), 0) << driver.Output();
+   EXPECT_NE(driver.Output().find("report 8 8 "), std::string::npos) << driver.Output();
+   EXPECT_EQ(driver.Output().find("error "), std::string::npos) << driver.Output();
+   EXPECT_TRUE(apptest::LooksWritten(out + "/web_report.png"));
 }
 
 } // namespace
