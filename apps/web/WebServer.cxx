@@ -258,6 +258,7 @@ int Serve(ScanView &view, const ServerSettings &settings, std::ostream &out, std
       });
    }
    AddDataRoutes(svr, view, lock);
+   svr.set_tcp_nodelay(true); // small answers go out at once, not after a delayed ACK
    svr.set_keep_alive_timeout(2);
    svr.set_read_timeout(5);
    svr.set_payload_max_length(64 * 1024);

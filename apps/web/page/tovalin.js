@@ -126,6 +126,9 @@
       return { ix, iy };
    }
 
+   /// The map bin at a point of the screen (client coordinates), or null.
+   view.binAtPoint = (x, y) => binAt({ clientX: x, clientY: y });
+
    /// Where the centre of bin (ix, iy) is on the screen (client coordinates).
    view.pointOf = function (ix, iy) {
       const fp = view.mapPainter.getFramePainter(), r = $('map').querySelector('svg').getBoundingClientRect(),
@@ -164,9 +167,11 @@
       status(view.pinned ? 'curve pinned - click the map again to follow the pointer' : 'following the pointer');
    }
 
+   /// The map's pad: at least a screen pixel per bin up to 720 pixels high,
+   /// so that the pointer reaches every pixel of maps up to that size.
    function mapSize() {
       const nx = view.info.nx, ny = view.info.ny,
-            plot = 420, width = Math.max(240, Math.min(720, plot * nx / ny));
+            plot = Math.min(720, Math.max(420, ny)), width = Math.max(240, Math.min(900, plot * nx / ny));
       return { width: Math.round(width + 160), height: plot + 100 };
    }
 
