@@ -246,8 +246,9 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
    EXPECT_EQ(seen.find("\nerror "), std::string::npos) << seen;
 
    // Each hovered pixel: its curve and fit drawn, the info panel on it, the
-   // centroid the batch run printed (to its one decimal).
-   const std::regex hover(R"(hover (\d+) (\d+) (\S+) (\d+) (\d+) (\w+) (\w+))");
+   // centroid the batch run printed (to its one decimal), the fit's expression
+   // the same function as its saved values.
+   const std::regex hover(R"(hover (\d+) (\d+) (\S+) (\d+) (\d+) (\w+) (\w+) (\w+))");
    int hovers = 0;
    for (std::sregex_iterator it(seen.begin(), seen.end(), hover), end; it != end; ++it, ++hovers) {
       const std::pair<int, int> bin{std::stoi((*it)[1]), std::stoi((*it)[2])};
@@ -258,6 +259,7 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
       EXPECT_EQ(std::stoi((*it)[5]), bin.second);
       EXPECT_EQ((*it)[6], "true");
       EXPECT_EQ((*it)[7], "true");
+      EXPECT_EQ((*it)[8], "true") << "the fit's expression is not the function the server sampled";
    }
    EXPECT_EQ(hovers, 2);
    // Pinned on the last pixel, it stays while the pointer moves to the first.

@@ -180,6 +180,8 @@
          return;
       try {
          const map = await fetchObject('api/map', { name });
+         // JSROOT sets the title further in per offset than ROOT's painter: clear of the labels.
+         map.fYaxis.fTitleOffset = Math.max(map.fYaxis.fTitleOffset, 1.7);
          view.map = map;
          view.mapName = name;
          view.mapPainter = await JSROOT.redraw('map', map, 'colz nostat');
@@ -270,7 +272,7 @@
       JSROOT.settings.PreferSavedPoints = true;
       JSROOT.gStyle.fOptStat = 0;
       JSROOT.gStyle.fOptFit = 111;
-      JSROOT.gStyle.fPadLeftMargin = 0.13; // room for the axis titles' offsets
+      JSROOT.gStyle.fPadLeftMargin = 0.16; // room for the axis titles' offsets
       try {
          view.info = JSON.parse(await fetchText('api/info'));
          document.title = `tovalin - ${view.info.sample} scan ${view.info.scan}`;

@@ -39,7 +39,7 @@ function report(r) {
       return;
    }
    const lines = [`mapDrawn ${r.mapDrawn}`, `mapName ${r.mapName}`];
-   r.hovers.forEach(h => lines.push(`hover ${h.ix} ${h.iy} ${h.centroid} ${h.infoIx} ${h.infoIy} ${h.curveDrawn} ${h.fitDrawn}`));
+   r.hovers.forEach(h => lines.push(`hover ${h.ix} ${h.iy} ${h.centroid} ${h.infoIx} ${h.infoIy} ${h.curveDrawn} ${h.fitDrawn} ${h.formulaMatchesSaved}`));
    if (r.pinned)
       lines.push(`pinned ${r.pinned.pinned} ${r.pinned.ix} ${r.pinned.iy}`);
    lines.push(`switchedTo ${r.switchedTo}`, `tableRows ${r.tableRows}`, `wrongToken ${r.wrongToken}`,
@@ -94,6 +94,19 @@ async function driveServer() {
          return { ix: v.shown.ix, iy: v.shown.iy, centroid: v.shown.fit.centroid, width: v.shown.fit.width,
                   infoIx: Number(info.dataset.ix), infoIy: Number(info.dataset.iy),
                   curveDrawn: document.querySelectorAll('#curve svg path').length > 0,
+                  // The fit's expression, evaluated with its parameters, is the function the server sampled.
+                  formulaMatchesSaved: (() => {
+                     const f = v.shown.histogram.fFunctions.arr[0], save = f.fSave, np = save.length - 3;
+                     let text = f.fFormula.fFormula;
+                     f.fFormula.fClingParameters.forEach((p, i) => { text = text.replaceAll(`[p${i}]`, `(${p})`); });
+                     const fn = new Function('x', `return ${text.replace(/\b(exp|pow)\(/g, 'Math.$1(')};`);
+                     for (let i = 0; i <= np; ++i) {
+                        const x = save[np + 1] + (save[np + 2] - save[np + 1]) * i / np, y = fn(x);
+                        if (!(Math.abs(y - save[i]) <= 1e-9 * Math.max(1, Math.abs(y))))
+                           return false;
+                     }
+                     return np > 0;
+                  })(),
                   fitDrawn: (() => {
                      let found = false;
                      v.curvePainter.getPadPainter().forEachPainterInPad(p => { found ||= p.getObjectName?.() === 'rcshape'; });
