@@ -196,6 +196,21 @@ TEST_F(WebViewTest, AnswersOnlyItsOwnFilesWithTheToken)
    EXPECT_EQ(post->status, 405);
 }
 
+TEST_F(WebViewTest, PortInUseGivesOneLine)
+{
+   std::vector<std::string> args = apptest::ScanArgs("serve");
+   for (const std::string &a : {std::string("--port"), std::to_string(fPort), std::string("--stop-after"), std::string("5")})
+      args.push_back(a);
+   const apptest::Result r = apptest::RunTovalin(args);
+   EXPECT_EQ(r.fStatus, 1);
+   EXPECT_EQ(r.fErr, "tovalin: cannot listen on 127.0.0.1 port " + std::to_string(fPort) + "\n");
+   // The server that has the port goes on answering.
+   httplib::Client client("127.0.0.1", fPort);
+   httplib::Result res = client.Get(("/api/info?token=" + fToken).c_str());
+   ASSERT_TRUE(res);
+   EXPECT_EQ(res->status, 200);
+}
+
 TEST_F(WebViewTest, CurveJsonIsTheFittedHistogramInRootsForm)
 {
    httplib::Client client("127.0.0.1", fPort);
@@ -268,6 +283,47 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
       << seen;
    for (const char *shot : {"web_start.png", "web_pinned.png", "web_table.png"})
       EXPECT_TRUE(apptest::LooksWritten(fFolder + "/" + shot)) << shot;
+}
+
+// Another loopback address than 127.0.0.1 is served with a warning; the
+// server stops by itself at the time given, and on Ctrl-C.
+TEST(WebServeTest, BindWarnsAndTheServerStopsByItself)
+{
+   const std::string folder = apptest::FreshFolder("web_bind");
+   struct Case {
+      const char *fWhat;
+      std::vector<std::string> fExtra;
+      int fSignal; // 0: none
+      const char *fReason;
+   };
+   const Case cases[] = {
+      {"another address, stopped by the time given", {"--bind", "127.0.0.2", "--stop-after", "1"}, 0, "time is up"},
+      {"Ctrl-C", {"--stop-after", "120"}, SIGINT, "interrupted"},
+   };
+   int n = 0;
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.fWhat);
+      std::vector<std::string> args = apptest::ScanArgs("serve");
+      args.insert(args.begin(), TOVALIN_EXE);
+      args.push_back("--port");
+      args.push_back("0");
+      args.insert(args.end(), c.fExtra.begin(), c.fExtra.end());
+      Child server(args, folder + "/serve" + std::to_string(++n));
+      ASSERT_TRUE(server.Started());
+      if (c.fSignal) {
+         int port = 0;
+         std::string token;
+         for (int i = 0; i < 600 && !ParseAddress(server.Output(), port, token); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+         ASSERT_GT(port, 0) << server.Output();
+         server.Signal(c.fSignal);
+      }
+      EXPECT_EQ(server.Wait(), 0);
+      const std::string out = server.Output();
+      EXPECT_NE(out.find(std::string("server stopped (") + c.fReason + ")"), std::string::npos) << out;
+      const bool warned = out.find("tovalin: warning - listening on 127.0.0.2") != std::string::npos;
+      EXPECT_EQ(warned, c.fExtra[0] == "--bind") << out;
+   }
 }
 
 // The report's page from its file alone: JSROOT and the data inside it, the
