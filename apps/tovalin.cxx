@@ -6,6 +6,7 @@
 #include "TApplication.h"
 
 #include <iostream>
+#include <new>
 
 int main(int argc, char **argv)
 {
@@ -14,5 +15,11 @@ int main(int argc, char **argv)
    int appArgc = 1;
    char *appArgv[] = {argv[0], nullptr};
    TApplication app("tovalin", &appArgc, appArgv);
-   return TovalinApp::Run(argc, argv, std::cout, std::cerr);
+   try {
+      return TovalinApp::Run(argc, argv, std::cout, std::cerr);
+   } catch (const std::bad_alloc &) {
+      std::cout.flush();
+      std::cerr << "tovalin: not enough memory for this scan\n";
+      return 1;
+   }
 }

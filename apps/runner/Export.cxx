@@ -1,6 +1,7 @@
 // The map writers: NeXus/HDF5 through libhdf5, float TIFF through libtiff, CSV.
 #include "Export.h"
 
+#include "OutputFile.h"
 #include "Session.h"
 
 #include "TAxis.h"
@@ -12,7 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
+#include <memory>
 
 namespace TovalinApp {
 
@@ -29,35 +30,28 @@ std::string ExtensionOf(const std::string &path)
 /// Files written under temporary names, renamed together at the end or removed.
 class PartFiles {
 public:
-   ~PartFiles()
+   /// The temporary of path, created; empty with error set when it cannot be.
+   std::string Add(const std::string &path, std::string &error)
    {
-      for (const auto &f : fFiles) std::remove(f.first.c_str());
-   }
-   /// A temporary name beside path, in its folder, so that the rename stays on one file system.
-   std::string Add(const std::string &path)
-   {
-      const std::filesystem::path target(path);
-      const std::filesystem::path part =
-         target.parent_path() / ("." + target.filename().string() + ".part-" + std::to_string((long)getpid()));
-      fFiles.push_back({part.string(), path});
-      return part.string();
+      TovalinOutput::RemoveStaleTemporaries(path);
+      fFiles.push_back(std::make_unique<TovalinOutput::OutputFile>(path));
+      return fFiles.back()->Create(error) ? fFiles.back()->Temporary() : std::string();
    }
    /// Renames every file into place; false with error set when one cannot be.
    bool Commit(std::vector<std::string> &written, std::string &error)
    {
       std::error_code ec;
       for (const auto &f : fFiles) // a folder in the way would stop the renames half done
-         if (std::filesystem::is_directory(f.second, ec)) return error = "cannot write " + f.second + ": a folder", false;
+         if (std::filesystem::is_directory(f->Path(), ec)) return error = "cannot write " + f->Path() + ": a folder", false;
       for (const auto &f : fFiles) {
-         if (std::rename(f.first.c_str(), f.second.c_str()) != 0) return error = "cannot write " + f.second, false;
-         written.push_back(f.second);
+         if (!f->Commit(error)) return false;
+         written.push_back(f->Path());
       }
-      fFiles.clear();
       return true;
    }
 
 private:
-   std::vector<std::pair<std::string, std::string>> fFiles; // temporary, final
+   std::vector<std::unique_ptr<TovalinOutput::OutputFile>> fFiles; // removed unless committed
 };
 
 /// A fixed-length string attribute.
@@ -132,7 +126,8 @@ public:
    bool Write(const ExportGrid &grid, const std::vector<ExportMap> &maps, std::string &error) override
    {
       PartFiles parts;
-      const std::string part = parts.Add(fPath);
+      const std::string part = parts.Add(fPath, error);
+      if (part.empty()) return false;
       H5E_auto2_t handler = nullptr;
       void *data = nullptr;
       H5Eget_auto2(H5E_DEFAULT, &handler, &data);
@@ -200,11 +195,14 @@ public:
       std::string failed;
       for (size_t m = 0; ok && m < maps.size(); ++m) {
          failed = PerMapPath(fPath, maps[m].fName);
-         ok = WriteImage(parts.Add(failed), grid, maps[m]);
+         const std::string part = parts.Add(failed, error);
+         ok = !part.empty() && WriteImage(part, grid, maps[m]);
+         if (!ok && part.empty()) failed.clear();
       }
       TIFFSetErrorHandler(previous);
       TIFFSetWarningHandler(previousWarning);
-      if (!ok) return error = "cannot write " + failed, false;
+      if (!ok && !failed.empty()) error = "cannot write " + failed;
+      if (!ok) return false;
       return parts.Commit(fWritten, error);
    }
 
@@ -260,7 +258,9 @@ public:
       PartFiles parts;
       for (const ExportMap &map : maps) {
          const std::string path = PerMapPath(fPath, map.fName);
-         if (!WriteTable(parts.Add(path), grid, map)) return error = "cannot write " + path, false;
+         const std::string part = parts.Add(path, error);
+         if (part.empty()) return false;
+         if (!WriteTable(part, grid, map)) return error = "cannot write " + path, false;
       }
       return parts.Commit(fWritten, error);
    }

@@ -78,9 +78,17 @@ bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::o
    if (opt.fPicks.empty()) return true;
    TH2D *map = session.Map(opt.fMap);
    BinPicker picker(FindCanvas("c2"), map);
+   bool allRead = true;
    for (const Pick &p : opt.fPicks) {
       const int ix = p.fInBins ? p.fIx : map->GetXaxis()->FindFixBin(p.fU);
       const int iy = p.fInBins ? p.fIy : map->GetYaxis()->FindFixBin(p.fV);
+      // The picker would go on showing the last curve it read.
+      if (!session.CurveReadable(ix, iy)) {
+         err << "tovalin: the curve of pixel (" << ix << ", " << iy << ") cannot be read from "
+             << session.CurvesPath() << "; nothing written for it\n";
+         allRead = false;
+         continue;
+      }
       if (!picker.Show(ix, iy)) {
          err << "tovalin: pixel (" << ix << ", " << iy << ") covers no screen pixel of the map and cannot be picked\n";
          return false;
@@ -89,7 +97,7 @@ bool RenderPicks(Session &session, const Options &opt, std::ostream &out, std::o
       if (!SaveShownCurve(opt, stem, out)) return false;
       if (TH1 *curve = ShownCurve(FindCanvas("c1"))) out << "  " << DescribeCurve(*curve) << "\n";
    }
-   return true;
+   return allRead;
 }
 
 /// Column and row slices: DIR/MAP_column_N.png, DIR/MAP_row_N.png.

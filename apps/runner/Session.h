@@ -36,6 +36,9 @@ public:
    // Gives a map back the title it had in the file.
    void RestoreTitle(TovalinMaps::EMap map) const;
    double MicroradPerStep() const { return fMicroradPerStep; }
+   // Whether the curve file's entry of map pixel (ix, iy), both from 1, reads back.
+   bool CurveReadable(int ix, int iy) const;
+   const std::string &CurvesPath() const { return fCurves; }
    // The detector pixel (µm) the maps file stores as the object "pixelsize"
    // (title "U V"); false when it stores none that reads as two positive sizes.
    bool StoredPixelSize(double &u, double &v) const;
@@ -49,6 +52,7 @@ private:
    TH2D *fMaps[TovalinMaps::kNumMaps] = {};
    std::string fTitles[TovalinMaps::kNumMaps];
    double fMicroradPerStep = 0;
+   std::string fCurves;
 
    Session(const Session &) = delete;
    Session &operator=(const Session &) = delete;

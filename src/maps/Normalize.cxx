@@ -445,8 +445,8 @@ struct SumCount {
 
 /// Reads every pixel's curve in walk order and sums it into rcurve, shifted
 /// by its row's dispersion (on rows, a y axis of nbiny rows); a curve whose
-/// counts are not all finite would make the sum NaN or infinite, so it is
-/// left out. Such curves are rare: a row is summed without checks, and only
+/// counts are not all finite, or so large that the sum overflows, would make
+/// the sum NaN or infinite, so it is left out. Such curves are rare: a row is summed without checks, and only
 /// a row whose sums come out not finite is summed again, curve by curve.
 /// After each read onPixel(bin, curve, dmu) is called with the pixel's cell
 /// in a map of nbinx columns.
@@ -463,7 +463,8 @@ SumCount SumCurves(TTree *tree, TH1D *const &hist, TH1D &rcurve, const TAxis &ro
    Long64_t e = 0, summed = 0;
    for (Int_t iy = 1; iy <= nbiny; ++iy) {
       const Double_t dmu = TovalinMaps::RowDispersionShift(rows, nbiny, iy, slope);
-      sampler.SetAbscissae(RowAbscissae(centres, dmu / angleScale * stepWidth));
+      const Double_t shift = angleScale != 0 && std::isfinite(angleScale) ? dmu / angleScale * stepWidth : 0;
+      sampler.SetAbscissae(RowAbscissae(centres, shift));
       rowStart = sums;
       for (Int_t ix = 1; ix <= nbinx; ++ix) {
          tree->GetEntry(e, 0);
@@ -478,8 +479,9 @@ SumCount SumCurves(TTree *tree, TH1D *const &hist, TH1D &rcurve, const TAxis &ro
          tree->GetEntry(re, 0);
          one.assign(sums.size(), 0.0);
          sampler.Accumulate(*hist, one);
+         for (size_t i = 0; i < sums.size(); ++i) one[i] += sums[i];
          if (AllFinite(one)) {
-            for (size_t i = 0; i < sums.size(); ++i) sums[i] += one[i];
+            sums.swap(one); // finite alone and finite in the sum
          } else {
             --summed;
          }
@@ -496,7 +498,7 @@ SumCount SumCurves(TTree *tree, TH1D *const &hist, TH1D &rcurve, const TAxis &ro
 void ReportLeftOut(const char *method, const SumCount &count)
 {
    if (count.fLeftOut > 0)
-      TovalinReport::ReportWarning(method, "%lld of %lld pixel curves have counts that are not finite, left out of rcurve",
+      TovalinReport::ReportWarning(method, "%lld of %lld pixel curves have counts that are not finite or overflow the sum, left out of rcurve",
                                    (long long)count.fLeftOut, (long long)count.fRead);
 }
 
@@ -564,10 +566,13 @@ Int_t tovalin::Normalize(TH2D *hbase, TH2D *hamp, TH2D *hmu, TH2D *hsigma, TH2D 
    TH2D *maps[kNumMaps] = {hbase, hamp, hmu, hsigma, hmean, hrms, hmax, hpeak};
    if (!ResolveMaps(maps) || !CheckInputs(maps, fTree, fHist))
       return 1;
-   // Without an angle scale every converted angle would be 0 and the raw
-   // values lost, so nothing is touched.
+   // Without an angle scale every converted angle of raw maps would be 0 and
+   // the raw values lost, so nothing is touched; maps already normalized need
+   // no conversion, and "rcurve" is summed without the rows' shifts, which
+   // cannot be told in scan steps.
    const Double_t angleScale = GetMicroradPerStep();
-   if (angleScale == 0 || !std::isfinite(angleScale)) {
+   const Bool_t haveScale = angleScale != 0 && std::isfinite(angleScale);
+   if (!haveScale && TovalinMaps::IsInPixelUnits(maps[kBase])) {
       TovalinReport::ReportError(kMethod, "no angle scale for scan %d from %s", fSeq, fElogfile.Data());
       return 1;
    }
@@ -594,6 +599,9 @@ Int_t tovalin::Normalize(TH2D *hbase, TH2D *hamp, TH2D *hmu, TH2D *hsigma, TH2D 
 
    SetUnitMarkers(maps);
    std::cout << "done" << std::endl;
+   if (!haveScale)
+      TovalinReport::ReportWarning(kMethod, "no angle scale for scan %d from %s: rcurve summed without the rows' "
+                                            "dispersion shifts", fSeq, fElogfile.Data());
    ReportLeftOut(kMethod, count);
    return 0;
 }

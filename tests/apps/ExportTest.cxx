@@ -205,7 +205,8 @@ TEST(ExportTest, BadTargetsLeaveNothing)
       {"unknown extension", out + "/maps.png",
        "tovalin: the export file " + out + "/maps.png needs the extension .h5, .hdf5, .nxs, .tif, .tiff or .csv\n"},
       {"no extension", out + "/maps", "tovalin: the export file " + out + "/maps needs the extension"},
-      {"missing folder", out + "/none/maps.h5", "tovalin: cannot write " + out + "/none/maps.h5\n"},
+      {"missing folder", out + "/none/maps.h5",
+       "tovalin: " + out + "/none/maps.h5: cannot write (No such file or directory)\n"},
       {"a folder in the way", out + "/taken.h5", "tovalin: cannot write " + out + "/taken.h5: a folder\n"},
       {"a folder in the way of one map", out + "/t.tif", "tovalin: cannot write " + out + "/t_hmu.tif: a folder\n"},
    };

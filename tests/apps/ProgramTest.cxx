@@ -2,15 +2,20 @@
 // pictures and the report, on a generated scan whose truth is known.
 #include "AppTestKit.h"
 
+#include "TFile.h"
+#include "TH1.h"
 #include "TMath.h"
+#include "TTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -60,10 +65,22 @@ TEST(ProgramTest, BadArgumentsGiveOneClearLine)
    struct Case {
       const char *fWhat;
       std::vector<std::string> fArgs;
-      const char *fSays;
+      std::string fSays;
    };
    const std::string out = apptest::FreshFolder("bad");
+   // A smaller scan, whose curves or maps go with the other scan's.
+   mkscan::Options small = s.fOptions;
+   small.fNx = 8, small.fNy = 6, small.fOut = apptest::FreshFolder("bad-small");
+   std::string error;
+   ASSERT_TRUE(mkscan::Run(small, error)) << error;
+   const std::string smallCurves = mkscan::CurveFileName(small), smallMaps = mkscan::MapsFileName(small);
    const Case cases[] = {
+      {"curves of a larger scan", {"report", s.fCurves, s.fLog, smallMaps, "--sample", sample, "--scan", scan, "--out", out},
+       (s.fCurves + " holds 2240 curves (56 x 40 pixels) but the maps in " + smallMaps +
+        " have 8 x 6 = 48 pixels: not one scan")},
+      {"curves of a smaller scan", {"inspect", smallCurves, s.fLog, s.fMaps, "--sample", sample, "--scan", scan},
+       (smallCurves + " holds 48 curves (8 x 6 pixels) but the maps in " + s.fMaps +
+        " have 56 x 40 = 2240 pixels: not one scan")},
       {"no command", {}, "A subcommand is required"},
       {"missing curve file", {"inspect", "no.root", s.fLog, s.fMaps, "--sample", sample, "--scan", scan},
        "cannot read the curve file no.root"},
@@ -261,6 +278,98 @@ Truth ModelTruth(const mkscan::Options &o)
 }
 
 } // namespace
+
+namespace {
+
+/// A copy of the generated scan's curve file, uncompressed, whose entry for
+/// pixel (ix, iy) cannot be read back: its bytes are overwritten in the file.
+std::string CurvesWithDamagedEntry(const std::string &dir, int ix, int iy)
+{
+   const apptest::Scan &s = GeneratedScan();
+   const Long64_t damaged = (Long64_t)(iy - 1) * s.fOptions.fNx + (ix - 1);
+   const double marker = 7.0e77;
+   const std::string path = dir + "/damaged_curves.root";
+   {
+      std::unique_ptr<TFile> in(TFile::Open(s.fCurves.c_str(), "READ"));
+      TTree *tree = in ? in->Get<TTree>("rctree") : nullptr;
+      EXPECT_NE(tree, nullptr);
+      if (!tree) return path;
+      TH1D *curve = nullptr;
+      tree->SetBranchAddress("rchist", &curve);
+      std::unique_ptr<TFile> out(TFile::Open(path.c_str(), "RECREATE", "", 0));
+      TTree *copy = new TTree("rctree", tree->GetTitle());
+      TH1D *entry = nullptr;
+      copy->Branch("rchist", &entry);
+      for (Long64_t e = 0; e < tree->GetEntries(); ++e) {
+         tree->GetEntry(e);
+         entry = curve;
+         if (e == damaged)
+            for (int b = 0; b <= curve->GetNbinsX() + 1; ++b) curve->SetBinContent(b, marker);
+         copy->Fill();
+      }
+      entry = nullptr;
+      copy->Write();
+      out->Close();
+      tree->ResetBranchAddresses();
+      delete curve;
+   }
+   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+   std::string pattern(sizeof(double), 0);
+   for (bool bigEndian : {true, false}) {
+      unsigned char raw[sizeof(double)];
+      std::memcpy(raw, &marker, sizeof(raw));
+      for (size_t i = 0; i < sizeof(raw); ++i) pattern[i] = (char)raw[bigEndian ? sizeof(raw) - 1 - i : i];
+      const size_t at = bytes.find(pattern);
+      if (at == std::string::npos) continue;
+      // The entry's object header, ahead of its contents.
+      const size_t from = at > 96 ? at - 96 : 0;
+      file.seekp((std::streamoff)from);
+      file.write(std::string(at - from, '\xff').data(), (std::streamsize)(at - from));
+      break;
+   }
+   return path;
+}
+
+/// Whether entry e of the curve file reads back.
+bool EntryReads(const std::string &path, Long64_t e)
+{
+   std::unique_ptr<TFile> file(TFile::Open(path.c_str(), "READ"));
+   TTree *tree = file ? file->Get<TTree>("rctree") : nullptr;
+   if (!tree) return false;
+   TH1D *curve = nullptr;
+   tree->SetBranchAddress("rchist", &curve);
+   const bool ok = tree->GetEntry(e) > 0;
+   tree->ResetBranchAddresses();
+   delete curve;
+   return ok;
+}
+
+} // namespace
+
+// An unreadable curve is refused with one line naming its pixel; nothing is
+// written for it, and no other pixel's curve stands in for it.
+TEST(ProgramTest, UnreadableCurveIsNotPicked)
+{
+   const std::string out = apptest::FreshFolder("unreadable"), data = apptest::FreshFolder("unreadable_data");
+   const std::string curves = CurvesWithDamagedEntry(data, 4, 3);
+   const int nx = GeneratedScan().fOptions.fNx;
+   ASSERT_FALSE(EntryReads(curves, 2 * nx + 3)) << "the fixture's damage does not show";
+   ASSERT_TRUE(EntryReads(curves, 2 * nx + 2));
+   std::vector<std::string> args = ScanArgs("inspect");
+   args[1] = curves;
+   apptest::Result r = RunTovalin(With(args, {"--batch", "--out", out, "--pick-bin", "3,3", "--pick-bin", "4,3"}));
+   EXPECT_NE(r.fStatus, 0);
+   // The library's own walk over every curve (for "rcurve") may report the entry too; the program says one line.
+   std::vector<std::string> ours;
+   for (const std::string &line : Lines(r.fErr))
+      if (line.rfind("tovalin: ", 0) == 0) ours.push_back(line);
+   EXPECT_EQ(ours, std::vector<std::string>{"tovalin: the curve of pixel (4, 3) cannot be read from " + curves +
+                                            "; nothing written for it"})
+      << r.fErr;
+   EXPECT_TRUE(std::filesystem::exists(out + "/curve_3_3.png"));
+   EXPECT_FALSE(std::filesystem::exists(out + "/curve_4_3.png"));
+}
 
 // Links planted at the report's names are replaced by the files, never written through.
 TEST(ProgramTest, ReportDoesNotWriteThroughPlantedLinks)

@@ -212,8 +212,8 @@ TEST_F(NormalizeTest, NonFiniteCurvesAreLeftOutOfTheSum)
    Streams s;
    EXPECT_EQ(NormalizeByName(*t, s), 0);
    EXPECT_EQ(s.fOut, "Normalizing...done\n");
-   EXPECT_EQ(s.fErr, "tovalin::Normalize warning - 2 of 9 pixel curves have counts that are not finite, left out of "
-                     "rcurve\n");
+   EXPECT_EQ(s.fErr, "tovalin::Normalize warning - 2 of 9 pixel curves have counts that are not finite or overflow the "
+                     "sum, left out of rcurve\n");
    ExpectConvertedGrid();
    auto first = ReferenceCurve(GridCurve, 0);
    std::vector<Double_t> sums(first->GetNbinsX(), 0.0);
@@ -227,6 +227,30 @@ TEST_F(NormalizeTest, NonFiniteCurvesAreLeftOutOfTheSum)
       }
    for (Int_t it = 1; it <= first->GetNbinsX(); ++it)
       EXPECT_NEAR(InspectorProbe::fShow->GetBinContent(it), sums[it - 1], kCurveTolerance * sums[it - 1]) << it;
+}
+
+// Two finite curves near the largest double: the second would make the sum
+// infinite, so it is left out like a curve that is not finite.
+TEST_F(NormalizeTest, CurvesThatOverflowTheSumAreLeftOut)
+{
+   const std::string path = DataPath("maps_overflow.root");
+   const Long64_t huge1 = 1, huge2 = 7;
+   auto curve = [=](Long64_t e, TH1D &h) {
+      GridCurve(e, h);
+      if (e == huge1 || e == huge2)
+         for (Int_t b = 1; b <= h.GetNbinsX(); ++b) h.SetBinContent(b, 1e308);
+   };
+   WriteCurveFile(path, kNx * kNy, curve);
+   auto t = MakeInspector(path);
+   Streams s;
+   EXPECT_EQ(NormalizeByName(*t, s), 0);
+   EXPECT_EQ(s.fErr, "tovalin::Normalize warning - 1 of 9 pixel curves have counts that are not finite or overflow the "
+                     "sum, left out of rcurve\n");
+   ASSERT_NE(InspectorProbe::fShow, nullptr);
+   for (Int_t it = 1; it <= InspectorProbe::fShow->GetNbinsX(); ++it) {
+      EXPECT_TRUE(std::isfinite(InspectorProbe::fShow->GetBinContent(it))) << it;
+      EXPECT_GE(InspectorProbe::fShow->GetBinContent(it), 1e307) << it; // the first huge curve is in the sum
+   }
 }
 
 TEST_F(NormalizeTest, ReadsEntriesInWalkOrderAndEndsOnTheLast)
@@ -269,6 +293,42 @@ TEST_F(NormalizeTest, SecondCallChangesNoValueAndRebuildsCurve)
    while (TObject *obj = next())
       curves += TString(obj->GetName()) == "rcurve";
    EXPECT_EQ(curves, 1);
+}
+
+// Maps already in millimetres need no angle scale: with the scan log gone the
+// call completes, changes no value, sets the markers and rebuilds "rcurve".
+TEST_F(NormalizeTest, NormalizedMapsWithoutScanLogComplete)
+{
+   {
+      auto first = MakeInspector(GridPath());
+      Streams s;
+      ASSERT_EQ(NormalizeByName(*first, s), 0);
+   }
+   TH2D *copies[kNumMaps];
+   for (Int_t i = 0; i < kNumMaps; ++i) {
+      copies[i] = static_cast<TH2D *>(fMaps[i]->Clone(TString::Format("copy_%d", i)));
+      fMaps[i]->SetContour(5);
+   }
+   RemoveFile(LogPath());
+   auto t = MakeInspector(GridPath()); // a new session: no scale cached
+   Streams s;
+   EXPECT_EQ(NormalizeByName(*t, s), 0);
+   EXPECT_EQ(s.fOut, "Normalizing...done\n");
+   EXPECT_EQ(s.fErr, "steptomicrorad error - cannot open file " + LogPath() +
+                        "\ntovalin::Normalize warning - no angle scale for scan 7 from " + LogPath() +
+                        ": rcurve summed without the rows' dispersion shifts\n");
+   for (Int_t i = 0; i < kNumMaps; ++i) {
+      SCOPED_TRACE(MapName(i));
+      EXPECT_EQ(fMaps[i]->GetXaxis()->GetXmax(), copies[i]->GetXaxis()->GetXmax());
+      for (Int_t iy = 1; iy <= kNy; ++iy)
+         for (Int_t ix = 1; ix <= kNx; ++ix)
+            EXPECT_EQ(fMaps[i]->GetBinContent(ix, iy), copies[i]->GetBinContent(ix, iy));
+      EXPECT_EQ(fMaps[i]->GetContour(), copies[i]->GetContour());
+      delete copies[i];
+   }
+   ASSERT_NE(InspectorProbe::fShow, nullptr);
+   EXPECT_STREQ(InspectorProbe::fShow->GetName(), "rcurve");
+   EXPECT_GT(InspectorProbe::fShow->Integral(), 0);
 }
 
 TEST_F(NormalizeTest, NullMapIsFoundByName)

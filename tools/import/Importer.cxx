@@ -9,6 +9,7 @@
 
 #include "TMath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -123,6 +124,51 @@ Long64_t FrameBudget(const ImportOptions &o)
 
 } // namespace
 
+namespace {
+
+/// The correction images, read as the scan's own images are.
+bool LoadCorrections(const ImportOptions &o, Corrections &corrections, std::string &err)
+{
+   auto source = [&o](const std::string &file, std::vector<Frame> &frames, std::string &e) {
+      EFormat format = o.fFormat;
+      if (format == kAuto && !DetectFormat(file, format, e)) return false;
+      std::unique_ptr<FrameReader> reader = MakeReader(format, o, false);
+      return ReadAll(*reader, file, frames, e);
+   };
+   return corrections.Load(o.fCorrections, source, err);
+}
+
+/// Empties the curves of the masked and the hot map pixels.
+bool MaskPixels(const ImportOptions &o, const Corrections &corrections, Scan &scan, std::string &err)
+{
+   std::vector<unsigned char> mask;
+   if (!corrections.MapMask(o.fGeometry, scan.fNx, scan.fNy, mask, err)) return false;
+   if (o.fCorrections.fHotSigma > 0) scan.fHot = FindHotPixels(scan, o.fCorrections.fHotSigma, mask);
+   scan.fMasked = (Int_t)std::count(mask.begin(), mask.end(), 1);
+   ApplyMask(scan, mask);
+   return true;
+}
+
+/// The map pixel: the detector's (the option's, else the files'), turned and binned as the image is.
+void SetPixelSize(const ImportOptions &o, Scan &scan)
+{
+   Double_t x = o.fPixelX, y = o.fPixelY;
+   scan.fPixelSource = "from --pixel-size";
+   if (!(x > 0 && y > 0)) {
+      x = scan.fFrames[0].fPixelX, y = scan.fFrames[0].fPixelY;
+      scan.fPixelSource = "from the detector's x_pixel_size and y_pixel_size";
+   }
+   if (!(x > 0 && y > 0)) {
+      scan.fPixelSource.clear();
+      return;
+   }
+   const Geometry &g = o.fGeometry;
+   scan.fPixelU = (g.fXAlongRows ? y : x) * g.fBin;
+   scan.fPixelV = (g.fXAlongRows ? x : y) * g.fBin;
+}
+
+} // namespace
+
 /// Each file through its reader; every frame the size of the first, then cut and binned at once.
 bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
 {
@@ -134,6 +180,8 @@ bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
       err = "--step must not be 0";
       return false;
    }
+   Corrections corrections;
+   if (!LoadCorrections(o, corrections, err)) return false;
    std::vector<Frame> frames;
    Int_t rows = 0, cols = 0;
    std::string first;
@@ -158,7 +206,7 @@ bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
             e = f.fSource + ": more than " + std::to_string(kMaxFrames) + " frames";
             return false;
          }
-         if (!o.fGeometry.Apply(f, e)) return false;
+         if (!corrections.Apply(f, e) || !o.fGeometry.Apply(f, e)) return false;
          held += (Long64_t)(f.fPixels.size() * sizeof(Double_t) + sizeof(Frame));
          if (held > budget) {
             e = f.fSource + ": the scan needs more memory than this machine has free (" +
@@ -171,7 +219,11 @@ bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
       };
       if (!reader->Read(file, sink, err)) return false;
    }
-   return AssignAngles(o, frames, err) && AssembleScan(std::move(frames), o.fTolerance, scan, err);
+   if (!AssignAngles(o, frames, err) || !AssembleScan(std::move(frames), o.fTolerance, scan, err) ||
+       !MaskPixels(o, corrections, scan, err))
+      return false;
+   SetPixelSize(o, scan);
+   return true;
 }
 
 /// The inspector's own formula, evaluated in its order.
@@ -209,7 +261,8 @@ bool SameFile(const std::string &a, const std::string &b)
 bool CheckOutputs(const ImportOptions &o, std::string &err)
 {
    std::vector<std::string> inputs = o.fInputs;
-   if (!o.fSpecFile.empty()) inputs.push_back(o.fSpecFile);
+   for (const std::string &file : {o.fSpecFile, o.fCorrections.fDark, o.fCorrections.fFlat, o.fCorrections.fMask})
+      if (!file.empty()) inputs.push_back(file);
    for (const std::string &in : inputs)
       for (const std::string &out : {o.fOutput, o.fLog})
          if (SameFile(in, out)) {
@@ -237,7 +290,8 @@ bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
    const std::string line = ScanLine(o.fScan, MotorName(o), scan);
    TovalinOutput::OutputFile curves(o.fOutput);
    if (!curves.Create(err)) return false;
-   if (!WriteCurves(curves.Temporary(), scan, err)) {
+   bool pixelStored = false;
+   if (!WriteCurves(curves.Temporary(), scan, err, &pixelStored)) {
       err = o.fOutput + ": cannot write the curve file";
       return false;
    }
@@ -260,6 +314,12 @@ bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
       summary->fNy = scan.fNy;
       summary->fStart = scan.fStart;
       summary->fStep = scan.fStep;
+      summary->fMasked = scan.fMasked;
+      summary->fHot = scan.fHot;
+      summary->fPixelU = scan.fPixelU;
+      summary->fPixelV = scan.fPixelV;
+      summary->fPixelSource = scan.fPixelSource;
+      summary->fPixelStored = pixelStored;
       summary->fLogLine = line;
    }
    return true;

@@ -9,15 +9,16 @@
 namespace TovalinImport {
 
 /// Which pixels of an image become map pixels, and where they go. The
-/// default keeps the whole image, unbinned, with image columns along the
-/// map's x and the first image row at y bin 1: map pixel (ix, iy) is image
-/// pixel (column ix − 1, row iy − 1).
+/// default keeps the whole image, unbinned, as image viewers show it: image
+/// columns along the map's x, the first image row at the top (the last y
+/// bin), so map pixel (ix, iy) of ny rows is image pixel (column ix − 1,
+/// row ny − iy).
 struct Geometry {
    Int_t fX0 = 0, fY0 = 0;          // first column and row of the region (image pixels from 0)
    Int_t fWidth = 0, fHeight = 0;   // region size; 0 runs to the image's edge
    Int_t fBin = 1;                  // fBin × fBin image pixels summed into one map pixel
    bool fXAlongRows = false;        // true: image rows run along the map's x
-   bool fYFromLast = false;         // true: y bin 1 is the last image row (or column)
+   bool fYFromLast = true;          // y bin 1 is the last image row (or column): the image as viewers show it
 
    /// Map grid (nx, ny) of an image of rows × cols; false with err when the
    /// region does not fit or leaves no whole bin.
@@ -34,6 +35,10 @@ struct Scan {
    Double_t fStart = 0;            // first angle, degrees
    Double_t fStep = 0;             // angle step, degrees
    std::vector<Frame> fFrames;     // pixels in map order (Geometry::Apply)
+   Double_t fPixelU = 0, fPixelV = 0; // map pixel along x and y in µm (binning included); 0: unknown
+   std::string fPixelSource;       // where the pixel size came from
+   Int_t fMasked = 0;              // map pixels whose curves were emptied (mask file, flat, hot)
+   Int_t fHot = 0;                 // of them, those found hot
 
    Int_t Steps() const { return (Int_t)fFrames.size(); }
    /// Count of map pixel (ix, iy), both from 1, in frame k, from 0.

@@ -6,8 +6,25 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
+
+/// Reads "U" or "U,V", both positive micrometres.
+static bool ParsePixelSize(const std::string &text, Double_t &u, Double_t &v)
+{
+   char *end = nullptr;
+   u = std::strtod(text.c_str(), &end);
+   if (*end == ',') {
+      const char *second = end + 1;
+      v = std::strtod(second, &end);
+      if (end == second) return false;
+   } else {
+      v = u;
+   }
+   return *end == '\0' && end != text.c_str() && std::isfinite(u) && std::isfinite(v) && u > 0 && v > 0;
+}
 
 /// Parses the command line into the import's options and runs it.
 int main(int argc, char **argv)
@@ -15,7 +32,7 @@ int main(int argc, char **argv)
    using namespace TovalinImport;
    ImportOptions o;
    std::vector<Int_t> region;
-   std::string format = "auto", xAxis = "columns", yFirst = "first";
+   std::string format = "auto", xAxis = "columns", yFirst = "last";
    bool quiet = false;
 
    CLI::App app{"Reads detector images taken at successive angles and writes the per-pixel curve file\n"
@@ -55,15 +72,34 @@ int main(int argc, char **argv)
    app.add_option("--reader-timeout", o.fReaderTimeout,
                   "seconds an HDF file's reader may take (default: 10 plus 1 per megabyte of the file)")
       ->check(CLI::Range(0.001, 1e6));
+   app.add_option("--dark", o.fCorrections.fDark, "dark image subtracted from every frame (a series is averaged)")
+      ->check(CLI::ExistingFile);
+   app.add_option("--flat", o.fCorrections.fFlat, "flat field every frame is divided by, normalised to its mean")
+      ->check(CLI::ExistingFile);
+   app.add_option("--mask", o.fCorrections.fMask, "image whose non-zero pixels are dead or hot: their curves are empty")
+      ->check(CLI::ExistingFile);
+   app.add_option("--hot-pixels", o.fCorrections.fHotSigma,
+                  "mask pixels whose summed counts exceed their 3 x 3 neighbours' by SIGMA robust deviations")
+      ->check(CLI::PositiveNumber);
+   std::string pixelSize;
+   app.add_option("--pixel-size", pixelSize,
+                  "detector pixel UM[,VM] in micrometres along the image's columns and rows "
+                  "(default: the detector's x_pixel_size and y_pixel_size in NeXus/HDF5)");
    app.add_flag("-q,--quiet", quiet, "no summary line");
-   app.footer("Default orientation: image columns along x, image row 0 at y bin 1 (map pixel (ix, iy) is\n"
-              "column ix-1, row iy-1 of the image). Frames are sorted by angle; a non-uniform step is an error.");
+   app.footer("Default orientation: the image as viewers show it - image columns along x, image row 0 at the\n"
+              "top (map pixel (ix, iy) of NY rows is column ix-1, row NY-iy of the image); --y-first first puts\n"
+              "row 0 at y bin 1. Frames are sorted by angle; a non-uniform step is an error.");
    app.set_version_flag("--version", std::string("tovalin-import ") + TOVALIN_VERSION);
    try {
       app.parse(argc, argv);
    } catch (const CLI::ParseError &e) {
       if (e.get_exit_code() == 0) return app.exit(e);
       std::fprintf(stderr, "tovalin-import: %s (see --help)\n", e.what());
+      return 2;
+   }
+   if (!pixelSize.empty() && !ParsePixelSize(pixelSize, o.fPixelX, o.fPixelY)) {
+      std::fprintf(stderr, "tovalin-import: --pixel-size needs UM or UM,VM in micrometres, both above 0, got '%s'\n",
+                   pixelSize.c_str());
       return 2;
    }
    o.fFormat = format == "hdf4" ? kHdf4 : format == "hdf5" ? kHdf5 : format == "tiff" ? kTiff : kAuto;
@@ -97,5 +133,13 @@ int main(int argc, char **argv)
                   "(%.5g urad); wrote %s and \"%s\" in %s\n",
                   s.fFrames, s.fNx, s.fNy, s.fStart, s.fStart + (s.fFrames - 1) * s.fStep, s.fStep,
                   MicroradPerStep(s.fStep), o.fOutput.c_str(), s.fLogLine.c_str(), o.fLog.c_str());
+   if (!quiet && s.fPixelU > 0)
+      std::printf("tovalin-import: map pixel %.6g x %.6g um (%s), %s\n", s.fPixelU, s.fPixelV, s.fPixelSource.c_str(),
+                  s.fPixelStored ? "stored in the curve file as \"pixelsize\""
+                                 : "not stored: this build's file format keeps no TNamed; give tovalin --pixel-size");
+   const CorrectionOptions &c = o.fCorrections;
+   if (!quiet && (!c.fMask.empty() || !c.fFlat.empty() || c.fHotSigma > 0))
+      std::printf("tovalin-import: %d map pixel%s masked (%d found hot), their curves written empty\n", s.fMasked,
+                  s.fMasked == 1 ? "" : "s", s.fHot);
    return 0;
 }

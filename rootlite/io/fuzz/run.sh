@@ -32,7 +32,7 @@ if [[ ! -x "$out/fuzz_reader" || "$(cat "$out/stamp" 2> /dev/null)" != "$stamp" 
     if (( ++jobs >= 4 )); then wait -n; jobs=$((jobs - 1)); fi  # the machine is shared: at most 4
   done
   wait
-  libs=(-lgsl -lgslcblas -lm -ldl -lpthread)
+  libs=(-lgsl -lgslcblas -lz -llz4 -llzma -lzstd -lxxhash -lm -ldl -lpthread)
   "$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/FuzzReader.cxx" "$out"/obj/*.o "${libs[@]}" -o "$out/fuzz_reader"
   "$cxx" "${flags[@]}" "$here/MakeSeeds.cxx" "$out"/obj/*.o "${libs[@]}" -o "$out/make_seeds"
   echo "$stamp" > "$out/stamp"

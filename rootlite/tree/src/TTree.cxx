@@ -1,186 +1,31 @@
-// TTree: entries of histogram branches, streamed into a file as they are
-// filled and read back one at a time through a chunked entry index.
+// TTree: branches, entries filled into baskets and read back from them,
+// the tree record (TTree version 20) and its checkpoints.
 #include "TTree.h"
 
-#include "RlBuffer.h"
+#include "ObjectEntry.h"
 #include "RlFileStore.h"
-#include "RlFormat.h"
-#include "RlHistCodec.h"
-#include "RlTreeRecord.h"
+#include "TBasket.h"
+#include "TBranchElement.h"
+#include "TBufferFile.h"
+#include "TClass.h"
 #include "TDirectory.h"
 #include "TError.h"
 #include "TFile.h"
-#include "TH1.h"
-#include "TH2.h"
 #include "TKey.h"
+#include "TLeaf.h"
 #include "TObjArray.h"
 #include "TROOT.h"
+#include "TreeLegacy.h"
+#include "TreeStreaming.h"
 
-#include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
-using namespace rootlite::io;
-
-namespace rootlite {
-namespace io {
-
-// Where a tree's entries live and how they are found.
-struct TreeData {
-   StorePtr fStore;                   // the file holding the entries; null in memory
-   std::string fFileName;
-   std::vector<unsigned char> fMem;   // entry bytes of a tree in memory
-   std::vector<uint64_t> fChunks;     // offsets of full index blocks in the file
-   std::vector<IndexEntry> fTail;     // index of the entries after the last block
-   std::vector<std::vector<IndexEntry>> fBlocks; // index blocks kept, by number (empty: not kept)
-   std::vector<char> fTouched;        // blocks an entry was found in through its index entry alone
-   size_t fKept = 0;                  // blocks in fBlocks
-   Long64_t fLocated = -2;            // the entry located last
-   Long64_t fFetched = -2;            // the entry fetched last
-   uint64_t fAheadTo = 0;             // end of the bytes asked into the cache
-   Long64_t fEntries = 0;
-   std::vector<unsigned char> fScratch;
-   WBuffer fFill;
-   std::vector<HistView> fViews;
-   std::vector<char> fUse;            // branches read by the current GetEntry
-   std::vector<HistTarget> fTargets;  // the bound histogram of each branch
-
-   bool InMemory() const { return !fStore; }
-   bool CanFill() const { return InMemory() || (fStore->IsOpen() && fStore->IsWritable()); }
-   const char *FileName() const { return fFileName.c_str(); }
-
-   /// At most this many index blocks (16 MiB) are kept; beyond, all are dropped.
-   static const size_t kMaxKept = 256;
-
-   /// Forgets the index blocks read so far.
-   void DropBlocks()
-   {
-      fBlocks.clear();
-      fTouched.clear();
-      fKept = 0;
-      fLocated = -2;
-   }
-
-   /// Finds entry e through the index; false when its index block is
-   /// unreadable. A block is read whole and kept when reading in order or
-   /// on the second read within it (a picker over neighbouring pixels,
-   /// random reads): later entries in it are found without reading the
-   /// file. A first lone read takes just its index entry.
-   bool Locate(Long64_t e, IndexEntry &ie)
-   {
-      const uint64_t chunk = (uint64_t)e / kIndexChunk;
-      if (InMemory() || chunk >= fChunks.size()) {
-         ie = fTail[(uint64_t)e - fChunks.size() * kIndexChunk];
-         return true;
-      }
-      const uint64_t at = (uint64_t)e % kIndexChunk;
-      const bool inOrder = e == fLocated + 1;
-      fLocated = e;
-      if (fBlocks.size() != fChunks.size()) {
-         fBlocks.resize(fChunks.size());
-         fTouched.resize(fChunks.size());
-      }
-      std::vector<IndexEntry> &block = fBlocks[chunk];
-      if (!block.empty()) {
-         ie = block[at];
-         return true;
-      }
-      if (inOrder || fTouched[chunk]) {
-         if (fKept >= kMaxKept) {
-            for (std::vector<IndexEntry> &b : fBlocks) std::vector<IndexEntry>().swap(b);
-            fKept = 0;
-         }
-         fScratch.resize((size_t)kIndexChunk * kIndexEntrySize);
-         if (!fStore->Read(fChunks[chunk], fScratch.size(), fScratch.data())) return false;
-         block.resize(kIndexChunk);
-         RBuffer r(fScratch.data(), fScratch.size());
-         for (IndexEntry &b : block) {
-            b.fOffset = r.U64();
-            b.fLength = r.U64();
-         }
-         ++fKept;
-         ie = block[at];
-         return true;
-      }
-      fTouched[chunk] = 1;
-      unsigned char raw[kIndexEntrySize];
-      if (!fStore->Read(fChunks[chunk] + at * kIndexEntrySize, kIndexEntrySize, raw,
-                        fChunks[chunk] + (uint64_t)kIndexChunk * kIndexEntrySize))
-         return false;
-      RBuffer r(raw, kIndexEntrySize);
-      ie.fOffset = r.U64();
-      ie.fLength = r.U64();
-      return true;
-   }
-
-   /// The bytes of one entry, or null when they lie outside the file.
-   /// From a mapping, the whole entry (and the byte after it) is asked into
-   /// the cache at once, so its lines load together, not one by one.
-   const unsigned char *Fetch(Long64_t e, const IndexEntry &ie)
-   {
-      if (InMemory()) {
-         if (ie.fOffset > fMem.size() || ie.fLength > fMem.size() - ie.fOffset) return 0;
-         return fMem.data() + ie.fOffset;
-      }
-      if (ie.fLength > 0xffffffffull) return 0;
-      const bool inOrder = e == fFetched + 1;
-      fFetched = e;
-      if (fStore->IsMapped()) {
-         // Reading in order, the next entry's bytes too (about as many
-         // again), and each line only once.
-         uint64_t from = ie.fOffset, to = ie.fOffset + ie.fLength + 1;
-         if (inOrder) {
-            to += ie.fLength;
-            if (fAheadTo > from && fAheadTo <= to) from = fAheadTo;
-         }
-         fStore->Prefetch(from, to - from);
-         fAheadTo = to;
-      }
-      return fStore->Fetch(ie.fOffset, ie.fLength, fScratch);
-   }
-
-   /// True when the bytes of an entry fetched from a file mapping are still
-   /// the file's; when not, the mapping is gone and the entry is read again.
-   bool Intact(const IndexEntry &ie) { return InMemory() || fStore->Intact(ie.fOffset + ie.fLength); }
-
-   /// Stores the bytes of a new entry and indexes them.
-   bool Add(const unsigned char *p, size_t n)
-   {
-      IndexEntry ie{0, n};
-      if (InMemory()) {
-         ie.fOffset = fMem.size();
-         fMem.insert(fMem.end(), p, p + n);
-      } else {
-         ie.fOffset = fStore->AppendFrame(kFrameEntry, p, n);
-         if (fStore->Failed()) return false;
-      }
-      fTail.push_back(ie);
-      ++fEntries;
-      if (!InMemory() && fTail.size() == kIndexChunk) {
-         fChunks.push_back(WriteChunk(*fStore, fTail));
-         fTail.clear();
-      }
-      return !fStore || !fStore->Failed();
-   }
-
-   /// Appends one full index block; returns where it starts.
-   static uint64_t WriteChunk(FileStore &store, const std::vector<IndexEntry> &index)
-   {
-      WBuffer b;
-      b.fData.reserve(index.size() * kIndexEntrySize);
-      for (const IndexEntry &ie : index) {
-         b.U64(ie.fOffset);
-         b.U64(ie.fLength);
-      }
-      return store.AppendFrame(kFrameIndex, b.fData.data(), b.Size());
-   }
-};
-
-} // namespace io
-} // namespace rootlite
+using namespace rootlite::tree;
+using rootlite::io::TreeData;
 
 namespace {
 
@@ -202,30 +47,18 @@ std::string TypeName(const std::type_info &type)
    return s;
 }
 
-/// Writes the tree record's index: full blocks, then the tail inline.
-void EncodeIndex(WBuffer &b, Long64_t entries, const std::vector<uint64_t> &chunks, const std::vector<IndexEntry> &tail)
-{
-   b.U64((uint64_t)entries);
-   b.U32(kIndexChunk);
-   b.U64(chunks.size());
-   for (uint64_t c : chunks) b.U64(c);
-   b.U64(tail.size());
-   for (const IndexEntry &ie : tail) {
-      b.U64(ie.fOffset);
-      b.U64(ie.fLength);
-   }
-}
-
 } // namespace
 
 /// An unnamed tree in no directory (the reader fills it in).
-TTree::TTree() : fBranches(new TObjArray), fData(new TreeData)
+TTree::TTree() : fBranches(new TObjArray), fLeaves(new TObjArray), fData(new TreeData)
 {
    fBranches->SetOwner(kTRUE);
 }
 
 /// A new empty tree, attached to the current directory.
-TTree::TTree(const char *name, const char *title, Int_t) : TNamed(name, title), fBranches(new TObjArray), fData(new TreeData)
+TTree::TTree(const char *name, const char *title, Int_t)
+   : TNamed(name, title), TAttLine(602, 1, 1), TAttFill(0, 1001), TAttMarker(1, 1, 1), fBranches(new TObjArray),
+     fLeaves(new TObjArray), fData(new TreeData)
 {
    fBranches->SetOwner(kTRUE);
    (void)gTreeAutoAddRegistered;
@@ -237,15 +70,26 @@ TTree::~TTree()
 {
    if (fDirectory) fDirectory->Remove(this);
    fDirectory = 0;
+   delete fLeaves;
    delete fBranches;
    delete fData;
 }
 
-/// A tree without entries takes its storage from its directory's file.
+/// Whether a file holds rootlite's former format (its trees keep it).
+Bool_t TTree::IsFormerFormat(TFile *file)
+{
+   return file && file->fStore && file->fVersion >= 1;
+}
+
+/// A tree without entries takes the storage its directory's file asks for:
+/// the former format in a file of that format (and, for now, in memory),
+/// baskets otherwise.
 void TTree::UseDirectoryStorage()
 {
-   if (fData->fEntries != 0) return;
+   if (GetEntries() != 0) return;
    TFile *file = GetCurrentFile();
+   fLegacy = !file || IsFormerFormat(file);
+   if (!fLegacy) return;
    if (file && file->IsWritable()) {
       fData->fStore = file->fStore;
       fData->fFileName = file->GetName();
@@ -278,7 +122,7 @@ TFile *TTree::GetCurrentFile() const
 /// Number of entries filled or read from the file.
 Long64_t TTree::GetEntries() const
 {
-   return fData->fEntries;
+   return fLegacy ? fData->fEntries : fEntries;
 }
 
 /// The branch of that name, or null.
@@ -288,15 +132,17 @@ TBranch *TTree::GetBranch(const char *name)
    return static_cast<TBranch *>(fBranches->FindObject(name));
 }
 
-/// Adds a branch whose objects are read through addr.
+/// Adds an unsplit branch of the objects read through addr: a
+/// TBranchElement with ROOT's layout for a class it cannot split.
 TBranch *TTree::BranchObject(const char *name, void *addr, TBranch::GetObject_t get, TBranch::SetObject_t set,
-                             const char *classname)
+                             const char *classname, Int_t bufsize)
 {
    if (!name || !*name || !addr || !classname) {
       Error("Branch", "a branch needs a name and the address of an object pointer");
       return 0;
    }
-   if (!HistClassDim(classname)) {
+   const std::string why = fLegacy ? (rootlite::io::HistClassDim(classname) ? "" : "x") : WhyObjectUnreadable(classname);
+   if (!why.empty()) {
       Error("Branch", "cannot make branch %s: objects of class %s cannot be stored", name, classname);
       return 0;
    }
@@ -304,14 +150,25 @@ TBranch *TTree::BranchObject(const char *name, void *addr, TBranch::GetObject_t 
       Error("Branch", "tree %s already has a branch named %s", GetName(), name);
       return 0;
    }
-   if (fData->fEntries != 0) {
+   if (GetEntries() != 0) {
       Error("Branch", "cannot add branch %s to tree %s, which already has entries", name, GetName());
       return 0;
    }
-   TBranch *b = new TBranch(this, name, classname);
+   TBranchElement *b = new TBranchElement(this, name, classname, bufsize, -1);
    b->Bind(addr, get, set);
    fBranches->Add(b);
+   for (Int_t i = 0; i < b->GetListOfLeaves()->GetEntriesFast(); ++i) fLeaves->Add(b->GetListOfLeaves()->At(i));
    return b;
+}
+
+/// Whether the branch can be read; one error line when not.
+Bool_t TTree::CheckReadable(TBranch *b)
+{
+   if (fLegacy) return kTRUE;
+   const std::string why = b->WhyUnreadable();
+   if (why.empty()) return kTRUE;
+   Error("SetBranchAddress", "branch %s of tree %s cannot be read: %s", b->GetName(), GetName(), why.c_str());
+   return kFALSE;
 }
 
 /// Binds a branch to a user address after checking the object class.
@@ -330,7 +187,7 @@ Int_t TTree::BindBranch(const char *bname, void *addr, TBranch::GetObject_t get,
    }
    bool ok = false;
    if (get && accepts) {
-      std::unique_ptr<TH1> sample(NewHist(b->GetClassName()));
+      std::unique_ptr<TObject> sample(NewObjectOf(b->GetClassName()));
       ok = sample && accepts(sample.get());
    }
    if (!ok) {
@@ -338,6 +195,7 @@ Int_t TTree::BindBranch(const char *bname, void *addr, TBranch::GetObject_t get,
             TypeName(type).c_str(), b->GetClassName(), bname);
       return get ? kClassMismatch : kMismatch;
    }
+   if (!CheckReadable(b)) return kInternalError;
    b->Bind(addr, get, set);
    return kMatch;
 }
@@ -353,11 +211,13 @@ Int_t TTree::SetBranchAddress(const char *bname, void *add, TBranch **ptr)
    }
    if (!add) {
       b->ResetAddress();
-   } else if (HistClassDim(b->GetClassName()) == 2) {
-      b->Bind(add, &PointerAddress<TH2D>::Get, &PointerAddress<TH2D>::Set);
-   } else {
-      b->Bind(add, &PointerAddress<TH1D>::Get, &PointerAddress<TH1D>::Set);
+      return kVoidPtr;
    }
+   if (*b->GetClassName() == 0) {
+      b->SetAddress(add); // numeric leaves: their values are copied there
+      return kVoidPtr;
+   }
+   b->Bind(add, &rootlite::io::PointerAddress<TObject>::Get, &rootlite::io::PointerAddress<TObject>::Set);
    return kVoidPtr;
 }
 
@@ -387,40 +247,54 @@ void TTree::ResetBranchAddresses()
 /// Stores the objects of every branch as a new entry; returns its size.
 Int_t TTree::Fill()
 {
-   if (!fData->CanFill()) {
-      Error("Fill", "tree %s cannot be filled: file %s is not open for writing", GetName(), fData->FileName());
+   if (fLegacy) return LegacyFill();
+   TFile *file = GetCurrentFile();
+   if (file && !file->IsWritable()) {
+      Error("Fill", "tree %s cannot be filled: file %s is not open for writing", GetName(), file->GetName());
       return -1;
    }
-   WBuffer &b = fData->fFill;
-   b.fData.clear();
-   for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i) {
-      TBranch *br = static_cast<TBranch *>(fBranches->UncheckedAt(i));
-      const TH1 *h = dynamic_cast<const TH1 *>(br->GetObject());
-      size_t at = b.Size();
-      b.U32(0);
-      if (!h || std::strcmp(h->ClassName(), br->GetClassName()) != 0) {
-         Error("Fill", "branch %s of tree %s holds no object of class %s", br->GetName(), GetName(), br->GetClassName());
-         return -1;
-      }
-      if (const char *why = WhyNotStorable(h)) {
-         Error("Fill", "branch %s of tree %s cannot store %s: %s", br->GetName(), GetName(), h->GetName(), why);
-         return -1;
-      }
-      EncodeHist(h, b);
-      b.Patch32(at, (uint32_t)(b.Size() - at - 4));
-   }
-   if (!fData->Add(b.fData.data(), b.Size())) {
-      Error("Fill", "cannot write entry %lld of tree %s to file %s: %s", fData->fEntries, GetName(), fData->FileName(),
-            fData->fStore->GetError().c_str());
-      return -1;
-   }
-   fTotBytes += (Long64_t)b.Size();
+   const Int_t nbytes = FillBaskets();
+   if (nbytes < 0) return -1;
+   ++fEntries;
    // As ROOT's TTree::Fill: an automatic AutoSave every fAutoSave entries
    // (> 0) or -fAutoSave bytes (< 0), so a killed writer loses little.
-   if (fAutoSave != 0 && !fData->InMemory() &&
-       ((fAutoSave > 0 && fData->fEntries % fAutoSave == 0) || (fAutoSave < 0 && fTotBytes - fSavedBytes >= -fAutoSave)))
+   if (fAutoSave != 0 && file &&
+       ((fAutoSave > 0 && fEntries % fAutoSave == 0) || (fAutoSave < 0 && fTotBytes - fSavedBytes >= -fAutoSave)))
       AutoSave();
-   return (Int_t)b.Size();
+   return nbytes;
+}
+
+/// Fills every branch; -1 (nothing filled) when an object cannot be stored.
+Int_t TTree::FillBaskets()
+{
+   const Int_t nb = fBranches->GetEntriesFast();
+   for (Int_t i = 0; i < nb; ++i) {
+      TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
+      if (!b->GetObject() || std::strcmp(b->GetObject()->ClassName(), b->GetClassName()) != 0) {
+         Error("Fill", "branch %s of tree %s holds no object of class %s", b->GetName(), GetName(), b->GetClassName());
+         return -1;
+      }
+   }
+   Int_t nbytes = 0;
+   for (Int_t i = 0; i < nb; ++i) {
+      const Int_t n = static_cast<TBranch *>(fBranches->UncheckedAt(i))->Fill();
+      if (n < 0) return -1;
+      nbytes += n;
+   }
+   return nbytes;
+}
+
+/// Writes every branch's basket being filled into the file.
+Int_t TTree::FlushBaskets(Bool_t) const
+{
+   if (fLegacy) return 0;
+   Int_t nbytes = 0;
+   for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i) {
+      const Int_t n = static_cast<TBranch *>(fBranches->UncheckedAt(i))->FlushBaskets();
+      if (n < 0) return -1;
+      nbytes += n;
+   }
+   return nbytes;
 }
 
 /// Reads entry into every bound, enabled branch; bytes read, 0 outside, -1 on error.
@@ -429,84 +303,77 @@ Int_t TTree::GetEntry(Long64_t entry, Int_t)
    return ReadEntry(entry, 0);
 }
 
-/// Reads one entry into the bound objects (or into branch only); every
-/// branch record is checked before any object changes.
+/// Reads one entry (of every enabled branch, or of branch only).
 Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
 {
-   if (entry < 0 || entry >= fData->fEntries) return 0;
-   if (!fData->InMemory() && !fData->fStore->IsOpen()) {
-      Error("GetEntry", "tree %s cannot be read: file %s is closed", GetName(), fData->FileName());
-      return -1;
-   }
-   Int_t nb = fBranches->GetEntriesFast();
-   if ((Int_t)fData->fViews.size() != nb) {
-      fData->fViews.resize(nb);
-      fData->fUse.resize(nb);
-      fData->fTargets.resize(nb);
-   }
-   std::vector<char> &use = fData->fUse;
-   // Bytes from a file mapping are confirmed after they are parsed (before
-   // any object changes) and after they are copied: when the file changed
-   // under the mapping, the mapping is dropped and the entry read again.
-   for (;;) {
-      IndexEntry ie{0, 0};
-      const unsigned char *p = fData->Locate(entry, ie) ? fData->Fetch(entry, ie) : 0;
-      bool ok = p != 0;
-      RBuffer r(p, ok ? ie.fLength : 0);
-      for (Int_t i = 0; ok && i < nb; ++i) {
-         uint32_t len = r.U32();
-         const unsigned char *q = r.Take(len);
-         TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
-         use[i] = only ? b == only : b->IsBound() && b->GetStatus();
-         ok = r.Ok() && (!use[i] || ParseHist(q, len, fData->fViews[i]));
-      }
-      if (p && !fData->Intact(ie)) continue;
-      if (!p && !fData->InMemory() && !fData->fStore->GetReadError().empty()) {
-         // The file has become shorter than its index says (changed under us).
-         ::Error("TFile::ReadBuffer", "error reading all requested bytes from file %s, %s", fData->FileName(),
-                 fData->fStore->GetReadError().c_str());
-         return -1;
-      }
-      if (!ok || r.Left() != 0) {
-         Error("GetEntry", "entry %lld of tree %s in file %s is corrupted", entry, GetName(), fData->FileName());
-         return -1;
-      }
-      for (Int_t i = 0; i < nb; ++i) {
-         if (!use[i]) continue;
-         TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
-         TObject *obj = b->GetObject();
-         if (!obj) {
-            TH1 *h = NewHist(b->GetClassName());
-            if (!b->SetObject(h)) delete h;
-            obj = b->GetObject();
-         }
-         HistTarget &target = fData->fTargets[i];
-         if (!target.Resolve(obj) || !target.Apply(fData->fViews[i])) {
-            Error("GetEntry", "cannot read branch %s into an object of class %s", b->GetName(),
-                  obj ? obj->ClassName() : "none");
-            return -1;
-         }
-      }
-      if (!fData->Intact(ie)) continue; // cut while being copied
-      fReadEntry = entry;
-      return (Int_t)ie.fLength;
-   }
+   return fLegacy ? LegacyReadEntry(entry, only) : ReadBasketEntry(entry, only);
 }
 
-/// Writes the tree's record (its entry index so far) into its file: a
-/// checkpoint up to which a killed writer's file can be recovered
-/// ("SaveSelf": one it opens at without recovery). Returns the bytes
-/// written, 0 when the tree is not in a writable file.
+/// Reads one entry from the baskets: every branch's bytes are parsed into
+/// its staging first, so a corrupted entry leaves the user's objects as
+/// they were; then the staged values go to the users' addresses.
+Int_t TTree::ReadBasketEntry(Long64_t entry, TBranch *only)
+{
+   if (entry < 0 || entry >= fEntries) return 0;
+   const Int_t nb = fBranches->GetEntriesFast();
+   Int_t nbytes = 0;
+   for (Int_t pass = 0; pass < 2; ++pass) {
+      for (Int_t i = 0; i < nb; ++i) {
+         TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
+         if (only ? b != only : !b->GetStatus()) continue;
+         if (pass == 1) {
+            if (!b->ApplyEntry()) {
+               TObject *obj = b->GetObject();
+               Error("GetEntry", "cannot read branch %s into an object of class %s", b->GetName(),
+                     obj ? obj->ClassName() : "none");
+               return -1;
+            }
+            continue;
+         }
+         std::string why = b->WhyUnreadable();
+         const char *p = 0;
+         Int_t len = 0;
+         TBasket *basket = 0;
+         if (why.empty()) {
+            Int_t first = 0;
+            basket = b->LoadBasket(entry, first, why);
+            Int_t begin = 0;
+            if (basket && !basket->EntryRange(first, begin, len)) why = "its basket lacks the entry";
+            p = basket ? basket->GetData() + begin : 0;
+         }
+         if (why.empty()) {
+            TBufferFile buf(TBuffer::kRead, basket->GetDataSize(), const_cast<char *>(basket->GetData()), kFALSE);
+            buf.SetBufferOffset((Int_t)(p - basket->GetData()));
+            if (!b->ParseEntry(buf, (Int_t)(p - basket->GetData()) + len)) why = "its record is corrupted";
+         }
+         if (!why.empty()) {
+            TFile *file = GetCurrentFile();
+            Error("GetEntry", "entry %lld of branch %s of tree %s%s%s cannot be read: %s", entry, b->GetName(),
+                  GetName(), file ? " in file " : "", file ? file->GetName() : "", why.c_str());
+            return -1;
+         }
+         nbytes += len;
+      }
+   }
+   fReadEntry = entry;
+   return nbytes;
+}
+
+/// Writes the tree record as a checkpoint: the baskets being filled go to
+/// the file first, then the record (a new cycle; the previous one is
+/// deleted, its bytes a free segment for later records). "SaveSelf" also
+/// writes the directory, as ROOT. Returns the bytes written.
 Long64_t TTree::AutoSave(Option_t *option)
 {
    TFile *file = GetCurrentFile();
-   if (!file || !file->IsWritable() || fData->fStore != file->fStore) return 0;
+   if (fLegacy) return LegacyAutoSave(file, option);
+   if (!file || !file->IsWritable()) return 0;
+   if (FlushBaskets() < 0) return 0;
    fSavedBytes = fTotBytes;
-   Long64_t n = file->WriteTObject(this);
-   // "SaveSelf", as ROOT: the key directory and the header too.
+   const Int_t n = fDirectory->WriteTObject(this);
    TString opt = option ? option : "";
    opt.ToLower();
-   if (n && opt.Contains("saveself")) file->WriteKeys();
+   if (n > 0 && opt.Contains("saveself")) fDirectory->Write();
    return n;
 }
 
@@ -518,12 +385,13 @@ void TTree::SetAutoSave(Long64_t autos)
 }
 
 /// Writes the tree into its own file when that is writable, else into the
-/// current directory.
+/// current directory; its baskets being filled go to the file first.
 Int_t TTree::Write(const char *name, Int_t option, Int_t bufsize) const
 {
    TFile *file = GetCurrentFile();
    TDirectory *dir = file && file->IsWritable() ? file : static_cast<TDirectory *>(gDirectory);
    if (!dir) return 0;
+   if (!fLegacy && FlushBaskets() < 0) return 0;
    return dir->WriteTObject(this, name, (option & kOverwrite) ? "overwrite" : "", bufsize);
 }
 
@@ -533,128 +401,84 @@ Int_t TTree::Write(const char *name, Int_t option, Int_t bufsize)
    return static_cast<const TTree *>(this)->Write(name, option, bufsize);
 }
 
-/// The tree record for file: name, title, branches and the entry index.
-/// Entries kept elsewhere (memory, another file) are copied into file first.
-Bool_t TTree::EncodeRecord(TFile *file, WBuffer &b)
+/// Reads or writes the tree record.
+void TTree::Streamer(TBuffer &b)
 {
-   b.U16(kTreeVersion);
-   b.Str(GetName());
-   b.Str(GetTitle());
-   b.U32((uint32_t)fBranches->GetEntriesFast());
+   if (b.IsReading())
+      StreamRead(b);
+   else
+      StreamWrite(b);
+}
+
+/// Reads a tree record (TTree versions 19 and 20, ROOT 5.34 to 6.x); a
+/// version rootlite does not know, or inconsistent branches, mark it bad.
+void TTree::StreamRead(TBuffer &b)
+{
+   UInt_t start = 0, count = 0;
+   const Version_t v = b.ReadVersion(&start, &count);
+   if (v < 19 || v > 20) {
+      Error("Streamer", "TTree version %d is not supported", v);
+      b.SetOverrun();
+      return;
+   }
+   fLegacy = kFALSE;
+   TNamed::Streamer(b);
+   StreamAttLine(b, fLineColor, fLineStyle, fLineWidth);
+   StreamAttFill(b, fFillColor, fFillStyle);
+   StreamAttMarker(b, fMarkerColor, fMarkerStyle, fMarkerSize);
+   Int_t nclusters = 0;
+   b >> fEntries >> fTotBytes >> fZipBytes >> fSavedBytes >> fFlushedBytes >> fWeight >> fTimerInterval >>
+      fScanField >> fUpdate >> fDefaultEntryOffsetLen >> nclusters >> fMaxEntries >> fMaxEntryLoop >>
+      fMaxVirtualSize >> fAutoSave >> fAutoFlush >> fEstimate;
+   if (!ReadCountedArray(b, fClusterRangeEnd, nclusters) || !ReadCountedArray(b, fClusterSize, nclusters)) {
+      b.SetOverrun();
+      return;
+   }
+   if (v >= 20) StreamIOFeatures(b, fIOBits);
+   StreamObjArray(b, *fBranches);
+   fLeaves->Clear();
+   StreamObjArray(b, *fLeaves);
+   // The rest (aliases, index, friends, user info, the reference branch)
+   // is not used by rootlite; the byte count skips it.
+   if (count) b.SetBufferOffset((Int_t)(start + 4 + count));
+   if (fEntries < 0) b.SetOverrun();
+   if (b.IsOverrun()) return;
    for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i) {
-      TBranch *br = static_cast<TBranch *>(fBranches->At(i));
-      b.Str(br->GetName());
-      b.Str(br->GetClassName());
-   }
-   if (fData->fStore == file->fStore) {
-      EncodeIndex(b, fData->fEntries, fData->fChunks, fData->fTail);
-      return kTRUE;
-   }
-   FileStore &out = *file->fStore;
-   std::vector<uint64_t> chunks;
-   std::vector<IndexEntry> tail;
-   for (Long64_t e = 0; e < fData->fEntries; ++e) {
-      IndexEntry ie;
-      const unsigned char *p = fData->Locate(e, ie) ? fData->Fetch(e, ie) : 0;
-      if (!p) {
-         Error("Write", "entry %lld of tree %s cannot be read for copying", e, GetName());
-         return kFALSE;
-      }
-      std::vector<unsigned char> copy(p, p + ie.fLength); // p may point into the output buffer
-      if (!fData->Intact(ie)) {
-         --e; // the file changed under its mapping: read it again
-         continue;
-      }
-      tail.push_back(IndexEntry{out.AppendFrame(kFrameEntry, copy.data(), copy.size()), ie.fLength});
-      if (tail.size() == kIndexChunk) {
-         chunks.push_back(TreeData::WriteChunk(out, tail));
-         tail.clear();
+      TBranch *br = dynamic_cast<TBranch *>(fBranches->UncheckedAt(i));
+      if (!br) continue;
+      br->SetTree(this);
+      if (br->GetEntries() != fEntries) {
+         Error("Streamer", "branch %s of tree %s has %lld entries, the tree %lld", br->GetName(), GetName(),
+               br->GetEntries(), fEntries);
+         b.SetOverrun();
+         return;
       }
    }
-   EncodeIndex(b, fData->fEntries, chunks, tail);
-   if (out.Failed()) Error("Write", "error writing tree %s into file %s: %s", GetName(), file->GetName(), out.GetError().c_str());
-   return !out.Failed();
 }
 
-/// The entry count a stored tree record gives, 0 when it cannot be read.
-unsigned long long TTree::PeekEntries(TFile *file, TKey *key)
+/// Writes the tree record (TTree version 20).
+void TTree::StreamWrite(TBuffer &b)
 {
-   std::vector<unsigned char> scratch;
-   uint64_t n = std::min<uint64_t>((uint64_t)key->fNbytes, 1 << 16);
-   const unsigned char *p = file->fStore->Fetch((uint64_t)key->GetSeekKey(), n, scratch);
-   RBuffer r(p, p ? n : 0);
-   if (r.U16() != kTreeVersion) return 0;
-   r.String();
-   r.String();
-   uint32_t nb = r.U32();
-   for (uint32_t i = 0; r.Ok() && i < nb; ++i) {
-      r.String();
-      r.String();
-   }
-   uint64_t entries = r.U64();
-   return r.Ok() ? entries : 0;
+   UInt_t at = b.WriteVersion(IsA(), kTRUE);
+   TNamed::Streamer(b);
+   StreamAttLine(b, fLineColor, fLineStyle, fLineWidth);
+   StreamAttFill(b, fFillColor, fFillStyle);
+   StreamAttMarker(b, fMarkerColor, fMarkerStyle, fMarkerSize);
+   const Int_t nclusters = (Int_t)fClusterRangeEnd.size();
+   b << fEntries << fTotBytes << fZipBytes << fSavedBytes << fFlushedBytes << fWeight << fTimerInterval
+     << fScanField << fUpdate << fDefaultEntryOffsetLen << nclusters << fMaxEntries << fMaxEntryLoop
+     << fMaxVirtualSize << fAutoSave << fAutoFlush << fEstimate;
+   WriteCountedArray(b, fClusterRangeEnd, nclusters);
+   WriteCountedArray(b, fClusterSize, nclusters);
+   StreamIOFeatures(b, fIOBits);
+   StreamObjArray(b, *fBranches);
+   StreamObjArray(b, *fLeaves);
+   b << (UInt_t)0;  // fAliases
+   b << (Int_t)0;   // fIndexValues (TArrayD)
+   b << (Int_t)0;   // fIndex (TArrayI)
+   b << (UInt_t)0;  // fTreeIndex
+   b << (UInt_t)0;  // fFriends
+   b << (UInt_t)0;  // fUserInfo
+   b << (UInt_t)0;  // fBranchRef
+   b.SetByteCount(at, kTRUE);
 }
-
-/// A tree read from its record in file, or null when the record is malformed.
-TTree *TTree::DecodeRecord(TFile *file, const unsigned char *p, unsigned long long n)
-{
-   RBuffer r(p, n);
-   if (r.U16() != kTreeVersion) return 0;
-   std::string name = r.String(), title = r.String();
-   uint32_t nb = r.U32();
-   if (!r.Fits(nb, 8)) return 0;
-   std::unique_ptr<TTree> t(new TTree());
-   t->SetName(name.c_str());
-   t->SetTitle(title.c_str());
-   for (uint32_t i = 0; i < nb; ++i) {
-      std::string bname = r.String(), bclass = r.String();
-      if (!r.Ok() || bname.empty() || !HistClassDim(bclass.c_str()) || t->GetBranch(bname.c_str())) return 0;
-      t->fBranches->Add(new TBranch(t.get(), bname.c_str(), bclass.c_str()));
-   }
-   uint64_t entries = r.U64();
-   uint32_t chunk = r.U32();
-   uint64_t nchunks = r.U64();
-   const uint64_t size = file->fStore->Size();
-   if (!r.Ok() || chunk != kIndexChunk || entries > (uint64_t)INT64_MAX || nchunks != entries / chunk ||
-       !r.Fits(nchunks, 8))
-      return 0;
-   TreeData &d = *t->fData;
-   d.fChunks.resize(nchunks);
-   for (uint64_t &c : d.fChunks) {
-      c = r.U64();
-      if (c < kHeaderSize || c > size || size - c < (uint64_t)chunk * kIndexEntrySize) return 0;
-   }
-   uint64_t ntail = r.U64();
-   if (!r.Ok() || ntail != entries - nchunks * chunk || !r.Fits(ntail, kIndexEntrySize)) return 0;
-   d.fTail.resize(ntail);
-   for (IndexEntry &ie : d.fTail) {
-      ie.fOffset = r.U64();
-      ie.fLength = r.U64();
-      if (ie.fOffset > size || ie.fLength > size - ie.fOffset) return 0;
-   }
-   if (!r.Ok() || r.Left() != 0) return 0;
-   d.fEntries = (Long64_t)entries;
-   d.fStore = file->fStore;
-   d.fFileName = file->GetName();
-   t->fDirectory = file;
-   file->Append(t.get());
-   return t.release();
-}
-
-/// Hands the file layer the functions that read, write and count tree records.
-Bool_t TTree::RegisterRecordCodec()
-{
-   TreeRecordCodec codec;
-   codec.fDecode = [](TFile *file, const unsigned char *p, unsigned long long n) -> TObject * {
-      return DecodeRecord(file, p, n);
-   };
-   codec.fEncode = [](const TObject *tree, TFile *file, WBuffer &b) -> bool {
-      TTree *t = const_cast<TTree *>(dynamic_cast<const TTree *>(tree));
-      return t && t->EncodeRecord(file, b);
-   };
-   codec.fPeekEntries = &PeekEntries;
-   SetTreeRecordCodec(codec);
-   return kTRUE;
-}
-
-const Bool_t TTree::fgRecordCodec = TTree::RegisterRecordCodec();

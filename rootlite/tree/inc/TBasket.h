@@ -1,0 +1,90 @@
+// TBasket: one record of a branch's entries: a key header (class "TBasket",
+// the branch's name, the tree's name), the basket's own fields, the entries'
+// bytes and, for entries of varying size, the table of where each starts.
+// rootlite: the key part is held here, not in a TKey base.
+#ifndef ROOTLITE_TBasket
+#define ROOTLITE_TBasket
+
+#include "TObject.h"
+#include "TString.h"
+
+#include <string>
+#include <vector>
+
+class TBranch;
+class TBuffer;
+class TBufferFile;
+class TFile;
+
+class TBasket : public TObject {
+   RL_CLASS(TBasket, TObject)
+   friend class TBranch;
+
+private:
+   // Key fields.
+   Int_t fNbytes = 0;   // size of the record in the file
+   Int_t fObjlen = 0;   // size of the bytes after the key header, uncompressed
+   UInt_t fDatime = 0;
+   Short_t fKeylen = 0; // size of the key header with the basket fields
+   Short_t fCycle = 0;  // the basket's number in its branch
+   Long64_t fSeekKey = 0;
+   Long64_t fSeekPdir = 0;
+   TString fBranchName;
+   TString fTreeName;
+   // Basket fields.
+   Int_t fBufferSize = 0; // size the buffer was made with
+   Int_t fNevBufSize = 0; // entry-offset table length, or the size of each entry when fixed
+   Int_t fNevBuf = 0;     // entries in the basket
+   Int_t fLast = 0;       // end of the entries' bytes (the offset table follows)
+   std::vector<Int_t> fEntryOffset; // start of each entry in fBuffer
+   std::vector<char> fBuffer;       // key header, basket fields and entries, uncompressed
+   TBufferFile *fWriteBuffer = 0;   // while filling: the bytes so far
+
+   static Int_t KeyHeaderLength(const TBranch &branch);
+   void StreamHeader(TBuffer &b, Char_t flag);
+   Bool_t ReadHeader(TBuffer &b, Char_t &flag, std::string &err);
+   Bool_t ReadEntryOffsets(std::string &err);
+
+public:
+   TBasket();
+   TBasket(const char *name, const char *title, TBranch *branch);
+   TBasket(const TBasket &) = delete;
+   TBasket &operator=(const TBasket &) = delete;
+   virtual ~TBasket();
+
+   Int_t GetNbytes() const { return fNbytes; }
+   Int_t GetObjlen() const { return fObjlen; }
+   Int_t GetKeylen() const { return fKeylen; }
+   Long64_t GetSeekKey() const { return fSeekKey; }
+   Int_t GetNevBuf() const { return fNevBuf; }
+   Int_t GetNevBufSize() const { return fNevBufSize; }
+   Int_t GetLast() const { return fLast; }
+   Int_t GetBufferSize() const { return fBufferSize; }
+   Int_t *GetEntryOffset() { return fEntryOffset.empty() ? 0 : fEntryOffset.data(); }
+   TBuffer *GetBufferRef() const;
+
+   /// rootlite: reads the basket record of nbytes at seek of file
+   /// (decompressing it); false with the reason in err when it is not a
+   /// basket of the expected entry count.
+   Bool_t ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentries, std::string &err);
+   /// rootlite: where entry i (counted from the basket's first) starts and how long it is.
+   Bool_t EntryRange(Int_t i, Int_t &begin, Int_t &len) const;
+   /// rootlite: the bytes of the basket (fBuffer).
+   const char *GetData() const { return fBuffer.data(); }
+   Int_t GetDataSize() const { return (Int_t)fBuffer.size(); }
+
+   // Filling.
+   /// Notes that a new entry starts at the current end of the buffer.
+   void Update(Int_t offset);
+   /// Length of the entries so far.
+   Int_t GetFillLength() const;
+   /// The record as it goes into the file: key header, basket fields, then
+   /// the entries and offset table, compressed with setting when smaller.
+   Bool_t MakeRecord(Int_t setting, Long64_t seek, Long64_t seekpdir, std::vector<char> &out);
+   /// Keeps the filled bytes for reading (a basket of a tree without a file).
+   void Seal();
+   /// The record streamed into a tree record (ROOT's in-memory basket).
+   void Streamer(TBuffer &b) override;
+};
+
+#endif

@@ -1,0 +1,56 @@
+// TBranchElement: a branch of objects described by their class: here the
+// unsplit top-level form (fID -1, fType 0) that ROOT makes for a class it
+// cannot split, such as a histogram (TH1's TArray base forbids splitting),
+// each entry being the object's own streamed record.
+#ifndef ROOTLITE_TBranchElement
+#define ROOTLITE_TBranchElement
+
+#include "TBranch.h"
+#include "TString.h"
+
+#include <memory>
+
+class TClass;
+
+class TBranchElement : public TBranch {
+   RL_CLASS(TBranchElement, TBranch)
+   friend class TTree;
+
+protected:
+   TString fClassName;    // class of the objects
+   TString fParentName;
+   TString fClonesName;
+   UInt_t fCheckSum = 0;  // checksum of the class when written
+   Short_t fClassVersion = 0;
+   Int_t fID = -1;        // element number in the class's StreamerInfo (-1: the whole object)
+   Int_t fType = 0;       // branch type (0: an object)
+   Int_t fStreamerType = -1;
+   Int_t fMaximum = 0;
+   TBranchElement *fBranchCount = 0;
+   TBranchElement *fBranchCount2 = 0;
+   std::unique_ptr<TObject> fStaging; // the entry read, before it reaches the user's object
+
+public:
+   TBranchElement();
+   /// rootlite: an unsplit branch of objects of classname in tree.
+   TBranchElement(TTree *tree, const char *name, const char *classname, Int_t basketsize, Int_t compress);
+   virtual ~TBranchElement();
+
+   const char *GetClassName() const override { return fClassName; }
+   const char *GetParentName() const { return fParentName; }
+   const char *GetClonesName() const { return fClonesName; }
+   UInt_t GetCheckSum() const { return fCheckSum; }
+   Int_t GetClassVersion() const { return fClassVersion; }
+   Int_t GetID() const { return fID; }
+   Int_t GetType() const { return fType; }
+   Int_t GetStreamerType() const { return fStreamerType; }
+   Int_t GetMaximum() const { return fMaximum; }
+   void Streamer(TBuffer &b) override;
+
+   Bool_t ParseEntry(TBufferFile &b, Int_t end) override;
+   Bool_t ApplyEntry() override;
+   Bool_t FillEntry(TBuffer &b) override;
+   std::string WhyUnreadable() const override;
+};
+
+#endif

@@ -1,0 +1,311 @@
+// TBasket: reading a basket record (key header, basket fields, entries and
+// their offset table) and building one from the entries filled.
+#include "TBasket.h"
+
+#include "RZip.h"
+#include "TBranch.h"
+#include "TBufferFile.h"
+#include "TClass.h"
+#include "TFile.h"
+#include "TTree.h"
+#include "TreePlacement.h"
+
+#include <cstring>
+
+namespace {
+
+/// ROOT 6's basket class version (the basket fields after the key header).
+const Version_t kBasketVersion = 3;
+/// Key version of baskets: 4 with 64-bit seeks (+1000), as ROOT 6 writes them.
+const Version_t kBasketKeyVersion = 1004;
+/// The fixed part of a key header with 64-bit seeks, and the basket fields.
+const Int_t kKeyFixedLength = 18 + 16;
+const Int_t kBasketFieldsLength = 2 + 4 + 4 + 4 + 4 + 1;
+
+/// Bytes a TString takes in a record.
+Int_t StringLength(const TString &s)
+{
+   return (s.Length() > 254 ? 5 : 1) + s.Length();
+}
+
+} // namespace
+
+TBasket::TBasket() {}
+
+/// A basket to fill for branch; name and title are the branch's and tree's names.
+TBasket::TBasket(const char *name, const char *title, TBranch *branch) : fBranchName(name), fTreeName(title)
+{
+   fKeylen = (Short_t)KeyHeaderLength(*branch);
+   fBufferSize = branch->GetBasketSize();
+   fNevBufSize = branch->GetEntryOffsetLen();
+   fWriteBuffer = new TBufferFile(TBuffer::kWrite, fBufferSize + fKeylen);
+   fWriteBuffer->SetBufferOffset(fKeylen); // room for the header, written last
+}
+
+TBasket::~TBasket()
+{
+   delete fWriteBuffer;
+}
+
+/// The length of the key header and basket fields of branch's baskets.
+Int_t TBasket::KeyHeaderLength(const TBranch &branch)
+{
+   TString tree = branch.GetTree() ? branch.GetTree()->GetName() : "";
+   return kKeyFixedLength + StringLength("TBasket") + StringLength(branch.GetName()) + StringLength(tree) +
+          kBasketFieldsLength;
+}
+
+/// The buffer being filled (null once the basket is sealed or read).
+TBuffer *TBasket::GetBufferRef() const
+{
+   return fWriteBuffer;
+}
+
+/// Reads the key header and basket fields at the start of b.
+Bool_t TBasket::ReadHeader(TBuffer &b, Char_t &flag, std::string &err)
+{
+   Short_t version = 0;
+   b >> fNbytes >> version >> fObjlen >> fDatime >> fKeylen >> fCycle;
+   if (version > 1000) {
+      b >> fSeekKey >> fSeekPdir;
+   } else {
+      Int_t seek = 0, pdir = 0;
+      b >> seek >> pdir;
+      fSeekKey = seek;
+      fSeekPdir = pdir;
+   }
+   TString cls;
+   b.ReadTString(cls);
+   b.ReadTString(fBranchName);
+   b.ReadTString(fTreeName);
+   Version_t v = 0;
+   b >> v >> fBufferSize >> fNevBufSize;
+   if (fNevBufSize < 0) {
+      // Newer ROOT marks serialized I/O bits this way; rootlite reads none.
+      err = "its basket has I/O features rootlite does not read";
+      return kFALSE;
+   }
+   b >> fNevBuf >> fLast >> flag;
+   if (b.IsOverrun() || cls != "TBasket") {
+      err = "its basket header is corrupted";
+      return kFALSE;
+   }
+   return kTRUE;
+}
+
+/// Reads the basket record of nbytes at seek of file, decompressing it.
+/// Everything is checked against the bytes there before being trusted: the
+/// sizes against the record, the entry count against the branch's tables.
+Bool_t TBasket::ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentries, std::string &err)
+{
+   fEntryOffset.clear();
+   const Long64_t size = file->GetSize();
+   if (nbytes < kKeyFixedLength || seek < 0 || seek > size || nbytes > size - seek) {
+      err = "its basket lies outside the file";
+      return kFALSE;
+   }
+   std::vector<char> raw((size_t)nbytes);
+   if (!rootlite::tree::ReadRecordBytes(file, seek, nbytes, raw.data())) {
+      err = "its basket cannot be read";
+      return kFALSE;
+   }
+   TBufferFile head(TBuffer::kRead, nbytes, raw.data(), kFALSE);
+   Char_t flag = 0;
+   if (!ReadHeader(head, flag, err)) return kFALSE;
+   if (fNbytes != nbytes || fKeylen != head.Length() || fObjlen < 0 || fNevBuf != nentries) {
+      err = "its basket does not match the branch's tables";
+      return kFALSE;
+   }
+   const Long64_t total = (Long64_t)fKeylen + fObjlen;
+   if (fLast < fKeylen || fLast > total || total > 0x7fffffff) {
+      err = "its basket header is corrupted";
+      return kFALSE;
+   }
+   const long stored = nbytes - fKeylen;
+   if (stored != fObjlen) {
+      // Compressed: the block headers must account for fObjlen before it is allocated.
+      std::string why;
+      if (!rootlite::io::CheckZipRecord(reinterpret_cast<const unsigned char *>(raw.data()) + fKeylen, stored, fObjlen,
+                                         why)) {
+         err = "its basket cannot be decompressed: " + why;
+         return kFALSE;
+      }
+   }
+   fBuffer.resize((size_t)total);
+   std::memcpy(fBuffer.data(), raw.data(), (size_t)fKeylen);
+   if (stored == fObjlen) {
+      std::memcpy(fBuffer.data() + fKeylen, raw.data() + fKeylen, (size_t)fObjlen);
+   } else {
+      std::string why;
+      if (!rootlite::io::UnzipRecord(reinterpret_cast<const unsigned char *>(raw.data()) + fKeylen, stored,
+                                     fBuffer.data() + fKeylen, fObjlen, why)) {
+         err = "its basket cannot be decompressed: " + why;
+         return kFALSE;
+      }
+   }
+   return ReadEntryOffsets(err);
+}
+
+/// Reads the entry-offset table after the entries (when the basket has
+/// one) and checks it: rising offsets between the header and fLast.
+Bool_t TBasket::ReadEntryOffsets(std::string &err)
+{
+   fEntryOffset.clear();
+   const Int_t size = (Int_t)fBuffer.size();
+   if (fNevBuf == 0) return kTRUE;
+   if (fLast + 4 > size) {
+      // Fixed-size entries: no table.
+      if (fNevBufSize <= 0 || (Long64_t)fNevBuf * fNevBufSize > fLast - fKeylen) {
+         err = "its basket holds fewer bytes than its entries need";
+         return kFALSE;
+      }
+      return kTRUE;
+   }
+   TBufferFile b(TBuffer::kRead, size, fBuffer.data(), kFALSE);
+   b.SetBufferOffset(fLast);
+   Int_t n = 0;
+   b >> n;
+   if (n < fNevBuf || (Long64_t)n * 4 > size - fLast - 4) {
+      err = "its basket's entry offsets are corrupted";
+      return kFALSE;
+   }
+   fEntryOffset.resize(n);
+   b.ReadFastArray(fEntryOffset.data(), n);
+   for (Int_t i = 0; i < fNevBuf; ++i) {
+      const Int_t next = i + 1 < fNevBuf ? fEntryOffset[i + 1] : fLast;
+      if (fEntryOffset[i] < fKeylen || fEntryOffset[i] > next || next > fLast) {
+         err = "its basket's entry offsets are corrupted";
+         return kFALSE;
+      }
+   }
+   fEntryOffset.resize(fNevBuf);
+   return kTRUE;
+}
+
+/// Where entry i of the basket starts and how many bytes it has.
+Bool_t TBasket::EntryRange(Int_t i, Int_t &begin, Int_t &len) const
+{
+   if (i < 0 || i >= fNevBuf) return kFALSE;
+   if (!fEntryOffset.empty()) {
+      begin = fEntryOffset[i];
+      len = (i + 1 < fNevBuf ? fEntryOffset[i + 1] : fLast) - begin;
+   } else {
+      begin = fKeylen + i * fNevBufSize;
+      len = fNevBufSize;
+   }
+   return kTRUE;
+}
+
+/// Notes that a new entry starts at offset (the current end of the buffer).
+void TBasket::Update(Int_t offset)
+{
+   if (fNevBufSize > 0) fEntryOffset.push_back(offset);
+   ++fNevBuf;
+}
+
+/// Length of the buffer so far (header room included).
+Int_t TBasket::GetFillLength() const
+{
+   return fWriteBuffer ? fWriteBuffer->Length() : fLast;
+}
+
+/// Writes the key header and basket fields (flag: 0 in a basket record).
+void TBasket::StreamHeader(TBuffer &b, Char_t flag)
+{
+   b << fNbytes << (Short_t)kBasketKeyVersion << fObjlen << fDatime << fKeylen << fCycle << fSeekKey << fSeekPdir;
+   b.WriteTString(TString("TBasket"));
+   b.WriteTString(fBranchName);
+   b.WriteTString(fTreeName);
+   b << kBasketVersion << fBufferSize << fNevBufSize << fNevBuf << fLast << flag;
+}
+
+/// Ends filling: appends the offset table (entries + 1 values, the last 0,
+/// as ROOT) after the entries and keeps the bytes as the basket's buffer.
+void TBasket::Seal()
+{
+   if (!fWriteBuffer) return;
+   fLast = fWriteBuffer->Length();
+   if (fLast > fBufferSize) fBufferSize = fLast;
+   const bool table = fNevBufSize > 0;
+   if (table) {
+      std::vector<Int_t> offsets(fEntryOffset);
+      offsets.push_back(0);
+      fWriteBuffer->WriteArray(offsets.data(), (Int_t)offsets.size());
+   } else {
+      fEntryOffset.clear();
+   }
+   fObjlen = fWriteBuffer->Length() - fKeylen;
+   fBuffer.assign(fWriteBuffer->Buffer(), fWriteBuffer->Buffer() + fWriteBuffer->Length());
+   delete fWriteBuffer;
+   fWriteBuffer = 0;
+   if (table) fEntryOffset.resize(fNevBuf);
+}
+
+/// The record for the file: the sealed bytes compressed with setting when
+/// that makes them smaller, behind the key header for seek and seekpdir.
+Bool_t TBasket::MakeRecord(Int_t setting, Long64_t seek, Long64_t seekpdir, std::vector<char> &out)
+{
+   Seal();
+   std::vector<char> zipped;
+   const int nz = rootlite::io::ZipRecord(setting, fBuffer.data() + fKeylen, fObjlen, zipped);
+   fNbytes = fKeylen + (nz > 0 ? nz : fObjlen);
+   fSeekKey = seek;
+   fSeekPdir = seekpdir;
+   TBufferFile head(TBuffer::kWrite, fKeylen);
+   StreamHeader(head, 0);
+   out.assign(head.Buffer(), head.Buffer() + head.Length());
+   if (nz > 0)
+      out.insert(out.end(), zipped.begin(), zipped.begin() + nz);
+   else
+      out.insert(out.end(), fBuffer.begin() + fKeylen, fBuffer.end());
+   return head.Length() == fKeylen;
+}
+
+/// A basket inside a tree record (ROOT's AutoSave keeps the basket being
+/// filled there): its key header, fields, offsets and entries.
+void TBasket::Streamer(TBuffer &b)
+{
+   if (b.IsReading()) {
+      std::string err;
+      Char_t flag = 0;
+      if (!ReadHeader(b, flag, err)) {
+         b.SetOverrun();
+         return;
+      }
+      if (flag >= 80) {
+         b.SetOverrun(); // offsets to be generated: not written by the ROOT versions rootlite reads
+         return;
+      }
+      const Int_t left = b.BufferSize() - b.Length();
+      fEntryOffset.clear();
+      if (flag && flag % 10 != 2) {
+         Int_t n = 0;
+         b >> n;
+         if (n < 0 || (Long64_t)n * 4 > left) {
+            b.SetOverrun();
+            return;
+         }
+         fEntryOffset.resize(n);
+         b.ReadFastArray(fEntryOffset.data(), n);
+         if (flag > 40) {
+            std::vector<Int_t> displacement(n);
+            b >> n;
+            if (n == (Int_t)displacement.size()) b.ReadFastArray(displacement.data(), n);
+            b.SetOverrun(); // displaced entries are not read by rootlite
+            return;
+         }
+      }
+      if (flag == 1 || flag > 10) {
+         if (fLast < fKeylen || fLast > b.BufferSize() - b.Length()) {
+            b.SetOverrun();
+            return;
+         }
+         fBuffer.resize(fLast);
+         b.ReadFastArray(fBuffer.data(), fLast);
+      }
+      if ((Int_t)fEntryOffset.size() > fNevBuf) fEntryOffset.resize(fNevBuf);
+   } else {
+      // rootlite writes baskets to the file before the tree record.
+      StreamHeader(b, 0);
+   }
+}

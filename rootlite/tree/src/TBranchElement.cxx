@@ -1,0 +1,101 @@
+// TBranchElement: the stored fields of an element branch and its unsplit
+// object entries.
+#include "TBranchElement.h"
+
+#include "ObjectEntry.h"
+#include "TBufferFile.h"
+#include "TClass.h"
+#include "TError.h"
+#include "TLeafElement.h"
+#include "TTree.h"
+
+using namespace rootlite::tree;
+
+/// An unnamed branch (the reader fills it in).
+TBranchElement::TBranchElement() {}
+
+/// An unsplit branch of objects of class cl, with ROOT's layout for a class
+/// it cannot split: fID -1, fType 0, fStreamerType -1, split level 0, one
+/// TLeafElement of the branch's name.
+TBranchElement::TBranchElement(TTree *tree, const char *name, const char *classname, Int_t basketsize, Int_t compress)
+   : fClassName(classname)
+{
+   if (const TClass *cl = TClass::GetClass(classname)) {
+      fCheckSum = cl->GetCheckSum();
+      fClassVersion = cl->GetClassVersion();
+   }
+   Init(tree, name, basketsize, compress);
+   fEntryOffsetLen = tree ? tree->GetDefaultEntryOffsetLen() : 1000;
+   fLeaves.Add(new TLeafElement(this, name, -1, -1));
+}
+
+TBranchElement::~TBranchElement() {}
+
+/// Reads or writes the branch (TBranchElement versions 9 and 10).
+void TBranchElement::Streamer(TBuffer &b)
+{
+   UInt_t start = 0, count = 0;
+   if (b.IsReading()) {
+      Version_t v = b.ReadVersion(&start, &count);
+      if (v < 9 || v > 10) {
+         Error("Streamer", "TBranchElement version %d is not supported", v);
+         b.SetOverrun();
+         return;
+      }
+      UInt_t bstart = 0, bcount = 0;
+      Version_t bv = b.ReadVersion(&bstart, &bcount);
+      StreamBase(b, bv);
+      b.CheckByteCount(bstart, bcount, "TBranch");
+      b.ReadTString(fClassName);
+      b.ReadTString(fParentName);
+      b.ReadTString(fClonesName);
+      b >> fCheckSum;
+      if (v >= 10) {
+         b >> fClassVersion;
+      } else {
+         Int_t version = 0;
+         b >> version;
+         fClassVersion = (Short_t)version;
+      }
+      b >> fID >> fType >> fStreamerType >> fMaximum;
+      fBranchCount = static_cast<TBranchElement *>(b.ReadObjectAny(TClass::GetClass("TBranchElement")));
+      fBranchCount2 = static_cast<TBranchElement *>(b.ReadObjectAny(TClass::GetClass("TBranchElement")));
+      b.CheckByteCount(start, count, "TBranchElement");
+   } else {
+      UInt_t at = b.WriteVersion(IsA(), kTRUE);
+      WriteBaseStreamer(b);
+      b.WriteTString(fClassName);
+      b.WriteTString(fParentName);
+      b.WriteTString(fClonesName);
+      b << fCheckSum << fClassVersion << fID << fType << fStreamerType << fMaximum;
+      b.WriteObjectAny(fBranchCount, TClass::GetClass("TBranchElement"));
+      b.WriteObjectAny(fBranchCount2, TClass::GetClass("TBranchElement"));
+      b.SetByteCount(at, kTRUE);
+   }
+}
+
+/// rootlite reads the unsplit top-level form of a class it has.
+std::string TBranchElement::WhyUnreadable() const
+{
+   if (fID != -1 || fType != 0 || fBranches.GetEntriesFast() != 0)
+      return "split or member branches of " + std::string(fClassName.Data()) + " are not read by rootlite";
+   return WhyObjectUnreadable(fClassName);
+}
+
+/// Streams the entry's object into the staging object.
+Bool_t TBranchElement::ParseEntry(TBufferFile &b, Int_t end)
+{
+   return ParseObject(fClassName, fStaging, b, end);
+}
+
+/// Copies the staged object into the user's.
+Bool_t TBranchElement::ApplyEntry()
+{
+   return ApplyObject(*this, fClassName, fStaging.get());
+}
+
+/// Streams the user's object as the entry.
+Bool_t TBranchElement::FillEntry(TBuffer &b)
+{
+   return FillObject(*this, fClassName, b);
+}
