@@ -149,6 +149,24 @@ bool MaskPixels(const ImportOptions &o, const Corrections &corrections, Scan &sc
    return true;
 }
 
+/// The map pixel: the detector's (the option's, else the files'), turned and binned as the image is.
+void SetPixelSize(const ImportOptions &o, Scan &scan)
+{
+   Double_t x = o.fPixelX, y = o.fPixelY;
+   scan.fPixelSource = "from --pixel-size";
+   if (!(x > 0 && y > 0)) {
+      x = scan.fFrames[0].fPixelX, y = scan.fFrames[0].fPixelY;
+      scan.fPixelSource = "from the detector's x_pixel_size and y_pixel_size";
+   }
+   if (!(x > 0 && y > 0)) {
+      scan.fPixelSource.clear();
+      return;
+   }
+   const Geometry &g = o.fGeometry;
+   scan.fPixelU = (g.fXAlongRows ? y : x) * g.fBin;
+   scan.fPixelV = (g.fXAlongRows ? x : y) * g.fBin;
+}
+
 } // namespace
 
 /// Each file through its reader; every frame the size of the first, then cut and binned at once.
@@ -201,8 +219,11 @@ bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
       };
       if (!reader->Read(file, sink, err)) return false;
    }
-   return AssignAngles(o, frames, err) && AssembleScan(std::move(frames), o.fTolerance, scan, err) &&
-          MaskPixels(o, corrections, scan, err);
+   if (!AssignAngles(o, frames, err) || !AssembleScan(std::move(frames), o.fTolerance, scan, err) ||
+       !MaskPixels(o, corrections, scan, err))
+      return false;
+   SetPixelSize(o, scan);
+   return true;
 }
 
 /// The inspector's own formula, evaluated in its order.
@@ -269,7 +290,8 @@ bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
    const std::string line = ScanLine(o.fScan, MotorName(o), scan);
    TovalinOutput::OutputFile curves(o.fOutput);
    if (!curves.Create(err)) return false;
-   if (!WriteCurves(curves.Temporary(), scan, err)) {
+   bool pixelStored = false;
+   if (!WriteCurves(curves.Temporary(), scan, err, &pixelStored)) {
       err = o.fOutput + ": cannot write the curve file";
       return false;
    }
@@ -294,6 +316,10 @@ bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
       summary->fStep = scan.fStep;
       summary->fMasked = scan.fMasked;
       summary->fHot = scan.fHot;
+      summary->fPixelU = scan.fPixelU;
+      summary->fPixelV = scan.fPixelV;
+      summary->fPixelSource = scan.fPixelSource;
+      summary->fPixelStored = pixelStored;
       summary->fLogLine = line;
    }
    return true;

@@ -6,8 +6,25 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
+
+/// Reads "U" or "U,V", both positive micrometres.
+static bool ParsePixelSize(const std::string &text, Double_t &u, Double_t &v)
+{
+   char *end = nullptr;
+   u = std::strtod(text.c_str(), &end);
+   if (*end == ',') {
+      const char *second = end + 1;
+      v = std::strtod(second, &end);
+      if (end == second) return false;
+   } else {
+      v = u;
+   }
+   return *end == '\0' && end != text.c_str() && std::isfinite(u) && std::isfinite(v) && u > 0 && v > 0;
+}
 
 /// Parses the command line into the import's options and runs it.
 int main(int argc, char **argv)
@@ -64,6 +81,10 @@ int main(int argc, char **argv)
    app.add_option("--hot-pixels", o.fCorrections.fHotSigma,
                   "mask pixels whose summed counts exceed their 3 x 3 neighbours' by SIGMA robust deviations")
       ->check(CLI::PositiveNumber);
+   std::string pixelSize;
+   app.add_option("--pixel-size", pixelSize,
+                  "detector pixel UM[,VM] in micrometres along the image's columns and rows "
+                  "(default: the detector's x_pixel_size and y_pixel_size in NeXus/HDF5)");
    app.add_flag("-q,--quiet", quiet, "no summary line");
    app.footer("Default orientation: the image as viewers show it - image columns along x, image row 0 at the\n"
               "top (map pixel (ix, iy) of NY rows is column ix-1, row NY-iy of the image); --y-first first puts\n"
@@ -74,6 +95,11 @@ int main(int argc, char **argv)
    } catch (const CLI::ParseError &e) {
       if (e.get_exit_code() == 0) return app.exit(e);
       std::fprintf(stderr, "tovalin-import: %s (see --help)\n", e.what());
+      return 2;
+   }
+   if (!pixelSize.empty() && !ParsePixelSize(pixelSize, o.fPixelX, o.fPixelY)) {
+      std::fprintf(stderr, "tovalin-import: --pixel-size needs UM or UM,VM in micrometres, both above 0, got '%s'\n",
+                   pixelSize.c_str());
       return 2;
    }
    o.fFormat = format == "hdf4" ? kHdf4 : format == "hdf5" ? kHdf5 : format == "tiff" ? kTiff : kAuto;
@@ -107,6 +133,10 @@ int main(int argc, char **argv)
                   "(%.5g urad); wrote %s and \"%s\" in %s\n",
                   s.fFrames, s.fNx, s.fNy, s.fStart, s.fStart + (s.fFrames - 1) * s.fStep, s.fStep,
                   MicroradPerStep(s.fStep), o.fOutput.c_str(), s.fLogLine.c_str(), o.fLog.c_str());
+   if (!quiet && s.fPixelU > 0)
+      std::printf("tovalin-import: map pixel %.6g x %.6g um (%s), %s\n", s.fPixelU, s.fPixelV, s.fPixelSource.c_str(),
+                  s.fPixelStored ? "stored in the curve file as \"pixelsize\""
+                                 : "not stored: this build's file format keeps no TNamed; give tovalin --pixel-size");
    const CorrectionOptions &c = o.fCorrections;
    if (!quiet && (!c.fMask.empty() || !c.fFlat.empty() || c.fHotSigma > 0))
       std::printf("tovalin-import: %d map pixel%s masked (%d found hot), their curves written empty\n", s.fMasked,
