@@ -2,6 +2,9 @@
 #include "TBuffer.h"
 
 #include "TClass.h"
+#include "TCollection.h"
+
+#include <vector>
 
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +91,19 @@ void TBuffer::SetReadMode()
 void TBuffer::SetWriteMode()
 {
    fMode = kWrite;
+}
+
+void rootlite::DeleteRead(TObject *obj)
+{
+   if (TCollection *c = dynamic_cast<TCollection *>(obj)) {
+      std::vector<TObject *> held;
+      TIter next(c);
+      while (TObject *o = next()) held.push_back(o);
+      c->Clear();
+      for (TObject *o : held)
+         if (o != obj) DeleteRead(o);
+   }
+   delete obj;
 }
 
 /// Reads an object reference as a TObject.

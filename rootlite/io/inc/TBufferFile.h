@@ -19,6 +19,7 @@ private:
    std::unordered_map<const void *, UInt_t> fWriteMap;
    std::unordered_map<UInt_t, const void *> fReadMap;
    std::unordered_map<UInt_t, const TClass *> fReadClassOf; // tag -> class of a read object
+   std::unordered_map<UInt_t, const TClass *> fClassTags;   // tag -> class read (null: unknown)
    std::unordered_map<UInt_t, std::string> fUnknownNames;   // tag -> name of a class rootlite cannot make
 
    Bool_t Need(size_t n);

@@ -414,6 +414,7 @@ void TBufferFile::ResetMap()
    fWriteMap.clear();
    fReadMap.clear();
    fReadClassOf.clear();
+   fClassTags.clear();
    fUnknownNames.clear();
    fMapCount = 0;
 }
@@ -448,14 +449,13 @@ const TClass *TBufferFile::ReadClass(UInt_t &tag, UInt_t &startpos, UInt_t &bcnt
          NoteSkipped(name);
       }
       // An unknown class is remembered too, so later tags to it are skipped alike.
-      fReadMap[tagpos + kMapOffset] = cl;
-      fReadClassOf[tagpos + kMapOffset] = 0;
+      fClassTags[tagpos + kMapOffset] = cl;
       ++fMapCount;
       return cl;
    }
    UInt_t ref = (tag & ~(UInt_t)kClassMask) + fDisplacement;
-   auto it = fReadMap.find(ref);
-   if (it == fReadMap.end()) {
+   auto it = fClassTags.find(ref);
+   if (it == fClassTags.end()) {
       ::Error("TBufferFile::ReadClass", "reference to an unknown class tag %u", ref);
       fOverrun = kTRUE;
       fBufCur = fBufMax;
@@ -465,7 +465,7 @@ const TClass *TBufferFile::ReadClass(UInt_t &tag, UInt_t &startpos, UInt_t &bcnt
       unknown = kTRUE;
       NoteSkipped(fUnknownNames[ref].c_str());
    }
-   return static_cast<const TClass *>(it->second);
+   return it->second;
 }
 
 /// Reads an object reference: null, an object read before, or a new object
@@ -478,13 +478,10 @@ void *TBufferFile::ReadObjectAny(const TClass *cast)
    const TClass *cl = ReadClass(tag, startpos, bcnt, unknown);
    if (fOverrun) return 0;
    if (!cl && !unknown) {
-      if (tag == kNullTag) return 0;
-      UInt_t ref = tag + fDisplacement;
-      auto it = fReadMap.find(ref);
-      if (it == fReadMap.end()) return 0;
-      const TClass *of = fReadClassOf[ref];
-      if (cast && of && !of->InheritsFromClass(cast->GetName())) return 0;
-      return const_cast<void *>(it->second);
+      // A reference to an object read before: rootlite's objects own what
+      // they read, so a second owner (or an object holding itself) would be
+      // deleted twice; such a reference reads as null.
+      return 0;
    }
    if (unknown || (cast && !cl->InheritsFromClass(cast->GetName()))) {
       if (!bcnt) {

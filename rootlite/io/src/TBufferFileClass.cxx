@@ -138,7 +138,7 @@ Int_t TBufferFile::ReadClassBuffer(const TClass *cl, void *obj, Int_t version, U
             ok = false;
          } else {
             Double_t v = ReadBasic(*this, t);
-            counters[e.fName] = (Long64_t)v;
+            if (t != kFloat && t != kDouble && t != kDouble32) counters[e.fName] = rootlite::FromDouble<Long64_t>(v);
             if (m && m->fSet) m->fSet(obj, v);
          }
       } else if (t > kOffsetL && t < kOffsetL + 20) {
@@ -160,10 +160,10 @@ Int_t TBufferFile::ReadClassBuffer(const TClass *cl, void *obj, Int_t version, U
          const TClass *ec = TClass::GetClass(IsBase(e) ? e.fName.c_str() : e.fTypeName.c_str());
          if (m && m->fSub && ec && ec->HasStreamer()) {
             ec->Streamer(m->fSub(obj), *this);
-         } else if (ec && ec->IsTObject() && ec->New()) {
+         } else if (ec && ec->IsTObject() && ec->HasFactory()) {
             TObject *tmp = static_cast<TObject *>(ec->New());
             ec->Streamer(tmp, *this);
-            delete tmp;
+            rootlite::DeleteRead(tmp);
          } else {
             ok = SkipCounted(*this);
          }
@@ -176,7 +176,7 @@ Int_t TBufferFile::ReadClassBuffer(const TClass *cl, void *obj, Int_t version, U
          }
       } else if (t == kObjectp || t == kObjectP || t == kAnyp || t == kAnyP) {
          if (m && m->fRead) m->fRead(obj, *this, 0);
-         else if (t == kObjectP || t == kAnyP) ReadObjectAny(0); // dropped (may be shared with other members)
+         else if (t == kObjectP || t == kAnyP) rootlite::DeleteRead(ReadObject(TClass::GetClass("TObject")));
          else ok = SkipCounted(*this);
       } else {
          ok = SkipCounted(*this); // collections and custom-streamed members carry a byte count

@@ -7,6 +7,7 @@
 #include "RlFileStore.h"
 #include "RlFormat.h"
 #include "RlHistCodec.h"
+#include "TBuffer.h"
 #include "TError.h"
 #include "TH1.h"
 #include "TKey.h"
@@ -123,6 +124,7 @@ void TFile::Zombie()
 TFile::~TFile()
 {
    Close();
+   if (fInfoCache) rootlite::DeleteRead(fInfoCache); // read before an open that failed
 }
 
 /// As the constructor, but a file that fails to open is deleted: null is returned.
@@ -430,8 +432,7 @@ void TFile::Close(Option_t *)
    TDirectory::Clear();
    fKeys->Delete();
    if (fInfoCache) {
-      fInfoCache->Delete();
-      delete fInfoCache;
+      rootlite::DeleteRead(fInfoCache);
       fInfoCache = 0;
    }
    fStore->Close();

@@ -4,6 +4,7 @@
 #include "RZip.h"
 #include "TBufferFile.h"
 #include "TClass.h"
+#include "TCollection.h"
 #include "TError.h"
 #include "TFile.h"
 
@@ -101,7 +102,8 @@ void TKey::FillBuffer(TBuffer &b) const
 /// Reads the record's fNbytes bytes into fBuffer.
 Bool_t TKey::ReadFile()
 {
-   if (!fFile || fNbytes <= 0 || fNbytes > 0x7fffffffLL) return kFALSE;
+   if (!fFile || fNbytes <= 0 || fNbytes > 0x7fffffffLL || fSeekKey < 0 || fSeekKey + fNbytes > fFile->GetSize())
+      return kFALSE;
    DeleteBuffer();
    fBuffer = new char[fNbytes];
    if (fFile->ReadBuffer(fBuffer, fSeekKey, (Int_t)fNbytes)) {
@@ -118,7 +120,7 @@ TObject *TKey::ReadObj()
    if (!fFile) return 0;
    if (!fFile->IsRootFormat()) return fFile->ReadKeyObject(this);
    TClass *cl = TClass::GetClass(fClassName);
-   if (!cl || !cl->HasStreamer() || !cl->IsTObject() || !cl->New()) {
+   if (!cl || !cl->HasStreamer() || !cl->IsTObject() || !cl->HasFactory()) {
       Error("ReadObj", "Unknown class %s", fClassName.Data());
       return 0;
    }
@@ -154,7 +156,7 @@ TObject *TKey::ReadObj()
          b.MapObject(obj, (UInt_t)(fKeylen + TBufferFile::kMapOffset));
          obj->Streamer(b);
          if (b.IsOverrun()) {
-            delete obj;
+            rootlite::DeleteRead(obj);
             obj = 0;
             why = "is corrupted";
          }
