@@ -305,7 +305,7 @@ bool WriteOutputs(const ImportOptions &o, const Scan &scan, std::string &err, Im
    TovalinOutput::OutputFile curves(o.fOutput);
    if (!curves.Create(err)) return false;
    bool pixelStored = false;
-   if (!WriteCurves(curves.Temporary(), scan, err, &pixelStored)) {
+   if (!WriteCurves(curves.Temporary(), scan, err, &pixelStored, o.fCompress)) {
       err = o.fOutput + ": cannot write the curve file";
       return false;
    }
