@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <new>
+#include <string>
 
 /// Parses the command line, fits, and reports the outcome in one line.
 int main(int argc, char **argv)
@@ -32,7 +34,15 @@ int main(int argc, char **argv)
    }
    std::string err;
    Int_t nx = 0, ny = 0;
-   if (!TovalinTools::FitCurveFile(o, err, &nx, &ny)) {
+   bool ok = false;
+   try {
+      ok = TovalinTools::FitCurveFile(o, err, &nx, &ny);
+   } catch (const std::bad_alloc &) {
+      // The readers size what they allocate by the bytes a file holds; a
+      // request that still cannot be met ends here, as one line.
+      err = "not enough memory to fit " + o.fCurves;
+   }
+   if (!ok) {
       if (!err.empty()) std::fprintf(stderr, "tovalin-fit: %s\n", err.c_str());
       return 1;
    }
