@@ -14,7 +14,7 @@ TOVALIN_PACKAGES=(
   xvfb xauth x11-utils fonts-dejavu-core
   clang libclang-rt-dev
   libhdf4-dev libhdf5-dev libtiff-dev libcli11-dev xdotool
-  zlib1g-dev liblz4-dev liblzma-dev libzstd-dev libxxhash-dev nodejs
+  zlib1g-dev liblz4-dev liblzma-dev libzstd-dev libxxhash-dev nodejs nlohmann-json3-dev
   libcpp-httplib-dev chromium
 )
 

@@ -19,6 +19,8 @@ protected:
    char *fBufMax;       // end of the usable bytes
    TObject *fParent;    // the object owning the buffer (a file or key)
    Bool_t fOverrun = kFALSE; // rootlite: a read went past the end
+   Int_t fSkipped = 0;       // rootlite: objects of unknown classes stepped over
+   char fSkippedClass[128] = {0}; // rootlite: the class of the last one
 
    TBuffer() : fMode(0), fVersion(0), fBufSize(0), fBuffer(0), fBufCur(0), fBufMax(0), fParent(0) {}
 
@@ -53,6 +55,10 @@ public:
    // read is zero and the position stays at the end). Set once, kept.
    Bool_t IsOverrun() const { return fOverrun; }
    void SetOverrun() { fOverrun = kTRUE; }
+   // rootlite: objects whose class cannot be made were stepped over while
+   // reading (ReadObjectAny returned null); the class of the last one.
+   Int_t GetSkippedObjects() const { return fSkipped; }
+   const char *GetSkippedClass() const { return fSkippedClass; }
 
    virtual Version_t ReadVersion(UInt_t *start = 0, UInt_t *bcnt = 0, const TClass *cl = 0) = 0;
    virtual UInt_t WriteVersion(const TClass *cl, Bool_t useBcnt = kFALSE) = 0;
@@ -68,6 +74,13 @@ public:
    virtual void MapObject(const TObject *obj, UInt_t offset = 1) = 0;
    virtual void MapObject(const void *obj, const TClass *cl, UInt_t offset = 1) = 0;
    virtual void ResetMap() = 0;
+
+   // The members of an object of class cl following the class's layout of
+   // that version (the file's StreamerInfo); start and count are its byte count.
+   virtual Int_t ReadClassBuffer(const TClass *cl, void *pointer, Int_t version, UInt_t start, UInt_t count,
+                                 const TClass *onfile_class = 0) = 0;
+   // Version with byte count, then the members of the class's own layout.
+   virtual Int_t WriteClassBuffer(const TClass *cl, void *pointer) = 0;
 
    virtual void ReadTString(TString &s) = 0;
    virtual void WriteTString(const TString &s) = 0;

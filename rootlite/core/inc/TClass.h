@@ -17,6 +17,33 @@ namespace rootlite {
 typedef void *(*NewFunc_t)();
 // Reads or writes the object (same pointer convention) with its class's Streamer.
 typedef void (*StreamerFunc_t)(void *obj, TBuffer &b);
+
+// How the file layer reaches one data member or base class of an object, in
+// place of the dictionary's offsets: a scalar through get/set, an embedded
+// object or base through a pointer to it (streamed by its own class), or
+// anything else through its own read and write.
+struct MemberIO {
+   const char *fName = 0;
+   Double_t (*fGet)(const void *obj) = 0;
+   void (*fSet)(void *obj, Double_t v) = 0;
+   void *(*fSub)(void *obj) = 0;
+   void (*fRead)(void *obj, TBuffer &b, Int_t count) = 0; // count: the value of the element's counter
+   void (*fWrite)(const void *obj, TBuffer &b) = 0;
+};
+
+// One element of a class's layout as ROOT's TStreamerElement describes it.
+struct ElementDesc {
+   const char *fName;
+   const char *fTitle;
+   Int_t fType;       // ROOT's element type code (TVirtualStreamerInfo::EReadWrite)
+   const char *fTypeName;
+   Int_t fSize;
+   Int_t fArrayLength;
+   Int_t fBaseVersion; // for a base: its version; for a counted array: the counter's class version
+   const char *fCountName;
+   const char *fCountClass;
+   const char *fElementClass; // the TStreamerElement subclass
+};
 }
 
 class TClass : public TNamed {
@@ -30,6 +57,10 @@ private:
    rootlite::NewFunc_t fNewFunc = 0;
    rootlite::StreamerFunc_t fStreamerFunc = 0;
    TString fBaseName; // direct TObject base, for InheritsFrom
+   const rootlite::MemberIO *fMembers = 0;
+   Int_t fNMembers = 0;
+   const rootlite::ElementDesc *fLayout = 0;
+   Int_t fNLayout = 0;
 
    friend TClass *RegisterClassImpl(const char *, const char *, Version_t, UInt_t, Bool_t, rootlite::NewFunc_t,
                                     rootlite::StreamerFunc_t);
@@ -53,6 +84,17 @@ public:
    /// The registered direct base (rootlite: single inheritance of the stored classes).
    const char *GetBaseName() const { return fBaseName; }
    Bool_t InheritsFromClass(const char *name) const;
+
+   // rootlite: the members the file layer can reach, and the class's layout
+   // (its StreamerInfo as ROOT 6.22 writes it), set by the class's library.
+   void SetMembers(const rootlite::MemberIO *members, Int_t n) { fMembers = members, fNMembers = n; }
+   const rootlite::MemberIO *GetMemberIO(const char *name) const;
+   void SetLayout(const rootlite::ElementDesc *layout, Int_t n) { fLayout = layout, fNLayout = n; }
+   const rootlite::ElementDesc *GetLayout(Int_t &n) const
+   {
+      n = fNLayout;
+      return fLayout;
+   }
 };
 
 namespace rootlite {
@@ -66,8 +108,12 @@ template <class T> TClass *RegisterTObjectClass(const char *name, const char *ba
 {
    return RegisterClass(
       name, base, version, checksum, kTRUE, []() -> void * { return static_cast<TObject *>(new T); },
-      [](void *obj, TBuffer &b) { static_cast<TObject *>(obj)->Streamer(b); });
+      [](void *obj, TBuffer &b) { static_cast<T *>(static_cast<TObject *>(obj))->T::Streamer(b); });
 }
+
+/// Reads (version header, then the members as the file's layout of that
+/// version says) or writes (the class's own layout) an object of class cl.
+void StreamByLayout(const TClass *cl, void *obj, TBuffer &b);
 } // namespace rootlite
 
 class TDataMember : public TNamed {

@@ -40,6 +40,7 @@ public:
    TObject *FindObject(const char *name) const override;
    TObject *FindObject(const TObject *obj) const override;
    Int_t IndexOf(const TObject *obj) const override;
+   void Streamer(TBuffer &b) override;
 
    // rootlite: the option stored with entry idx ("" when none).
    Option_t *GetOptionAt(Int_t idx) const;

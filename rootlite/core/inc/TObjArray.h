@@ -19,6 +19,7 @@ public:
    virtual ~TObjArray();
 
    void Add(TObject *obj) override { AddLast(obj); }
+   void Streamer(TBuffer &b) override;
    void AddFirst(TObject *obj) override;
    void AddLast(TObject *obj) override;
    virtual void AddAt(TObject *obj, Int_t idx);

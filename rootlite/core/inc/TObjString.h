@@ -22,6 +22,7 @@ public:
    void Print(Option_t *option = "") const override;
    ULong_t Hash() const override;
    Bool_t IsEqual(const TObject *obj) const override;
+   void Streamer(TBuffer &b) override;
 };
 
 #endif

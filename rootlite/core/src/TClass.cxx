@@ -5,6 +5,8 @@
 #include "TList.h"
 #include "TROOT.h"
 
+#include <cstring>
+
 namespace {
 TList &Classes()
 {
@@ -72,6 +74,14 @@ void TClass::Streamer(void *obj, TBuffer &b, const TClass *) const
    if (fStreamerFunc && obj) fStreamerFunc(obj, b);
 }
 
+/// The member (or base) of that name the file layer can reach, or null.
+const rootlite::MemberIO *TClass::GetMemberIO(const char *name) const
+{
+   for (Int_t i = 0; i < fNMembers; ++i)
+      if (std::strcmp(fMembers[i].fName, name) == 0) return &fMembers[i];
+   return 0;
+}
+
 /// Whether this class is name or has it among its registered bases.
 Bool_t TClass::InheritsFromClass(const char *name) const
 {
@@ -81,6 +91,17 @@ Bool_t TClass::InheritsFromClass(const char *name) const
       if (cl->fBaseName == cl->fName) break;
    }
    return kFALSE;
+}
+
+void rootlite::StreamByLayout(const TClass *cl, void *obj, TBuffer &b)
+{
+   if (b.IsReading()) {
+      UInt_t start = 0, count = 0;
+      Version_t v = b.ReadVersion(&start, &count, cl);
+      b.ReadClassBuffer(cl, obj, v, start, count);
+   } else {
+      b.WriteClassBuffer(cl, obj);
+   }
 }
 
 TClass *RegisterClassImpl(const char *name, const char *base, Version_t version, UInt_t checksum, Bool_t isTObject,

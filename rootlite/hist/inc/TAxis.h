@@ -11,11 +11,15 @@ namespace rootlite {
 namespace io {
 struct HistAccess; // the file reader, which decodes straight into the arrays
 }
+struct HistMembers; // the members the file layer streams
+namespace io {
+}
 }
 
 class TAxis : public TNamed, public TAttAxis {
    RL_CLASS(TAxis, TNamed)
    friend struct rootlite::io::HistAccess;
+   friend struct rootlite::HistMembers;
 private:
    Int_t fNbins;     // number of bins
    Double_t fXmin;   // low edge of the first bin
@@ -103,6 +107,7 @@ public:
    }
 
    const char *GetTitle() const override { return fTitle; }
+   void Streamer(TBuffer &b) override;
    virtual TObject *GetParent() const { return fParent; }
    virtual void SetParent(TObject *obj) { fParent = obj; }
 };

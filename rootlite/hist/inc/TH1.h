@@ -23,11 +23,15 @@ namespace rootlite {
 namespace io {
 struct HistAccess; // the file reader, which decodes straight into the arrays
 }
+struct HistMembers; // the members the file layer streams
+namespace io {
+}
 }
 
 class TH1 : public TNamed, public TAttLine, public TAttFill, public TAttMarker {
    RL_CLASS(TH1, TNamed)
    friend struct rootlite::io::HistAccess;
+   friend struct rootlite::HistMembers;
 protected:
    Int_t fNcells;        // number of cells, under/overflow included
    TAxis fXaxis;         // x axis
@@ -196,11 +200,13 @@ public:
    virtual void SetStats(Bool_t stats = kTRUE);
    void SetTitle(const char *title) override;
    virtual void Sumw2(Bool_t flag = kTRUE);
+   void Streamer(TBuffer &b) override;
 };
 
 // TH1D: a one-dimensional histogram with one double per cell.
 class TH1D : public TH1, public TArrayD {
    RL_CLASS(TH1D, TH1)
+   friend struct rootlite::HistMembers;
 protected:
    Double_t RetrieveBinContent(Int_t bin) const override { return fArray[bin]; }
    void UpdateBinContent(Int_t bin, Double_t content) override { fArray[bin] = content; }
@@ -229,6 +235,27 @@ public:
    Double_t Interpolate(Double_t x) const override;
    void Reset(Option_t *option = "") override;
    void SetBinsLength(Int_t n = -1) override;
+   void Streamer(TBuffer &b) override;
+};
+
+// TH1F: a one-dimensional histogram of floats. rootlite keeps the cells in
+// doubles, each rounded to a float when set, and stores them as floats.
+class TH1F : public TH1D {
+   RL_CLASS(TH1F, TH1)
+protected:
+   void UpdateBinContent(Int_t bin, Double_t content) override { fArray[bin] = (Float_t)content; }
+   TH1 *NewEmpty() const override { return new TH1F(); }
+
+public:
+   TH1F() {}
+   TH1F(const char *name, const char *title, Int_t nbinsx, Double_t xlow, Double_t xup)
+      : TH1D(name, title, nbinsx, xlow, xup) {}
+   TH1F(const char *name, const char *title, Int_t nbinsx, const Double_t *xbins) : TH1D(name, title, nbinsx, xbins) {}
+   TH1F(const char *name, const char *title, Int_t nbinsx, const Float_t *xbins) : TH1D(name, title, nbinsx, xbins) {}
+   TH1F(const TH1F &h) : TH1D(h) {}
+   void AddBinContent(Int_t bin) override { fArray[bin] = (Float_t)(fArray[bin] + 1); }
+   void AddBinContent(Int_t bin, Double_t w) override { fArray[bin] = (Float_t)(fArray[bin] + w); }
+   void Streamer(TBuffer &b) override;
 };
 
 #endif

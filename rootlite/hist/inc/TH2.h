@@ -7,6 +7,9 @@
 
 class TH2 : public TH1 {
    RL_CLASS(TH2, TH1)
+   friend struct rootlite::HistMembers;
+public:
+   void Streamer(TBuffer &b) override;
 protected:
    Double_t fTsumwy;  // sum of weight * y
    Double_t fTsumwy2; // sum of weight * y * y
@@ -67,6 +70,7 @@ public:
 // TH2D: a two-dimensional histogram with one double per cell.
 class TH2D : public TH2, public TArrayD {
    RL_CLASS(TH2D, TH2)
+   friend struct rootlite::HistMembers;
 protected:
    Double_t RetrieveBinContent(Int_t bin) const override { return fArray[bin]; }
    void UpdateBinContent(Int_t bin, Double_t content) override { fArray[bin] = content; }
@@ -115,6 +119,31 @@ public:
    }
    void Reset(Option_t *option = "") override;
    void SetBinsLength(Int_t n = -1) override;
+   void Streamer(TBuffer &b) override;
+};
+
+// TH2F: a two-dimensional histogram of floats, kept in doubles rounded to
+// floats (as TH1F).
+class TH2F : public TH2D {
+   RL_CLASS(TH2F, TH2)
+protected:
+   void UpdateBinContent(Int_t bin, Double_t content) override { fArray[bin] = (Float_t)content; }
+   TH1 *NewEmpty() const override { return new TH2F(); }
+
+public:
+   TH2F() {}
+   TH2F(const char *name, const char *title, Int_t nbinsx, Double_t xlow, Double_t xup, Int_t nbinsy, Double_t ylow,
+        Double_t yup)
+      : TH2D(name, title, nbinsx, xlow, xup, nbinsy, ylow, yup) {}
+   TH2F(const TH2F &h) : TH2D(h) {}
+   void AddBinContent(Int_t bin) override { fArray[bin] = (Float_t)(fArray[bin] + 1); }
+   void AddBinContent(Int_t bin, Double_t w) override { fArray[bin] = (Float_t)(fArray[bin] + w); }
+   using TH2D::SetBinContent;
+   void SetBinContent(Int_t binx, Int_t biny, Double_t content) override
+   {
+      TH2D::SetBinContent(binx, biny, (Float_t)content);
+   }
+   void Streamer(TBuffer &b) override;
 };
 
 #endif

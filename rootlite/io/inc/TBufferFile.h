@@ -7,6 +7,7 @@
 
 #include "TBuffer.h"
 
+#include <string>
 #include <unordered_map>
 
 class TBufferFile : public TBuffer {
@@ -18,6 +19,7 @@ private:
    std::unordered_map<const void *, UInt_t> fWriteMap;
    std::unordered_map<UInt_t, const void *> fReadMap;
    std::unordered_map<UInt_t, const TClass *> fReadClassOf; // tag -> class of a read object
+   std::unordered_map<UInt_t, std::string> fUnknownNames;   // tag -> name of a class rootlite cannot make
 
    Bool_t Need(size_t n);
    void Reserve(size_t n);
@@ -31,6 +33,7 @@ private:
    const TClass *ReadClass(UInt_t &tag, UInt_t &startpos, UInt_t &bcnt, Bool_t &unknown);
    void WriteClass(const TClass *cl);
    void SkipTo(Long64_t end);
+   void NoteSkipped(const char *name);
 
 public:
    enum { kNullTag = 0, kNewClassTag = (Int_t)0xFFFFFFFF, kClassMask = (Int_t)0x80000000, kByteCountMask = 0x40000000,
@@ -59,6 +62,10 @@ public:
    void MapObject(const TObject *obj, UInt_t offset = 1) override;
    void MapObject(const void *obj, const TClass *cl, UInt_t offset = 1) override;
    void ResetMap() override;
+
+   Int_t ReadClassBuffer(const TClass *cl, void *pointer, Int_t version, UInt_t start, UInt_t count,
+                         const TClass *onfile_class = 0) override;
+   Int_t WriteClassBuffer(const TClass *cl, void *pointer) override;
 
    void ReadTString(TString &s) override;
    void WriteTString(const TString &s) override;

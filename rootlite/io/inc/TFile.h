@@ -18,6 +18,7 @@ class WBuffer;
 
 class TKey;
 class TTree;
+class TStreamerInfo;
 
 class TFile : public TDirectoryFile {
    RL_CLASS(TFile, TDirectoryFile)
@@ -31,6 +32,27 @@ private:
    unsigned long long fKeysEnd = 0; // file size when the last key directory was written
    UInt_t fVersion = 0; // format version of the file (see FORMAT.md)
    std::shared_ptr<rootlite::io::FileStore> fStore;
+
+   // ROOT's format: the header's fields, and the file's StreamerInfo.
+   Bool_t fRootFormat = kFALSE;
+   Int_t fRootVersion = 0;      // ROOT version that wrote the file (>= 1000000: 64-bit header)
+   Long64_t fBEGIN = 0;         // first byte after the header
+   Long64_t fEND = 0;           // end of the file's records
+   Long64_t fSeekFree = 0;      // place of the free-segments record
+   Int_t fNbytesFree = 0;
+   Long64_t fSeekInfo = 0;      // place of the StreamerInfo record
+   Int_t fNbytesInfo = 0;
+   UChar_t fUnits = 4;          // bytes of a place in the header (4 or 8)
+   Int_t fCompress = 101;       // compression setting (100 * algorithm + level)
+   TList *fInfoCache = 0;       // the StreamerInfo read from the file
+
+   Bool_t InitRoot();
+   Bool_t ReadRootHeader(Long64_t &seekDirKey);
+   Int_t RecoverRoot();
+   void ReadStreamerInfoRecord();
+   TDirectoryFile *ReadSubdirectory(TKey *key, TDirectoryFile *parent, Int_t depth);
+   TDirectory *MakeSubdirectory(TDirectoryFile *parent, const char *name, const char *title);
+   friend class TDirectoryFile;
 
    Bool_t OpenForReading(int fd, Bool_t update);
    Bool_t OpenForWriting(int fd);
@@ -65,12 +87,33 @@ public:
    using TDirectory::Get;
    TFile *GetFile() const override { return const_cast<TFile *>(this); }
    virtual Long64_t GetSize() const;
-   virtual Long64_t GetEND() const { return GetSize(); }
+   virtual Long64_t GetEND() const { return fRootFormat ? fEND : GetSize(); }
    virtual Option_t *GetOption() const { return fOption; }
    virtual Int_t Recover();
    Int_t Write(const char *name = 0, Int_t opt = 0, Int_t bufsize = 0) override;
    Int_t Write(const char *name = 0, Int_t opt = 0, Int_t bufsize = 0) const override;
    Int_t WriteTObject(const TObject *obj, const char *name = 0, Option_t *option = "", Int_t bufsize = 0) override;
+
+   /// Reads len bytes at pos into buf; kTRUE on error (one error line), as ROOT.
+   virtual Bool_t ReadBuffer(char *buf, Long64_t pos, Int_t len);
+   Int_t GetVersion() const { return fRootVersion; }
+   Long64_t GetBEGIN() const { return fBEGIN; }
+   Long64_t GetSeekFree() const { return fSeekFree; }
+   Long64_t GetSeekInfo() const { return fSeekInfo; }
+   Int_t GetCompressionSettings() const { return fCompress; }
+   Int_t GetCompressionAlgorithm() const { return fCompress / 100; }
+   Int_t GetCompressionLevel() const { return fCompress % 100; }
+   virtual void SetCompressionSettings(Int_t settings = 101);
+   virtual void SetCompressionAlgorithm(Int_t algorithm = 0);
+   virtual void SetCompressionLevel(Int_t level = 1);
+   /// The file's StreamerInfo records (TStreamerInfo objects), or null.
+   virtual TList *GetStreamerInfoList();
+   /// rootlite: the StreamerInfo of class cl at version in this file, or null.
+   const TStreamerInfo *FindStreamerInfo(const char *cl, Int_t version) const;
+   /// rootlite: whether the file is in ROOT's format (not the older private one).
+   Bool_t IsRootFormat() const { return fRootFormat; }
+   virtual void Map(Option_t *opt);
+   virtual void Map() { Map(""); }
 };
 
 #define gFile (TFile::CurrentFile())

@@ -5,6 +5,7 @@
 #include "TError.h"
 #include "TString.h"
 
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
@@ -373,6 +374,13 @@ Int_t TBufferFile::CheckByteCount(UInt_t startpos, UInt_t bcnt, const char *clas
    return (Int_t)(at - end);
 }
 
+/// Counts an object of a class that cannot be made.
+void TBufferFile::NoteSkipped(const char *name)
+{
+   ++fSkipped;
+   std::snprintf(fSkippedClass, sizeof(fSkippedClass), "%s", name);
+}
+
 /// Moves to end (the end of a skipped object), or marks an overrun past the buffer.
 void TBufferFile::SkipTo(Long64_t end)
 {
@@ -406,6 +414,7 @@ void TBufferFile::ResetMap()
    fWriteMap.clear();
    fReadMap.clear();
    fReadClassOf.clear();
+   fUnknownNames.clear();
    fMapCount = 0;
 }
 
@@ -435,6 +444,8 @@ const TClass *TBufferFile::ReadClass(UInt_t &tag, UInt_t &startpos, UInt_t &bcnt
       if (!cl || !cl->HasStreamer()) {
          unknown = kTRUE;
          cl = 0;
+         fUnknownNames[tagpos + kMapOffset] = name;
+         NoteSkipped(name);
       }
       // An unknown class is remembered too, so later tags to it are skipped alike.
       fReadMap[tagpos + kMapOffset] = cl;
@@ -450,7 +461,10 @@ const TClass *TBufferFile::ReadClass(UInt_t &tag, UInt_t &startpos, UInt_t &bcnt
       fBufCur = fBufMax;
       return 0;
    }
-   if (!it->second) unknown = kTRUE;
+   if (!it->second) {
+      unknown = kTRUE;
+      NoteSkipped(fUnknownNames[ref].c_str());
+   }
    return static_cast<const TClass *>(it->second);
 }
 

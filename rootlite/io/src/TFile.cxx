@@ -183,7 +183,9 @@ Bool_t TFile::Init()
    const uint64_t size = fStore->Size();
    std::vector<unsigned char> scratch;
    const unsigned char *h = fStore->Fetch(0, size < kHeaderSize ? size : kHeaderSize, scratch);
-   if (!h || size < sizeof(kMagic) || std::memcmp(h, kMagic, sizeof(kMagic)) != 0) {
+   // ROOT's own format unless the file starts with the older private magic.
+   if (!h || size < sizeof(kMagic) || std::memcmp(h, kMagic, sizeof(kMagic)) != 0) return InitRoot();
+   if (!h) {
       Error("Init", "%s not a ROOT file", GetName());
       return kFALSE;
    }
@@ -268,6 +270,7 @@ Bool_t TFile::FrameAt(unsigned long long off)
 /// of keys recovered.
 Int_t TFile::Recover()
 {
+   if (fRootFormat && fStore) return RecoverRoot();
    if (!fStore || fVersion < 2) return 0;
    const uint64_t size = fStore->Size();
    std::vector<unsigned char> scratch;
@@ -410,6 +413,11 @@ void TFile::Close(Option_t *)
    if (fWritable && fStore->IsOpen() && (fDirty || fStore->Size() != fKeysEnd)) WriteKeys();
    TDirectory::Clear();
    fKeys->Delete();
+   if (fInfoCache) {
+      fInfoCache->Delete();
+      delete fInfoCache;
+      fInfoCache = 0;
+   }
    fStore->Close();
    fStore.reset();
    fWritable = kFALSE;
@@ -444,6 +452,7 @@ Long64_t TFile::GetSize() const
 TObject *TFile::Get(const char *namecycle)
 {
    if (!namecycle || !*namecycle) return 0;
+   if (fRootFormat) return TDirectoryFile::Get(namecycle);
    if (TObject *obj = TDirectory::Get(namecycle)) return obj;
    TKey *key = FindKey(namecycle);
    return key ? ReadKeyObject(key) : 0;

@@ -1,10 +1,169 @@
-// TKey: reading back the object a key names.
+// TKey: the header of a record, and reading the record's object back.
 #include "TKey.h"
 
+#include "RZip.h"
+#include "TBufferFile.h"
+#include "TClass.h"
+#include "TError.h"
 #include "TFile.h"
 
-/// A new object read from the record (histograms attach to the file).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+TKey::TKey(TDirectory *motherDir) : fMotherDir(motherDir)
+{
+   TDirectoryFile *d = dynamic_cast<TDirectoryFile *>(motherDir);
+   fFile = d ? d->GetFile() : 0;
+}
+
+/// A key for the record of nbytes at pointer (its header is read by ReadFile).
+TKey::TKey(Long64_t pointer, Int_t nbytes, TDirectory *motherDir) : TKey(motherDir)
+{
+   fSeekKey = pointer;
+   fNbytes = nbytes;
+   if (pointer > 0x7fffffffLL) fVersion += 1000;
+}
+
+TKey::~TKey()
+{
+   DeleteBuffer();
+}
+
+void TKey::DeleteBuffer()
+{
+   delete fBufferRef;
+   fBufferRef = 0;
+   delete[] fBuffer;
+   fBuffer = 0;
+}
+
+/// Fills the fields a new key takes from its directory and class.
+void TKey::Build(TDirectory *motherDir, const char *classname, Long64_t filepos)
+{
+   fMotherDir = motherDir;
+   TDirectoryFile *d = dynamic_cast<TDirectoryFile *>(motherDir);
+   fFile = d ? d->GetFile() : 0;
+   fClassName = classname;
+   fSeekPdir = d ? d->GetSeekDir() : 0;
+   if (filepos > 0x7fffffffLL || fSeekPdir > 0x7fffffffLL) fVersion = 1004;
+}
+
+Bool_t TKey::IsFolder() const
+{
+   return fClassName == "TDirectory" || fClassName == "TDirectoryFile";
+}
+
+Int_t TKey::Sizeof() const
+{
+   Int_t n = 4 + 2 + 4 + 4 + 2 + 2 + (fVersion > 1000 ? 16 : 8);
+   for (const TString *s : {&fClassName, &fName, &fTitle}) n += s->Length() + (s->Length() < 255 ? 1 : 5);
+   return n;
+}
+
+/// ROOT's key header: bytes, version, object length, date, header length,
+/// cycle, the record's and its directory's places, class, name and title.
+void TKey::ReadKeyBuffer(TBuffer &b)
+{
+   Int_t nbytes = 0;
+   Version_t version = 0;
+   b >> nbytes >> version >> fObjlen >> fDatime >> fKeylen >> fCycle;
+   fNbytes = nbytes;
+   fVersion = version;
+   if (version > 1000) {
+      b >> fSeekKey >> fSeekPdir;
+   } else {
+      Int_t seek = 0, pdir = 0;
+      b >> seek >> pdir;
+      fSeekKey = seek;
+      fSeekPdir = pdir;
+   }
+   b.ReadTString(fClassName);
+   b.ReadTString(fName);
+   b.ReadTString(fTitle);
+   if (fKeylen < 0 || fObjlen < 0 || nbytes < 0) b.SetOverrun();
+}
+
+void TKey::FillBuffer(TBuffer &b) const
+{
+   b << (Int_t)fNbytes << (Version_t)fVersion << fObjlen << fDatime << fKeylen << fCycle;
+   if (fVersion > 1000) {
+      b << fSeekKey << fSeekPdir;
+   } else {
+      b << (Int_t)fSeekKey << (Int_t)fSeekPdir;
+   }
+   b.WriteTString(fClassName);
+   b.WriteTString(fName);
+   b.WriteTString(fTitle);
+}
+
+/// Reads the record's fNbytes bytes into fBuffer.
+Bool_t TKey::ReadFile()
+{
+   if (!fFile || fNbytes <= 0 || fNbytes > 0x7fffffffLL) return kFALSE;
+   DeleteBuffer();
+   fBuffer = new char[fNbytes];
+   if (fFile->ReadBuffer(fBuffer, fSeekKey, (Int_t)fNbytes)) {
+      DeleteBuffer();
+      return kFALSE;
+   }
+   return kTRUE;
+}
+
+/// A new object streamed from the record, or null with one error line: the
+/// class must be one rootlite can make, the record whole and consistent.
 TObject *TKey::ReadObj()
 {
-   return fFile ? fFile->ReadKeyObject(this) : 0;
+   if (!fFile) return 0;
+   if (!fFile->IsRootFormat()) return fFile->ReadKeyObject(this);
+   TClass *cl = TClass::GetClass(fClassName);
+   if (!cl || !cl->HasStreamer() || !cl->IsTObject() || !cl->New()) {
+      Error("ReadObj", "Unknown class %s", fClassName.Data());
+      return 0;
+   }
+   std::string why;
+   TObject *obj = 0;
+   if (!ReadFile()) {
+      why = "cannot be read";
+   } else if (fKeylen <= 0 || fKeylen > fNbytes || fObjlen <= 0) {
+      why = "has a corrupted header";
+   } else {
+      char *whole = static_cast<char *>(std::malloc((size_t)fKeylen + fObjlen));
+      Bool_t ok = whole != 0;
+      if (ok) std::memcpy(whole, fBuffer, fKeylen);
+      Long64_t stored = fNbytes - fKeylen;
+      if (ok && stored == fObjlen) {
+         std::memcpy(whole + fKeylen, fBuffer + fKeylen, fObjlen);
+      } else if (ok) {
+         ok = rootlite::io::UnzipRecord((const unsigned char *)fBuffer + fKeylen, (long)stored, whole + fKeylen, fObjlen, why);
+         if (!ok) why = "cannot be decompressed: " + why;
+      } else {
+         why = "is too large";
+      }
+      if (ok) {
+         TBufferFile b(TBuffer::kRead, fKeylen + fObjlen, whole, kTRUE);
+         b.SetParent(fFile);
+         b.SetBufferOffset(fKeylen);
+         obj = static_cast<TObject *>(cl->New());
+         b.MapObject(obj, (UInt_t)(fKeylen + TBufferFile::kMapOffset));
+         obj->Streamer(b);
+         if (b.IsOverrun()) {
+            delete obj;
+            obj = 0;
+            why = "is corrupted";
+         }
+      } else {
+         std::free(whole);
+      }
+   }
+   DeleteBuffer();
+   if (!obj)
+      Error("ReadObj", "object %s of class %s in file %s %s", GetName(), fClassName.Data(), fFile->GetName(), why.c_str());
+   return obj;
+}
+
+void TKey::ls(Option_t *) const
+{
+   std::printf("KEY: %s\t%s;%d\t%s\n", fClassName.Data(), GetName(), fCycle, GetTitle());
 }
