@@ -124,9 +124,8 @@ void TBranch::SetTreeOfChildren()
 /// Why the branch cannot be read: a leaf of a class rootlite lacks.
 std::string TBranch::WhyUnreadable() const
 {
-   if (fLeaves.GetEntriesFast() == 0) return "it has no leaves rootlite can read";
-   for (Int_t i = 0; i < fLeaves.GetEntriesFast(); ++i)
-      if (!fLeaves.UncheckedAt(i)) return "one of its leaves is of a class rootlite cannot read";
+   if (fLeaves.GetEntries() == 0) return "it has no leaves rootlite can read";
+   if (fLeaves.GetEntries() < fLeavesOnFile) return "one of its leaves is of a class rootlite cannot read";
    return "";
 }
 
@@ -238,7 +237,7 @@ void TBranch::StreamBase(TBuffer &b, Version_t v)
    if (v >= 13) StreamIOFeatures(b, fIOBits);
    b >> fOffset >> fMaxBaskets >> fSplitLevel >> fEntries >> fFirstEntry >> fTotBytes >> fZipBytes;
    StreamObjArray(b, fBranches);
-   StreamObjArray(b, fLeaves);
+   fLeavesOnFile = StreamObjArray(b, fLeaves);
    StreamObjArray(b, fBaskets);
    bool ok = !b.IsOverrun() && fMaxBaskets >= 0 && fWriteBasket >= 0 && fWriteBasket <= fMaxBaskets && fEntries >= 0;
    ok = ok && ReadCountedArray(b, fBasketBytes, fMaxBaskets) && ReadCountedArray(b, fBasketEntry, fMaxBaskets) &&

@@ -78,7 +78,7 @@ TTree::~TTree()
 /// Whether a file holds rootlite's former format (its trees keep it).
 Bool_t TTree::IsFormerFormat(TFile *file)
 {
-   return file && file->fStore && file->fVersion >= 1;
+   return file && !file->IsRootFormat();
 }
 
 /// A tree without entries takes the storage its directory's file asks for:
@@ -331,6 +331,7 @@ Int_t TTree::ReadBasketEntry(Long64_t entry, TBranch *only)
             continue;
          }
          std::string why = b->WhyUnreadable();
+         if (!why.empty() && !only && !b->IsBound()) continue; // nothing can be bound to it: not read
          const char *p = 0;
          Int_t len = 0;
          TBasket *basket = 0;
@@ -343,6 +344,7 @@ Int_t TTree::ReadBasketEntry(Long64_t entry, TBranch *only)
          }
          if (why.empty()) {
             TBufferFile buf(TBuffer::kRead, basket->GetDataSize(), const_cast<char *>(basket->GetData()), kFALSE);
+            buf.SetParent(GetCurrentFile()); // objects are read by the file's own class layouts
             buf.SetBufferOffset((Int_t)(p - basket->GetData()));
             if (!b->ParseEntry(buf, (Int_t)(p - basket->GetData()) + len)) why = "its record is corrupted";
          }

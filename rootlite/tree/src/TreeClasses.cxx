@@ -13,6 +13,7 @@
 #include "TLeafO.h"
 #include "TLeafObject.h"
 #include "TLeafS.h"
+#include "TNtuple.h"
 #include "TTree.h"
 
 namespace {
@@ -30,6 +31,7 @@ const struct TreeClasses {
    {
       using rootlite::RegisterTObjectClass;
       RegisterTObjectClass<TTree>("TTree", "TNamed", 20, 1919213695u);
+      RegisterTObjectClass<TNtuple>("TNtuple", "TTree", 2, 3354651333u);
       RegisterTObjectClass<TBranch>("TBranch", "TNamed", 13, 278366892u);
       RegisterTObjectClass<TBranchElement>("TBranchElement", "TBranch", 10, 3880738403u);
       RegisterTObjectClass<TBranchObject>("TBranchObject", "TBranch", 1, 2758938441u);

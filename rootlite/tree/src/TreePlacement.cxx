@@ -23,11 +23,7 @@ bool PlaceBasket(TFile *file, TBasket &basket, Int_t setting, Long64_t &seek)
 /// Reads len bytes at pos of file into buf.
 bool ReadRecordBytes(TFile *file, Long64_t pos, Int_t len, char *buf)
 {
-   (void)file;
-   (void)pos;
-   (void)len;
-   (void)buf;
-   return false;
+   return !file->ReadBuffer(buf, pos, len);
 }
 
 } // namespace tree
