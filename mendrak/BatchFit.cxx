@@ -60,9 +60,16 @@ struct Block {
    std::vector<Double_t> fY, fW2, fX;
 };
 
-/// The eight map values of one pixel, in map order.
+/// The model-free maps: FWHM, midpoint of the half-maximum crossings and
+/// centre of mass of each curve, in the units of hmu and hsigma.
+const Int_t kNumShapeMaps = 3;
+const char *const kShapeMapNames[kNumShapeMaps] = {"hfwhm", "hmid", "hcom"};
+const char *const kShapeMapTitles[kNumShapeMaps] = {"FWHM of the curve", "midpoint of the half maximum",
+                                                    "centre of mass"};
+
+/// The eight map values of one pixel, in map order, then the model-free ones.
 struct PixelValues {
-   Double_t fV[TovalinMaps::kNumMaps];
+   Double_t fV[TovalinMaps::kNumMaps + kNumShapeMaps];
 };
 
 /// Fits one curve given as positions x, contents y and errors e.
@@ -71,7 +78,7 @@ void FitPixel(mendrak::Solver &solver, Int_t n, const Double_t *x, const Double_
 {
    using namespace TovalinMaps;
    Double_t *v = out.fV;
-   std::fill(v, v + kNumMaps, 0.0);
+   std::fill(v, v + kNumMaps + kNumShapeMaps, 0.0);
    Int_t peak = -1;
    for (Int_t k = 0; k < n; ++k)
       if (std::isfinite(y[k]) && (peak < 0 || y[k] > y[peak])) peak = k;
@@ -109,6 +116,11 @@ void FitPixel(mendrak::Solver &solver, Int_t n, const Double_t *x, const Double_
       v[kMean] = x[0] + mean;
       v[kRms] = std::sqrt(std::max(0.0, swkk / sw - mean * mean));
    }
+   // Without a width inside the scan: FWHM 0, midpoint before the scan, as hsigma and hmu.
+   const mendrak::Shape shape = mendrak::MeasureShape(n, x, y);
+   v[kNumMaps] = shape.fWidth ? shape.fFwhm : 0;
+   v[kNumMaps + 1] = shape.fWidth ? shape.fMidpoint : -1;
+   v[kNumMaps + 2] = shape.fMass ? shape.fCentreOfMass : 0;
 }
 
 /// The fit state of one fitting thread.
@@ -192,6 +204,7 @@ class Pipeline {
    std::atomic<Long64_t> fDone{0};
    std::atomic<Int_t> fNextMap{0};
    TH2D *const *fMaps;
+   TH2D *const *fShapeMaps; // the model-free maps, or null
    const Int_t fNx, fNy;
    // Not cleared: the pages are first touched by the threads that fit.
    std::unique_ptr<PixelValues[]> fValues;
@@ -241,8 +254,9 @@ class Pipeline {
    }
 
 public:
-   Pipeline(size_t capacity, TH2D *const *maps, Int_t nx, Int_t ny)
-      : fCapacity(capacity), fMaps(maps), fNx(nx), fNy(ny), fValues(new PixelValues[(Long64_t)nx * ny])
+   Pipeline(size_t capacity, TH2D *const *maps, TH2D *const *shapeMaps, Int_t nx, Int_t ny)
+      : fCapacity(capacity), fMaps(maps), fShapeMaps(shapeMaps), fNx(nx), fNy(ny),
+        fValues(new PixelValues[(Long64_t)nx * ny])
    {
    }
 
@@ -334,10 +348,13 @@ public:
          fFitted.wait(lock, [&] { return Ended(); });
          if (fDiscarded) return;
       }
-      for (Int_t m; (m = fNextMap++) < TovalinMaps::kNumMaps;)
+      const Int_t count = TovalinMaps::kNumMaps + (fShapeMaps ? kNumShapeMaps : 0);
+      for (Int_t m; (m = fNextMap++) < count;) {
+         TH2D *map = m < TovalinMaps::kNumMaps ? fMaps[m] : fShapeMaps[m - TovalinMaps::kNumMaps];
          for (Int_t iy = 1; iy <= fNy; ++iy)
             for (Int_t ix = 1; ix <= fNx; ++ix)
-               fMaps[m]->SetBinContent(ix, iy, fValues[(Long64_t)(iy - 1) * fNx + (ix - 1)].fV[m]);
+               map->SetBinContent(ix, iy, fValues[(Long64_t)(iy - 1) * fNx + (ix - 1)].fV[m]);
+      }
    }
    /// Fits blocks until the queue is closed and empty, then fills maps.
    void Work()
@@ -351,6 +368,23 @@ public:
 };
 
 } // namespace
+
+/// The three model-free maps of nx × ny pixels, "hfwhm", "hmid" and "hcom",
+/// in the raw units of the eight, detached; the caller owns them.
+std::vector<TH2D *> mendrak::NewShapeMaps(Int_t nx, Int_t ny)
+{
+   std::vector<TH2D *> maps;
+   Bool_t add = TH1::AddDirectoryStatus();
+   TH1::AddDirectory(kFALSE);
+   for (Int_t m = 0; m < kNumShapeMaps; ++m) {
+      TH2D *h = new TH2D(kShapeMapNames[m], kShapeMapTitles[m], nx, 0, nx, ny, 0, ny);
+      h->GetXaxis()->SetTitle("x (pixels)");
+      h->GetYaxis()->SetTitle("y (pixels)");
+      maps.push_back(h);
+   }
+   TH1::AddDirectory(add);
+   return maps;
+}
 
 /// Eight empty maps of nx × ny pixels in raw units, named and titled as the
 /// inspector looks them up, not attached to any directory; the caller owns them.
@@ -376,7 +410,8 @@ std::vector<TH2D *> mendrak::NewMaps(Int_t nx, Int_t ny)
 /// 1 with one error line, the maps untouched, when the tree or the maps do
 /// not fit together or a curve cannot be read. The branch of the tree is
 /// bound to its former buffer again at the end.
-Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, const Progress &progress)
+Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, const Progress &progress,
+                       TH2D *const shapeMaps[])
 {
    using namespace TovalinMaps;
    if (!fTree) {
@@ -397,6 +432,12 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
       if (maps[m]->GetNbinsX() != nx || maps[m]->GetNbinsY() != ny) {
          ReportError(std::string(kMaps[m].fName) + " map does not have the " + std::to_string(nx) + " x " +
                      std::to_string(ny) + " pixels of hbase");
+         return 1;
+      }
+   for (Int_t m = 0; shapeMaps && m < kNumShapeMaps; ++m)
+      if (!shapeMaps[m] || shapeMaps[m]->GetNbinsX() != nx || shapeMaps[m]->GetNbinsY() != ny) {
+         ReportError(std::string(kShapeMapNames[m]) + " map is null or does not have the " + std::to_string(nx) +
+                     " x " + std::to_string(ny) + " pixels of hbase");
          return 1;
       }
    const Long64_t pixels = (Long64_t)nx * ny;
@@ -426,7 +467,7 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
    threads = (Int_t)std::max<Long64_t>(1, std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves));
    // While this thread fits a block, every other thread takes about one:
    // the queue holds a few blocks per thread so that none of them waits.
-   Pipeline pipeline(threads > 1 ? kQueuedPerThread * threads : 1, maps, nx, ny);
+   Pipeline pipeline(threads > 1 ? kQueuedPerThread * threads : 1, maps, shapeMaps, nx, ny);
    // The first fitting thread starts the others, so that this one reads
    // from the start. A thread that cannot be started leaves the work to
    // those that run.

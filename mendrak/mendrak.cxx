@@ -147,7 +147,7 @@ void mendrak::Solver::FitLevel(const Start &s, Result &r)
 
 /// Too few bins for four parameters: centre and width stay at their start
 /// values, baseline and amplitude are solved for (the amplitude alone when
-/// the two cannot be told apart).
+/// the two cannot be told apart). Never a fitted peak.
 void mendrak::Solver::FitLinear(const Start &s, Result &r)
 {
    Double_t a00 = 0, a01 = 0, a11 = 0, b0 = 0, b1 = 0;
@@ -177,7 +177,8 @@ void mendrak::Solver::FitLinear(const Start &s, Result &r)
    }
    r.fChi2 = Chi2(r.fPar);
    r.fStatus = 0;
-   r.fPeak = r.fPar[1] > 0;
+   // Fewer points than the shape's four parameters cannot tell a peak.
+   r.fPeak = kFALSE;
 }
 
 /// Chi-square of the shape with parameters p over the rows.
@@ -463,6 +464,48 @@ void mendrak::Solver::Fit(Int_t n, const Double_t *x, const Double_t *y, const D
       FitPeak(s, range, r);
 }
 
+/// The outermost crossings of the half maximum: from the left, the first
+/// bin at or above it, interpolated with the bin before; from the right
+/// likewise. A curve already above the half maximum at either end has no
+/// width inside the scan.
+mendrak::Shape mendrak::MeasureShape(Int_t n, const Double_t *x, const Double_t *y)
+{
+   Shape shape;
+   if (n <= 0 || !x || !y) return shape;
+   std::vector<Double_t> xs, ys;
+   for (Int_t i = 0; i < n; ++i)
+      if (std::isfinite(y[i]) && std::isfinite(x[i])) xs.push_back(x[i]), ys.push_back(y[i]);
+   if (ys.empty()) return shape;
+   std::vector<Double_t> sorted(ys);
+   const size_t m = ys.size();
+   const Double_t base = KthSmallest(sorted, std::min(m - 1, size_t(kBaseQuantile * (m - 1) + 0.5)));
+   const Double_t top = *std::max_element(ys.begin(), ys.end());
+   if (!(top > base)) return shape;
+   // Centre of mass above the baseline, about the first position so that an
+   // offset axis loses no digits.
+   Double_t sw = 0, swx = 0;
+   for (size_t i = 0; i < m; ++i) {
+      const Double_t w = std::max(0.0, ys[i] - base);
+      sw += w;
+      swx += w * (xs[i] - xs[0]);
+   }
+   shape.fCentreOfMass = xs[0] + swx / sw;
+   shape.fMass = kTRUE;
+   const Double_t half = base + (top - base) / 2;
+   size_t first = 0, last = m - 1;
+   while (ys[first] < half) ++first;
+   while (ys[last] < half) --last;
+   if (first == 0 || last == m - 1) return shape;
+   auto at = [&](size_t below, size_t above) {
+      return xs[below] + (xs[above] - xs[below]) * (half - ys[below]) / (ys[above] - ys[below]);
+   };
+   const Double_t left = at(first - 1, first), right = at(last + 1, last);
+   shape.fFwhm = right - left;
+   shape.fMidpoint = (left + right) / 2;
+   shape.fWidth = kTRUE;
+   return shape;
+}
+
 /// Keeps the tree for FitMaps; single fits never use it, so it may be null.
 mendrak::mendrak(TTree *tree) : fTree(tree) {}
 
@@ -483,10 +526,12 @@ mendrak::Result mendrak::FitArrays(Int_t n, const Double_t *x, const Double_t *y
 }
 
 /// Fits the curve with "rcshape" (chi-square with the bin errors, empty
-/// bins left out) and stores the fitted function in the histogram's list of
-/// functions, marked not to be drawn, in place of any earlier function, as
-/// the framework's fit with options "Q0" does. Returns the status (0 for a
-/// converged fit; -1 with an error line when there is nothing to fit).
+/// bins left out) and, for a fitted peak, stores the fitted function in the
+/// histogram's list of functions, marked not to be drawn, in place of any
+/// earlier function, as the framework's fit with options "Q0" does. Returns
+/// the status: 0 for a fitted peak; 1 when the curve has no significant
+/// peak or fewer points than parameters, 4 when the fit did not converge
+/// (both leave no function); -1 with an error line when there is nothing to fit.
 TFitResultPtr mendrak::FitRC(TH1D *rchist)
 {
    if (!rchist) {
@@ -529,6 +574,10 @@ TFitResultPtr mendrak::FitRC(TH1D *rchist)
       functions->Remove(old);
       delete old;
    }
+   // Only a fitted peak is a result: a curve without one, with fewer points
+   // than parameters or whose fit did not converge keeps no shape, so that
+   // nothing shows it as fitted.
+   if (!r.fPeak) return TFitResultPtr(r.fStatus != 0 ? r.fStatus : 1);
    TF1 *shape = new TF1(kShapeName, RCShape, xmin, xmax, kNpar, 1, TF1::EAddToList::kNo);
    shape->SetParNames("base", "amp", "mu", "sigma");
    shape->SetParameters(r.fPar);

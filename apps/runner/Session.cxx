@@ -6,6 +6,7 @@
 #include "TAxis.h"
 #include "TError.h"
 #include "TFile.h"
+#include "TH1.h"
 #include "TH2.h"
 #include "TNamed.h"
 #include "TROOT.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,21 +47,39 @@ TFile *OpenQuietly(const std::string &path)
    return file;
 }
 
-/// Number of curves in the curve file's tree, or -1 (with error set) when it is not usable.
-Long64_t CountCurves(const std::string &path, std::string &error)
+/// The curves of a curve file: their number and, when the last curve's
+/// title tells it ("pixel (NX, NY)", as the tools write it), their grid.
+struct CurveCount {
+   Long64_t fCurves = -1; // -1: the file is not usable
+   int fNx = 0, fNy = 0;  // 0: not told
+};
+
+/// Counts the curves in the curve file's tree; fCurves -1, with error set,
+/// when it is not usable.
+CurveCount CountCurves(const std::string &path, std::string &error)
 {
    TDirectory *previous = gDirectory;
    TFile *file = OpenQuietly(path);
-   Long64_t entries = -1;
-   if (!file)
+   CurveCount count;
+   if (!file) {
       error = "cannot open " + path + " as a curve file";
-   else if (TTree *tree = dynamic_cast<TTree *>(file->Get("rctree")))
-      entries = tree->GetEntries();
-   else
+   } else if (TTree *tree = dynamic_cast<TTree *>(file->Get("rctree"))) {
+      count.fCurves = tree->GetEntries();
+      TH1D *curve = nullptr;
+      const Int_t level = gErrorIgnoreLevel;
+      gErrorIgnoreLevel = kFatal;
+      if (count.fCurves > 0 && tree->SetBranchAddress("rchist", &curve) >= 0 && tree->GetEntry(count.fCurves - 1) > 0 &&
+          curve && std::sscanf(curve->GetTitle(), "pixel (%d, %d)", &count.fNx, &count.fNy) != 2)
+         count.fNx = count.fNy = 0;
+      gErrorIgnoreLevel = level;
+      tree->ResetBranchAddresses();
+      delete curve;
+   } else {
       error = path + " holds no tree \"rctree\"";
+   }
    delete file;
    if (previous) previous->cd();
-   return entries;
+   return count;
 }
 
 /// Splits a line at runs of spaces, as the library's log reader does.
@@ -165,8 +185,8 @@ bool Session::Open(const Options &opt, std::string &error)
    if (!Readable(opt.fLog) && !Readable(opt.fLog + ".info"))
       return error = "cannot read the scan log " + opt.fLog, false;
    if (!Readable(opt.fMaps)) return error = "cannot read the maps file " + opt.fMaps, false;
-   const Long64_t curves = CountCurves(opt.fCurves, error);
-   if (curves < 0) return false;
+   const CurveCount curves = CountCurves(opt.fCurves, error);
+   if (curves.fCurves < 0) return false;
    // The log is read as the library reads it: the companion only when the log cannot be.
    if (Readable(opt.fLog) ? !CheckScanLog(opt.fLog, kScanLog, opt.fScan, error)
                           : !CheckScanLog(opt.fLog + ".info", kCompanion, opt.fScan, error))
@@ -189,10 +209,13 @@ bool Session::Open(const Options &opt, std::string &error)
    TH2D *base = fMaps[TovalinMaps::kBase];
    const Long64_t pixels = (Long64_t)base->GetNbinsX() * base->GetNbinsY();
    if (pixels < 1) return error = "the maps in " + opt.fMaps + " have no pixels", false;
-   if (curves < pixels) {
+   // One curve per map pixel, or the two files are not of one scan.
+   if (curves.fCurves != pixels) {
       std::ostringstream s;
-      s << opt.fCurves << " holds " << curves << " curves, fewer than the maps' " << base->GetNbinsX() << " x "
-        << base->GetNbinsY() << " pixels";
+      s << opt.fCurves << " holds " << curves.fCurves << " curves";
+      if (curves.fNx > 0) s << " (" << curves.fNx << " x " << curves.fNy << " pixels)";
+      s << " but the maps in " << opt.fMaps << " have " << base->GetNbinsX() << " x " << base->GetNbinsY() << " = "
+        << pixels << " pixels: not one scan";
       return error = s.str(), false;
    }
    fMicroradPerStep = fInspector->GetMicroradPerStep();

@@ -144,22 +144,22 @@ TEST(Mendrak, RefitReplacesTheEarlierShape)
 struct DegenerateCase {
    const char *fWhat;
    std::vector<Double_t> fY;
-   Bool_t fHasShape; // whether a function is left on the histogram
+   Bool_t fHasShape; // whether a function is left on the histogram: only for a fitted peak
 };
 
 const Double_t kNaN = std::numeric_limits<Double_t>::quiet_NaN();
 
 const DegenerateCase kDegenerateCases[] = {
    {"all zero", std::vector<Double_t>(20, 0.0), kFALSE},
-   {"one bin", {42}, kTRUE},
-   {"two bins", {3, 9}, kTRUE},
-   {"flat", std::vector<Double_t>(20, 7.0), kTRUE},
+   {"one bin", {42}, kFALSE},            // fewer points than parameters
+   {"two bins", {3, 9}, kFALSE},
+   {"flat", std::vector<Double_t>(20, 7.0), kFALSE}, // no peak
    {"peak at the first bin", {100, 60, 30, 12, 5, 3, 2, 2, 2, 2}, kTRUE},
    {"peak at the last bin", {2, 2, 2, 2, 3, 5, 12, 30, 60, 100}, kTRUE},
-   {"single spike", {0, 0, 0, 0, 50, 0, 0, 0, 0, 0}, kTRUE},
-   {"NaN contents", {1, 2, kNaN, 20, 40, 20, kNaN, 2, 1, 1}, kTRUE},
+   {"single spike", {0, 0, 0, 0, 50, 0, 0, 0, 0, 0}, kFALSE}, // one bin with an error
+   {"NaN contents", {1, 2, kNaN, 20, 40, 20, kNaN, 2, 1, 1}, kFALSE}, // steps this large are noise
    {"all NaN", std::vector<Double_t>(8, kNaN), kFALSE},
-   {"negative curve", {-5, -6, -20, -6, -5, -5}, kTRUE},
+   {"negative curve", {-5, -6, -20, -6, -5, -5}, kFALSE}, // a dip, no peak
 };
 
 class DegenerateTest : public ::testing::TestWithParam<DegenerateCase> {};
@@ -187,15 +187,90 @@ TEST_P(DegenerateTest, FiniteResultsOrNoFunction)
 
 INSTANTIATE_TEST_SUITE_P(Mendrak, DegenerateTest, ::testing::ValuesIn(kDegenerateCases));
 
-TEST(Mendrak, FlatCurveGivesItsLevel)
+TEST(Mendrak, FlatCurveGivesItsLevelAndIsNotFitted)
 {
-   auto h = MakeCurve(std::vector<Double_t>(20, 7.0));
+   std::vector<Double_t> x(20), y(20, 7.0), e(20, std::sqrt(7.0));
+   for (Int_t k = 0; k < 20; ++k) x[k] = k;
+   const mendrak::Result r = mendrak::FitArrays(20, x.data(), y.data(), e.data());
+   EXPECT_FALSE(r.fPeak);
+   EXPECT_NEAR(r.fPar[0], 7.0, 1e-9);
+   EXPECT_EQ(r.fPar[1], 0);
+   auto h = MakeCurve(y);
    mendrak fitter(0);
-   fitter.FitRC(h.get());
-   TF1 *f = h->GetFunction("rcshape");
-   ASSERT_NE(f, nullptr);
-   EXPECT_NEAR(f->Eval(3.5), 7.0, 1e-6);
-   EXPECT_NEAR(f->Eval(15.5), 7.0, 1e-6);
+   EXPECT_EQ(Int_t(fitter.FitRC(h.get())), 1);
+   EXPECT_EQ(h->GetFunction("rcshape"), nullptr) << "no shape shows a flat curve as fitted";
+}
+
+TEST(Mendrak, CurvesThatGiveNoPeakAreNotFitted)
+{
+   // Fewer points than parameters (a peak at the middle of 3 bins), and a
+   // refit that loses its peak drops the earlier shape.
+   const struct {
+      const char *fWhat;
+      std::vector<Double_t> fY;
+   } cases[] = {{"three bins", {10, 400, 10}}, {"one bin", {500}}};
+   for (const auto &c : cases) {
+      auto h = MakeCurve(c.fY);
+      mendrak fitter(0);
+      EXPECT_NE(Int_t(fitter.FitRC(h.get())), 0) << c.fWhat;
+      EXPECT_EQ(h->GetFunction("rcshape"), nullptr) << c.fWhat;
+      std::vector<Double_t> x(c.fY.size()), e(c.fY.size());
+      for (size_t k = 0; k < x.size(); ++k) x[k] = Double_t(k), e[k] = std::sqrt(c.fY[k]);
+      EXPECT_FALSE(mendrak::FitArrays(Int_t(x.size()), x.data(), c.fY.data(), e.data()).fPeak) << c.fWhat;
+   }
+   auto h = MakeCurve(100, 100, Shape{20, 300, 47, 8});
+   mendrak fitter(0);
+   ASSERT_EQ(Int_t(fitter.FitRC(h.get())), 0);
+   for (Int_t bin = 1; bin <= 100; ++bin) h->SetBinContent(bin, 20);
+   EXPECT_EQ(Int_t(fitter.FitRC(h.get())), 1);
+   EXPECT_EQ(h->GetFunction("rcshape"), nullptr);
+}
+
+TEST(Mendrak, ModelFreeShapeFromTheOutermostHalfMaximumCrossings)
+{
+   const Double_t nan = std::numeric_limits<Double_t>::quiet_NaN();
+   const struct {
+      const char *fWhat;
+      std::vector<Double_t> fY;
+      Bool_t fWidth;
+      Double_t fFwhm, fMidpoint, fCentreOfMass;
+   } cases[] = {
+      {"triangle", {0, 0, 10, 20, 10, 0, 0}, kTRUE, 2, 3, 3},
+      {"on a baseline", {5, 5, 5, 15, 25, 15, 5, 5, 5, 5}, kTRUE, 2, 4, 4},
+      // Crossings at 1 + 6/12 and 4 - 2/12.
+      {"interpolated", {0, 4, 16, 20, 8, 0, 0}, kTRUE, 7.0 / 3, 8.0 / 3, 128.0 / 48},
+      {"two peaks: the outermost crossings", {0, 20, 0, 0, 0, 20, 0}, kTRUE, 5, 3, 3},
+      {"a NaN bin left out", {0, 0, 10, nan, 10, 0, 0}, kTRUE, 3, 3, 3},
+      {"peak at the first bin", {20, 10, 5, 0, 0, 0}, kFALSE, 0, 0, 20.0 / 35},
+   };
+   for (const auto &c : cases) {
+      std::vector<Double_t> x(c.fY.size());
+      for (size_t k = 0; k < x.size(); ++k) x[k] = Double_t(k);
+      const mendrak::Shape shape = mendrak::MeasureShape(Int_t(x.size()), x.data(), c.fY.data());
+      EXPECT_EQ(shape.fWidth, c.fWidth) << c.fWhat;
+      EXPECT_TRUE(shape.fMass) << c.fWhat;
+      EXPECT_NEAR(shape.fCentreOfMass, c.fCentreOfMass, 1e-12) << c.fWhat;
+      if (!shape.fWidth) continue;
+      EXPECT_NEAR(shape.fFwhm, c.fFwhm, 1e-12) << c.fWhat;
+      EXPECT_NEAR(shape.fMidpoint, c.fMidpoint, 1e-12) << c.fWhat;
+   }
+   // Nothing above the baseline, no finite bin, no bins: nothing measured.
+   const std::vector<Double_t> flat(10, 3.0), none(4, nan);
+   for (const std::vector<Double_t> *y : {&flat, &none}) {
+      std::vector<Double_t> x(y->size(), 1.0);
+      for (size_t k = 0; k < x.size(); ++k) x[k] = Double_t(k);
+      const mendrak::Shape shape = mendrak::MeasureShape(Int_t(x.size()), x.data(), y->data());
+      EXPECT_FALSE(shape.fWidth);
+      EXPECT_FALSE(shape.fMass);
+   }
+   EXPECT_FALSE(mendrak::MeasureShape(0, nullptr, nullptr).fMass);
+   // A finely sampled Gaussian: 2 sqrt(2 ln 2) sigma, centred on its mean.
+   std::vector<Double_t> x(400), y(400);
+   for (Int_t k = 0; k < 400; ++k) x[k] = 0.1 * k, y[k] = 7 + 50 * std::exp(-0.5 * std::pow((x[k] - 21.3) / 2.5, 2));
+   const mendrak::Shape g = mendrak::MeasureShape(400, x.data(), y.data());
+   EXPECT_NEAR(g.fFwhm, 2.3548200 * 2.5, 2e-3);
+   EXPECT_NEAR(g.fMidpoint, 21.3, 1e-3);
+   EXPECT_NEAR(g.fCentreOfMass, 21.3, 1e-3);
 }
 
 TEST(Mendrak, NaNBinsAreLeftOut)
@@ -239,14 +314,18 @@ TEST(Mendrak, BackgroundCurveGetsItsLevelAndNoPeak)
    for (unsigned seed : {11u, 12u, 13u, 14u}) {
       auto h = MakeCurve(100, 100 * 87.27, Shape{25, 0, 4000, 300}, seed);
       mendrak fitter(0);
-      EXPECT_EQ(Int_t(fitter.FitRC(h.get())), 0);
-      TF1 *f = h->GetFunction("rcshape");
-      ASSERT_NE(f, nullptr);
-      EXPECT_EQ(f->GetParameter(1), 0) << seed;
-      EXPECT_NEAR(f->GetParameter(0), 25, 3 * f->GetParError(0)) << seed;
-      EXPECT_GT(f->GetParameter(3), 0);
-      EXPECT_EQ(f->GetNDF(), 99);
-      for (Int_t i = 0; i < 4; ++i) EXPECT_TRUE(std::isfinite(f->GetParameter(i)));
+      EXPECT_EQ(Int_t(fitter.FitRC(h.get())), 1) << "no peak";
+      EXPECT_EQ(h->GetFunction("rcshape"), nullptr) << seed;
+      std::vector<Double_t> x(100), y(100), e(100);
+      for (Int_t k = 0; k < 100; ++k)
+         x[k] = h->GetXaxis()->GetBinCenter(k + 1), y[k] = h->GetBinContent(k + 1), e[k] = h->GetBinError(k + 1);
+      const mendrak::Result r = mendrak::FitArrays(100, x.data(), y.data(), e.data());
+      EXPECT_FALSE(r.fPeak) << seed;
+      EXPECT_EQ(r.fPar[1], 0) << seed;
+      EXPECT_NEAR(r.fPar[0], 25, 3 * r.fErr[0]) << seed;
+      EXPECT_GT(r.fPar[3], 0);
+      EXPECT_EQ(r.fNdf, 99);
+      for (Int_t i = 0; i < 4; ++i) EXPECT_TRUE(std::isfinite(r.fPar[i]));
    }
 }
 

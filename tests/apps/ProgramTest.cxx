@@ -65,10 +65,22 @@ TEST(ProgramTest, BadArgumentsGiveOneClearLine)
    struct Case {
       const char *fWhat;
       std::vector<std::string> fArgs;
-      const char *fSays;
+      std::string fSays;
    };
    const std::string out = apptest::FreshFolder("bad");
+   // A smaller scan, whose curves or maps go with the other scan's.
+   mkscan::Options small = s.fOptions;
+   small.fNx = 8, small.fNy = 6, small.fOut = apptest::FreshFolder("bad-small");
+   std::string error;
+   ASSERT_TRUE(mkscan::Run(small, error)) << error;
+   const std::string smallCurves = mkscan::CurveFileName(small), smallMaps = mkscan::MapsFileName(small);
    const Case cases[] = {
+      {"curves of a larger scan", {"report", s.fCurves, s.fLog, smallMaps, "--sample", sample, "--scan", scan, "--out", out},
+       (s.fCurves + " holds 2240 curves (56 x 40 pixels) but the maps in " + smallMaps +
+        " have 8 x 6 = 48 pixels: not one scan")},
+      {"curves of a smaller scan", {"inspect", smallCurves, s.fLog, s.fMaps, "--sample", sample, "--scan", scan},
+       (smallCurves + " holds 48 curves (8 x 6 pixels) but the maps in " + s.fMaps +
+        " have 56 x 40 = 2240 pixels: not one scan")},
       {"no command", {}, "A subcommand is required"},
       {"missing curve file", {"inspect", "no.root", s.fLog, s.fMaps, "--sample", sample, "--scan", scan},
        "cannot read the curve file no.root"},

@@ -2,6 +2,7 @@
 // imported into a curve file and a scan log, every pixel fitted, then the
 // inspector's normalization, display and picking through its public API,
 // checked against what the physics of this crystal says.
+#include "Hdf4Reader.h"
 #include "Importer.h"
 #include "PickedCentroids.h"
 #include "mendrak.h"
@@ -117,6 +118,39 @@ TEST(Sa1EndToEnd, ImportFitNormalizeDrawPick)
    EXPECT_EQ(s.fNy, kNy);
    EXPECT_NEAR(s.fStart, 17.4628, 1e-9);
    EXPECT_NEAR(s.fStep, 0.0002, 1e-12);
+
+   // The image as viewers show it: the first image row is the map's top row,
+   // the first column its left one. Map pixel (ix, iy) holds, at the first
+   // angle, the first image's pixel at row kNy - iy, column ix - 1.
+   {
+      std::vector<TovalinImport::Frame> first;
+      TovalinImport::Hdf4Reader reader;
+      ASSERT_TRUE(reader.Read(Sa1Files().front(),
+                              [&](TovalinImport::Frame &f, std::string &) {
+                                 first.push_back(f);
+                                 return true;
+                              },
+                              err))
+         << err;
+      ASSERT_EQ(first.size(), 1u);
+      ASSERT_EQ(first[0].fRows, kNy);
+      ASSERT_EQ(first[0].fCols, kNx);
+      ASSERT_NEAR(first[0].fAngle, 17.4628, 1e-9) << "the first file is the first angle";
+      TFile *file = TFile::Open(o.fOutput.c_str(), "READ");
+      ASSERT_NE(file, nullptr);
+      TTree *tree = file->Get<TTree>("rctree");
+      TH1D *curve = nullptr;
+      tree->SetBranchAddress("rchist", &curve);
+      Long64_t mismatches = 0;
+      for (Int_t iy = 1; iy <= kNy; ++iy)
+         for (Int_t ix = 1; ix <= kNx; ++ix) {
+            tree->GetEntry(Long64_t(iy - 1) * kNx + (ix - 1));
+            const double image = first[0].fPixels[size_t(kNy - iy) * kNx + (ix - 1)];
+            if (curve->GetBinContent(1) != image) ++mismatches;
+         }
+      EXPECT_EQ(mismatches, 0) << "pixels not where an image viewer shows them";
+      delete file;
+   }
 
    // Fit every pixel into the eight raw maps, kept in memory for the inspector.
    std::vector<TH2D *> maps = mendrak::NewMaps(kNx, kNy);

@@ -30,10 +30,13 @@ TEST(Geometry, RegionBinningOrientation)
       int fNx, fNy;
       std::vector<double> fMap;
    } cases[] = {
-      {"default: columns along x, row 0 at y bin 1", Geometry{}, 6, 4,
+      // The image as viewers show it: row 0 at the top, so at the last y bin.
+      {"default: columns along x, the last row at y bin 1", Geometry{}, 6, 4,
+       {30, 31, 32, 33, 34, 35, 20, 21, 22, 23, 24, 25, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5}},
+      {"y bin 1 is the first row", Geometry{0, 0, 0, 0, 1, false, false}, 6, 4,
        {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35}},
-      {"region x 1 y 2 width 3 height 2", Geometry{1, 2, 3, 2}, 3, 2, {21, 22, 23, 31, 32, 33}},
-      {"2 x 2 bins sum counts", Geometry{0, 0, 0, 0, 2}, 3, 2, {22, 30, 38, 102, 110, 118}},
+      {"region x 1 y 2 width 3 height 2", Geometry{1, 2, 3, 2}, 3, 2, {31, 32, 33, 21, 22, 23}},
+      {"2 x 2 bins sum counts", Geometry{0, 0, 0, 0, 2}, 3, 2, {102, 110, 118, 22, 30, 38}},
       {"4 x 4 bins drop the partial bin", Geometry{0, 0, 0, 0, 4}, 1, 1, {0 + 1 + 2 + 3 + 10 + 11 + 12 + 13 + 20 + 21 + 22 + 23 + 30 + 31 + 32 + 33}},
       {"y bin 1 is the last row", Geometry{0, 0, 3, 2, 1, false, true}, 3, 2, {10, 11, 12, 0, 1, 2}},
       {"rows along x", Geometry{0, 0, 3, 2, 1, true, false}, 2, 3, {0, 10, 1, 11, 2, 12}},

@@ -83,6 +83,7 @@ ImportOptions Options(const std::string &dir, const std::string &frames)
    o.fHaveStartStep = true;
    o.fStart = 0;
    o.fStep = 0.01;
+   o.fGeometry.fYFromLast = false; // curve entries in image order: entry r * columns + c is image pixel (r, c)
    return o;
 }
 

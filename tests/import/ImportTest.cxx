@@ -89,7 +89,8 @@ TEST(Import, Hdf4FilesGiveCurvesInWalkOrderSortedByAngle)
    for (int iy = 1; iy <= 3; ++iy)
       for (int ix = 1; ix <= 2; ++ix) {
          size_t e = (iy - 1) * 2 + (ix - 1);
-         for (int k = 0; k < 3; ++k) EXPECT_EQ(c.fEntries[e][k], Count(k, iy - 1, ix - 1)) << e << " " << k;
+         // The first image row is the map's top row (y bin 3).
+         for (int k = 0; k < 3; ++k) EXPECT_EQ(c.fEntries[e][k], Count(k, 3 - iy, ix - 1)) << e << " " << k;
          EXPECT_EQ(c.fTitles[e], "pixel (" + std::to_string(ix) + ", " + std::to_string(iy) + ")");
       }
    EXPECT_NEAR(InspectorScale(o), 3.4907, 5e-5);
@@ -137,7 +138,8 @@ TEST(Import, TiffWithSpecAnglesOrStartAndStep)
       // Sorted by angle: frame 2 (5.00), frame 1 (5.01), frame 0 (5.02).
       Curves c = ReadCurves(o.fOutput);
       ASSERT_EQ(c.fEntries.size(), 6u);
-      EXPECT_EQ(c.fEntries[4], (std::vector<double>{(double)Count(2, 1, 1), (double)Count(1, 1, 1), (double)Count(0, 1, 1)}));
+      // Entry 4 is map pixel (2, 2), the top row: image row 0.
+      EXPECT_EQ(c.fEntries[4], (std::vector<double>{(double)Count(2, 0, 1), (double)Count(1, 0, 1), (double)Count(0, 0, 1)}));
    }
 }
 
@@ -151,8 +153,8 @@ TEST(Import, BinnedRegion)
    ASSERT_TRUE(Import(o, err)) << err;
    Curves c = ReadCurves(o.fOutput);
    ASSERT_EQ(c.fEntries.size(), 4u);
-   // Map pixel (2, 1): image rows 1-2, columns 4-5 of frame 1.
-   double sum = Count(1, 1, 4) + Count(1, 1, 5) + Count(1, 2, 4) + Count(1, 2, 5);
+   // Map pixel (2, 1), the bottom row: image rows 3-4, columns 4-5 of frame 1.
+   double sum = Count(1, 3, 4) + Count(1, 3, 5) + Count(1, 4, 4) + Count(1, 4, 5);
    EXPECT_EQ(c.fEntries[1][1], sum);
 }
 

@@ -258,6 +258,36 @@ TEST(TovalinFit, WritesTheMapsOfTheCurves)
          if (crystal.Kind(ix, iy) == mkscan::kCrystal || crystal.Kind(ix, iy) == mkscan::kBackground) {
             for (Int_t m = 0; m < kNumMaps; ++m) ASSERT_EQ(ours(EMap(m), ix, iy), model(EMap(m), ix, iy));
          }
+   // Beside the eight, unchanged: the model-free maps, each pixel's curve
+   // measured on its own axis.
+   std::unique_ptr<TFile> curves(TFile::Open(f.fCurves.c_str()));
+   ASSERT_TRUE(curves && !curves->IsZombie());
+   TTree *tree = curves->Get<TTree>("rctree");
+   ASSERT_NE(tree, nullptr);
+   TH1D *curve = nullptr;
+   tree->SetBranchAddress("rchist", &curve);
+   TH2D *fwhm = ours.fFile->Get<TH2D>("hfwhm"), *mid = ours.fFile->Get<TH2D>("hmid"), *com = ours.fFile->Get<TH2D>("hcom");
+   ASSERT_TRUE(fwhm && mid && com);
+   Int_t measured = 0;
+   for (Int_t iy = 1; iy <= o.fNy; ++iy)
+      for (Int_t ix = 1; ix <= o.fNx; ++ix) {
+         ASSERT_GT(tree->GetEntry(Long64_t(iy - 1) * o.fNx + (ix - 1)), 0);
+         std::vector<Double_t> x(curve->GetNbinsX());
+         for (Int_t k = 0; k < curve->GetNbinsX(); ++k) x[k] = curve->GetXaxis()->GetBinCenter(k + 1);
+         const mendrak::Shape shape = mendrak::MeasureShape(curve->GetNbinsX(), x.data(), curve->GetArray() + 1);
+         ASSERT_EQ(fwhm->GetBinContent(ix, iy), shape.fWidth ? shape.fFwhm : 0) << ix << ", " << iy;
+         ASSERT_EQ(mid->GetBinContent(ix, iy), shape.fWidth ? shape.fMidpoint : -1) << ix << ", " << iy;
+         ASSERT_EQ(com->GetBinContent(ix, iy), shape.fMass ? shape.fCentreOfMass : 0) << ix << ", " << iy;
+         if (crystal.Kind(ix, iy) == mkscan::kCrystal) {
+            // A Gaussian crystal curve: its FWHM is close to the fitted 2.3548 sigma.
+            EXPECT_NEAR(shape.fFwhm, 2.3548 * ours(kSigma, ix, iy), 0.25 * 2.3548 * ours(kSigma, ix, iy));
+            ++measured;
+         }
+      }
+   EXPECT_GT(measured, 100);
+   tree->ResetBranchAddresses();
+   delete curve;
+
    f.fNx = o.fNy; // a wrong grid that still divides: accepted as given
    f.fMaps = OutDir("tool") + "/transposed.root";
    EXPECT_TRUE(TovalinTools::FitCurveFile(f, err, &nx, &ny)) << err;

@@ -135,10 +135,12 @@ inline bool FitCurveFile(const FitOptions &o, std::string &err, Int_t *gridX = 0
    }
    Int_t nx = 0, ny = 0;
    if (!CurveGrid(tree, o.fCurves, o.fNx, nx, ny, err)) return false;
-   std::vector<TH2D *> maps = mendrak::NewMaps(nx, ny);
+   // The eight maps, then the model-free ones measured in the same pass.
+   std::vector<TH2D *> maps = mendrak::NewMaps(nx, ny), shapes = mendrak::NewShapeMaps(nx, ny);
    std::unique_ptr<mendrak> fitter(new mendrak(tree));
    ProgressLine progress("tovalin-fit", "curves", o.fQuiet);
-   bool ok = fitter->FitMaps(maps.data(), o.fThreads, std::ref(progress)) == 0; // reports its own failure
+   bool ok = fitter->FitMaps(maps.data(), o.fThreads, std::ref(progress), shapes.data()) == 0; // reports its own failure
+   maps.insert(maps.end(), shapes.begin(), shapes.end());
    fitter.reset();
    file.reset();
    if (ok) ok = WriteMapsFile(maps, o.fMaps, err);

@@ -9,15 +9,16 @@
 namespace TovalinImport {
 
 /// Which pixels of an image become map pixels, and where they go. The
-/// default keeps the whole image, unbinned, with image columns along the
-/// map's x and the first image row at y bin 1: map pixel (ix, iy) is image
-/// pixel (column ix − 1, row iy − 1).
+/// default keeps the whole image, unbinned, as image viewers show it: image
+/// columns along the map's x, the first image row at the top (the last y
+/// bin), so map pixel (ix, iy) of ny rows is image pixel (column ix − 1,
+/// row ny − iy).
 struct Geometry {
    Int_t fX0 = 0, fY0 = 0;          // first column and row of the region (image pixels from 0)
    Int_t fWidth = 0, fHeight = 0;   // region size; 0 runs to the image's edge
    Int_t fBin = 1;                  // fBin × fBin image pixels summed into one map pixel
    bool fXAlongRows = false;        // true: image rows run along the map's x
-   bool fYFromLast = false;         // true: y bin 1 is the last image row (or column)
+   bool fYFromLast = true;          // y bin 1 is the last image row (or column): the image as viewers show it
 
    /// Map grid (nx, ny) of an image of rows × cols; false with err when the
    /// region does not fit or leaves no whole bin.

@@ -15,7 +15,7 @@ int main(int argc, char **argv)
    using namespace TovalinImport;
    ImportOptions o;
    std::vector<Int_t> region;
-   std::string format = "auto", xAxis = "columns", yFirst = "first";
+   std::string format = "auto", xAxis = "columns", yFirst = "last";
    bool quiet = false;
 
    CLI::App app{"Reads detector images taken at successive angles and writes the per-pixel curve file\n"
@@ -65,8 +65,9 @@ int main(int argc, char **argv)
                   "mask pixels whose summed counts exceed their 3 x 3 neighbours' by SIGMA robust deviations")
       ->check(CLI::PositiveNumber);
    app.add_flag("-q,--quiet", quiet, "no summary line");
-   app.footer("Default orientation: image columns along x, image row 0 at y bin 1 (map pixel (ix, iy) is\n"
-              "column ix-1, row iy-1 of the image). Frames are sorted by angle; a non-uniform step is an error.");
+   app.footer("Default orientation: the image as viewers show it - image columns along x, image row 0 at the\n"
+              "top (map pixel (ix, iy) of NY rows is column ix-1, row NY-iy of the image); --y-first first puts\n"
+              "row 0 at y bin 1. Frames are sorted by angle; a non-uniform step is an error.");
    app.set_version_flag("--version", std::string("tovalin-import ") + TOVALIN_VERSION);
    try {
       app.parse(argc, argv);
