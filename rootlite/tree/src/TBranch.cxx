@@ -6,6 +6,7 @@
 #include "TBufferFile.h"
 #include "TClass.h"
 #include "TDirectory.h"
+#include "TDirectoryFile.h"
 #include "TError.h"
 #include "TFile.h"
 #include "TLeaf.h"
@@ -42,6 +43,7 @@ void TBranch::Init(TTree *tree, const char *name, Int_t basketsize, Int_t compre
    fTree = tree;
    fBasketSize = basketsize < 100 ? 100 : basketsize; // as ROOT: no tiny baskets
    fCompress = compress;
+   if (fCompress < 0 && tree && tree->GetCurrentFile()) fCompress = tree->GetCurrentFile()->GetCompressionSettings();
    fBasketBytes.assign(fMaxBaskets, 0);
    fBasketEntry.assign(fMaxBaskets, 0);
    fBasketSeek.assign(fMaxBaskets, 0);
@@ -301,6 +303,10 @@ Int_t TBranch::Fill()
       basket = new TBasket(GetName(), fTree ? fTree->GetName() : "", this);
       fBaskets.AddAtAndExpand(basket, fWriteBasket);
    }
+   if (!basket->GetBufferRef()) {
+      Error("Fill", "branch %s: its last basket could not be written", GetName());
+      return -1;
+   }
    TBuffer &buf = *basket->GetBufferRef();
    const Int_t before = buf.Length();
    basket->Update(before);
@@ -358,7 +364,8 @@ Bool_t TBranch::WriteBasketBuffer(TBasket *basket)
    basket->fDatime = PackedNow();
    Long64_t seek = 0;
    if (file) {
-      if (!rootlite::tree::PlaceBasket(file, *basket, GetCompressionSettings(), seek)) {
+      TDirectoryFile *dir = dynamic_cast<TDirectoryFile *>(GetDirectory());
+      if (!rootlite::tree::PlaceBasket(file, *basket, GetCompressionSettings(), dir ? dir->GetSeekDir() : 0, seek)) {
          Error("Fill", "cannot write a basket of branch %s to file %s", GetName(), file->GetName());
          return kFALSE;
       }

@@ -53,7 +53,9 @@ const struct TreeClasses {
       RegisterPart("TAttLine", 2, 2483504457u);
       RegisterPart("TAttFill", 2, 4292422290u);
       RegisterPart("TAttMarker", 2, 689802220u);
-      RegisterPart("TObjArray", 3, 2845730130u);
+      TClass *array = RegisterPart("TObjArray", 3, 2845730130u);
+      Int_t n = 0;
+      if (!array->GetLayout(n)) RL_LAYOUT(array, kTObjArrayLayout);
       RL_LAYOUT(RegisterPart("ROOT::TIOFeatures", 1, 446770960u), kTIOFeaturesLayout);
       RL_LAYOUT(RegisterPart("TBranchRef", 1, 593540093u), kTBranchRefLayout);
       RL_LAYOUT(RegisterPart("TRefTable", 3, 2357812101u), kTRefTableLayout);

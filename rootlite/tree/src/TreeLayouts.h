@@ -151,6 +151,11 @@ const ElementDesc kTRefTableLayout[] = {
    {"fOwner", "Object owning this TRefTable", 64, "TObject*", 8, 0, 0, 0, 0, "TStreamerObjectPointer"},
    {"fProcessGUIDs", "UUIDs of TProcessIDs used in fParentIDs", 500, "vector<string>", 24, 0, 0, 0, 0, "TStreamerSTL"},
 };
+const ElementDesc kTObjArrayLayout[] = {
+   {"TSeqCollection", "Sequenceable collection ABC", 0, "BASE", 0, 0, 0, 0, 0, "TStreamerBase"},
+   {"fLowerBound", "Lower bound of the array", 3, "int", 4, 0, 0, 0, 0, "TStreamerBasicType"},
+   {"fLast", "Last element in array containing an object", 3, "int", 4, 0, 0, 0, 0, "TStreamerBasicType"},
+};
 } // namespace
 
 #endif
