@@ -18,7 +18,7 @@ if(NOT fuzz_ok)
 endif()
 
 include(ExternalProject)
-set(TOVALIN_FUZZ_BUILD_DIR ${CMAKE_BINARY_DIR}/fuzz-build)
+set(TOVALIN_FUZZ_BUILD_DIR ${PROJECT_BINARY_DIR}/fuzz-build)
 if(CMAKE_GENERATOR MATCHES "Make")
   # $(MAKE) shares the main build's job slots.
   set(fuzz_build_command $(MAKE) tovalin_fuzzers)

@@ -26,16 +26,31 @@ function(tovalin_install_programs)
 endfunction()
 
 # tovalin_install_libraries(<targets...>)
-# Installs shared libraries into lib/ (INTERFACE targets install nothing).
+# Installs libraries into lib/, each in the project's CMake package
+# (INTERFACE targets install no file, only their part of the package).
 function(tovalin_install_libraries)
   foreach(target ${ARGN})
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "STATIC_LIBRARY")
-      install(TARGETS ${target}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-    endif()
+    install(TARGETS ${target} EXPORT tovalinTargets
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+      INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   endforeach()
+endfunction()
+
+# tovalin_install_package()
+# The CMake package of the installed libraries, lib/cmake/tovalin: the
+# targets as tovalin::<name> (tovalin::tovalin the library), the framework
+# looked up again (ROOT's components, when built against ROOT).
+function(tovalin_install_package)
+  include(CMakePackageConfigHelpers)
+  set(dir ${CMAKE_INSTALL_LIBDIR}/cmake/tovalin)
+  install(EXPORT tovalinTargets NAMESPACE tovalin:: DESTINATION ${dir})
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/tovalinConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/tovalinConfig.cmake INSTALL_DESTINATION ${dir})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/tovalinConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/tovalinConfig.cmake ${PROJECT_BINARY_DIR}/tovalinConfigVersion.cmake
+    DESTINATION ${dir})
 endfunction()
 
 # tovalin_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>]
@@ -61,7 +76,7 @@ function(tovalin_add_fuzzer name)
     if(NOT F_MAX_LEN)
       set(F_MAX_LEN 4096)
     endif()
-    file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+    file(RELATIVE_PATH rel ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
     set(exe ${TOVALIN_FUZZ_BUILD_DIR}/${rel}/${name})
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzz)
     file(MAKE_DIRECTORY ${work})

@@ -309,9 +309,29 @@ void ShowPicture(Session &session, TH2D *map, int ix0, int iy0)
    c2->Update();
 }
 
+namespace {
+
+/// Whether a map has a pixel whose content is not 0: the box cropping finds.
+bool HasNonZeroPixel(const TH2D &map)
+{
+   for (int iy = 1; iy <= map.GetNbinsY(); ++iy)
+      for (int ix = 1; ix <= map.GetNbinsX(); ++ix)
+         if (map.GetBinContent(ix, iy) != 0) return true;
+   return false;
+}
+
+} // namespace
+
 int RenderBatch(Session &session, const Options &opt, std::ostream &out, std::ostream &err)
 {
    StartPicking(session, opt);
+   // A crop without a window on a map with nothing to crop to is refused
+   // before anything is written.
+   if (opt.fCrop && opt.fCropBox.empty() && !HasNonZeroPixel(*session.Map(opt.fMap))) {
+      err << "tovalin: --crop: " << session.Map(opt.fMap)->GetName()
+          << " has no non-zero pixel to crop to; nothing written\n";
+      return 1;
+   }
    if (!SaveCanvas(FindCanvas("c2"), opt, session.Map(opt.fMap)->GetName(), out)) {
       err << "tovalin: cannot write pictures into " << opt.fOut << "\n";
       return 1;

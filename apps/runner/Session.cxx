@@ -286,6 +286,12 @@ bool Session::StoredPixelSize(double &u, double &v) const
    return true;
 }
 
+TH2D *Session::ExtraMap(const char *name) const
+{
+   TH2D *map = fMapsFile ? dynamic_cast<TH2D *>(fMapsFile->Get(name)) : nullptr;
+   return map && SameGrid(map, fMaps[TovalinMaps::kBase]) ? map : nullptr;
+}
+
 double Session::LibraryMicronsPerPixel() const
 {
    return fInspector->GetMicronsPerPixel();

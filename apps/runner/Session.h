@@ -42,6 +42,9 @@ public:
    // The detector pixel (µm) the maps file stores as the object "pixelsize"
    // (title "U V"); false when it stores none that reads as two positive sizes.
    bool StoredPixelSize(double &u, double &v) const;
+   // A further map of the maps file on the maps' grid (the fitter's
+   // model-free "hfwhm", "hmid", "hcom"), in its raw units; null without one.
+   TH2D *ExtraMap(const char *name) const;
    // The library's fixed calibration of its millimetres.
    double LibraryMicronsPerPixel() const;
    double LibraryAspectRatio() const;

@@ -91,7 +91,7 @@ TEST(Sa1Report, RealPixelSlopesAndRegionAgreeWithTheExport)
 
    const auto stats = ReadStats(dir + "/report/stats.csv");
    ASSERT_EQ(stats.count("roi1"), 1u);
-   for (const char *name : {"hmu", "hsigma", "hslopeu", "hslopev", "hslope"}) {
+   for (const char *name : {"hmu", "hsigma", "hfwhm", "hmid", "hslopeu", "hslopev", "hslope"}) {
       const Hdf5Map m = ReadHdf5Map(file, name);
       std::vector<double> values;
       for (int iy = 0; iy < m.fNy; ++iy)
@@ -116,5 +116,32 @@ TEST(Sa1Report, RealPixelSlopesAndRegionAgreeWithTheExport)
    const std::vector<double> &plane = stats.at("fit").at("curvature"); // slope u, slope v, radius u, radius v
    EXPECT_TRUE(std::isfinite(plane[2]) && std::isfinite(plane[3]));
    EXPECT_NEAR(plane[2], 1000 / plane[0], 1e-6 * std::fabs(plane[2]));
+   H5Fclose(file);
+}
+
+// The pixel size given to the importer travels through the curve and maps
+// files to the program, which then needs no option.
+TEST(Sa1Report, PixelSizeTravelsFromImportToExport)
+{
+   if (!std::filesystem::is_directory(kSa1))
+      GTEST_SKIP() << "the real scan SA1 is not at " << kSa1 << " (a clone has no ../shared/data); nothing to check";
+   const std::string dir = apptest::FreshFolder("sa1_pixel");
+   const std::string curves = dir + "/c.root", log = dir + "/s.log", maps = dir + "/m.root";
+   std::vector<std::string> import = Sa1Files();
+   for (const char *a : {"-o", curves.c_str(), "--log", log.c_str(), "--scan", "1", "--pixel-size", "60"})
+      import.push_back(a);
+   apptest::Result r = apptest::RunProgram(TOVALIN_IMPORT_EXE, import);
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   if (r.fOut.find("stored in the curve file") == std::string::npos)
+      GTEST_SKIP() << "this build's file format keeps no TNamed: " << r.fOut;
+   r = apptest::RunProgram(TOVALIN_FIT_EXE, {curves, "-o", maps, "-q"});
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   r = apptest::RunTovalin({"export", curves, log, maps, "--sample", "SA1", "--scan", "1", "-o", dir + "/e.h5"});
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   EXPECT_NE(r.fOut.find("pixel size 60 x 60 µm (from the maps file)\n"), std::string::npos) << r.fOut;
+   hid_t file = H5Fopen((dir + "/e.h5").c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+   ASSERT_GE(file, 0);
+   const Hdf5Map m = ReadHdf5Map(file, "hmu");
+   EXPECT_NEAR(m.fY.back() + 0.03, 6.90, 1e-9);
    H5Fclose(file);
 }

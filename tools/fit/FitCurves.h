@@ -12,6 +12,7 @@
 #include "TFile.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "TNamed.h"
 #include "TTree.h"
 
 #include <cstdio>
@@ -71,9 +72,11 @@ inline bool CurveGrid(TTree *tree, const std::string &file, Int_t nxGiven, Int_t
    return true;
 }
 
-/// Writes the maps into path through a temporary file in the same folder,
-/// renamed to path only once it is complete.
-inline bool WriteMapsFile(const std::vector<TH2D *> &maps, const std::string &path, std::string &err)
+/// Writes the maps (and the curve file's "pixelsize", when given) into path
+/// through a temporary file in the same folder, renamed to path only once it
+/// is complete.
+inline bool WriteMapsFile(const std::vector<TH2D *> &maps, const std::string &path, std::string &err,
+                          const TNamed *pixelSize = nullptr)
 {
    TovalinOutput::RemoveStaleTemporaries(path);
    TovalinOutput::OutputFile out(path);
@@ -87,6 +90,7 @@ inline bool WriteMapsFile(const std::vector<TH2D *> &maps, const std::string &pa
    gErrorIgnoreLevel = ignore;
    bool ok = file && !file->IsZombie();
    for (size_t m = 0; ok && m < maps.size(); ++m) ok = file->WriteTObject(maps[m]) > 0;
+   if (ok && pixelSize) ok = file->WriteTObject(pixelSize) > 0;
    if (file) {
       file->Close();
       delete file;
@@ -101,7 +105,10 @@ inline bool WriteMapsFile(const std::vector<TH2D *> &maps, const std::string &pa
 /// Fits the curves and writes the maps; false on bad input, with err set to
 /// one line (left empty when the fitter has reported the problem itself),
 /// and then no maps file is written.
-inline bool FitCurveFile(const FitOptions &o, std::string &err, Int_t *gridX = 0, Int_t *gridY = 0)
+/// pixelSize, when given, receives the title of the curve file's "pixelsize"
+/// carried into the maps file ("U V" in µm), or is left empty.
+inline bool FitCurveFile(const FitOptions &o, std::string &err, Int_t *gridX = 0, Int_t *gridY = 0,
+                         std::string *pixelSize = 0)
 {
    namespace fs = std::filesystem;
    std::error_code ec;
@@ -135,6 +142,10 @@ inline bool FitCurveFile(const FitOptions &o, std::string &err, Int_t *gridX = 0
    }
    Int_t nx = 0, ny = 0;
    if (!CurveGrid(tree, o.fCurves, o.fNx, nx, ny, err)) return false;
+   // The detector's pixel size the importer recorded goes on with the maps.
+   std::unique_ptr<TNamed> size;
+   if (TNamed *stored = dynamic_cast<TNamed *>(file->Get("pixelsize")))
+      size.reset(new TNamed(stored->GetName(), stored->GetTitle()));
    // The eight maps, then the model-free ones measured in the same pass.
    std::vector<TH2D *> maps = mendrak::NewMaps(nx, ny), shapes = mendrak::NewShapeMaps(nx, ny);
    std::unique_ptr<mendrak> fitter(new mendrak(tree));
@@ -143,7 +154,8 @@ inline bool FitCurveFile(const FitOptions &o, std::string &err, Int_t *gridX = 0
    maps.insert(maps.end(), shapes.begin(), shapes.end());
    fitter.reset();
    file.reset();
-   if (ok) ok = WriteMapsFile(maps, o.fMaps, err);
+   if (ok) ok = WriteMapsFile(maps, o.fMaps, err, size.get());
+   if (ok && pixelSize && size) *pixelSize = size->GetTitle();
    for (TH2D *m : maps) delete m;
    if (gridX) *gridX = nx;
    if (gridY) *gridY = ny;

@@ -3,7 +3,9 @@
 
 #include "TDirectory.h"
 #include "TFile.h"
+#include "TError.h"
 #include "TH1.h"
+#include "TNamed.h"
 #include "TTree.h"
 
 #include <algorithm>
@@ -20,8 +22,9 @@
 namespace TovalinImport {
 
 /// Fills one histogram per pixel, row by row, and writes the tree.
-bool WriteCurves(const std::string &path, const Scan &scan, std::string &err)
+bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored)
 {
+   if (pixelSizeStored) *pixelSizeStored = false;
    TDirectory *previous = gDirectory;
    TFile *file = TFile::Open(path.c_str(), "RECREATE");
    if (!file) {
@@ -54,12 +57,27 @@ bool WriteCurves(const std::string &path, const Scan &scan, std::string &err)
          ok = tree->Fill() > 0;
       }
    ok = ok && tree->Write() > 0;
+   if (ok && scan.fPixelU > 0 && scan.fPixelV > 0) {
+      const Int_t level = gErrorIgnoreLevel; // the tool says itself whether the size was kept
+      gErrorIgnoreLevel = kFatal;
+      TNamed size("pixelsize", PixelSizeTitle(scan.fPixelU, scan.fPixelV).c_str());
+      const bool stored = size.Write() > 0;
+      gErrorIgnoreLevel = level;
+      if (pixelSizeStored) *pixelSizeStored = stored;
+   }
    file->Close();
    delete file; // deletes the tree too
    delete curve;
    if (previous) previous->cd();
    if (!ok) err = path + ": error writing the curve file";
    return ok;
+}
+
+std::string PixelSizeTitle(Double_t u, Double_t v)
+{
+   char title[64];
+   std::snprintf(title, sizeof(title), "%.10g %.10g", u, v);
+   return title;
 }
 
 /// Formats the line with enough digits that the step survives the round trip.

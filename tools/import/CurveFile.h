@@ -12,7 +12,14 @@ namespace TovalinImport {
 /// Writes the curve file of scan at path, replacing any file there: entry
 /// (iy − 1) · nx + (ix − 1) holds pixel (ix, iy), one bin per frame, x axis
 /// −½ .. steps − ½ in scan steps (bin k + 1 centred on step k), title "pixel (ix, iy)". False with err set.
-bool WriteCurves(const std::string &path, const Scan &scan, std::string &err);
+/// A scan with a known pixel size also gets the object "pixelsize", a TNamed
+/// whose title holds the map pixel's two sizes in µm ("60 60"); whether it
+/// could be stored goes to pixelSizeStored (a file format that keeps no
+/// TNamed leaves it out, and the curves are written all the same).
+bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored = nullptr);
+
+/// The title of the "pixelsize" object for a pixel of u × v µm: "U V".
+std::string PixelSizeTitle(Double_t u, Double_t v);
 
 /// The scan-log line of scan number: "#S N ascan MOTOR START END INTERVALS 1",
 /// END = START + INTERVALS × step with INTERVALS = frames − 1, so that the

@@ -4,6 +4,7 @@
 #include <hdf5.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace TovalinImport {
 
@@ -137,6 +138,57 @@ bool ReadAngles(hid_t file, const std::string &name, const std::string &path, hs
    return true;
 }
 
+/// Micrometres per unit of a length's "units" attribute; 0 for a unit not known.
+Double_t MicronsPer(const std::string &units, Double_t value)
+{
+   if (units.empty()) return value < 0.01 ? 1e6 : 1; // NeXus lengths without a unit: metres, unless plainly µm
+   if (units == "m" || units == "metre" || units == "meter" || units == "metres" || units == "meters") return 1e6;
+   if (units == "mm" || units == "millimetre" || units == "millimeter") return 1e3;
+   if (units == "um" || units == "\u00b5m" || units == "\u03bcm" || units == "micron" || units == "microns" ||
+       units == "micrometre" || units == "micrometer")
+      return 1;
+   if (units == "nm") return 1e-3;
+   return 0;
+}
+
+/// The text of a dataset's "units" attribute, or empty.
+std::string UnitsOf(hid_t dataset)
+{
+   if (H5Aexists(dataset, "units") <= 0) return "";
+   Handle attr(H5Aopen(dataset, "units", H5P_DEFAULT), H5Aclose);
+   Handle type(attr.Valid() ? H5Aget_type(attr) : -1, H5Tclose);
+   if (!type.Valid() || H5Tget_class(type) != H5T_STRING) return "";
+   std::string text;
+   if (H5Tis_variable_str(type) > 0) {
+      char *value = nullptr;
+      Handle mem(H5Tcopy(H5T_C_S1), H5Tclose);
+      H5Tset_size(mem, H5T_VARIABLE);
+      if (H5Aread(attr, mem, &value) >= 0 && value) text = value;
+      H5free_memory(value);
+   } else {
+      const size_t size = H5Tget_size(type);
+      if (size == 0 || size > 64) return "";
+      std::vector<char> buf(size + 1, 0);
+      if (H5Aread(attr, type, buf.data()) >= 0) text.assign(buf.data());
+   }
+   const size_t first = text.find_first_not_of(" "), last = text.find_last_not_of(" ");
+   return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+/// One positive length in µm from a scalar dataset beside the image; 0 when there is none.
+Double_t ReadLength(hid_t file, const std::string &path)
+{
+   Dataset d(file, path);
+   std::string ignored;
+   if (!d.Check("", path, ignored) || H5Sget_simple_extent_npoints(d.fSpace) != 1) return 0;
+   const H5T_class_t cls = H5Tget_class(d.fType);
+   if (cls != H5T_INTEGER && cls != H5T_FLOAT) return 0;
+   Double_t value = 0;
+   if (H5Dread(d.fId, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, &value) < 0) return 0;
+   const Double_t microns = value * MicronsPer(UnitsOf(d.fId), value);
+   return std::isfinite(microns) && microns > 0 && microns < 1e6 ? microns : 0;
+}
+
 } // namespace
 
 /// Opens the file, checks the image dataset's shape, reads the angles, then one frame at a time.
@@ -178,10 +230,15 @@ bool Hdf5Reader::Read(const std::string &file, const FrameSink &sink, std::strin
    }
    std::vector<Double_t> angles;
    if (!fAngle.empty() && !ReadAngles(h5, file, fAngle, frames, angles, err)) return false;
+   // NeXus NXdetector: x_pixel_size (along the columns) and y_pixel_size beside the data.
+   const std::string group = fImage.substr(0, fImage.rfind('/') + 1);
+   const Double_t pixelX = ReadLength(h5, group + "x_pixel_size"), pixelY = ReadLength(h5, group + "y_pixel_size");
    hsize_t count[3] = {1, rows, cols};
    Handle mem(H5Screate_simple(2, count + 1, nullptr), H5Sclose);
    for (hsize_t f = 0; f < frames; ++f) {
       Frame frame = NewFrame(file, f, angles, rows, cols);
+      frame.fPixelX = pixelX;
+      frame.fPixelY = pixelY;
       hsize_t start[3] = {f, 0, 0};
       herr_t status = -1;
       if (r == 3)

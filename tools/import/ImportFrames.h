@@ -20,6 +20,8 @@ struct Frame {
    Double_t fAngle = 0;            // degrees
    Int_t fRows = 0;                // image rows (slow axis)
    Int_t fCols = 0;                // image columns (fast axis)
+   Double_t fPixelX = 0;           // detector pixel along the columns, µm, as the file stores it; 0: not stored
+   Double_t fPixelY = 0;           // ... along the rows
    std::vector<Double_t> fPixels;  // row after row, fRows × fCols counts
 };
 

@@ -31,6 +31,7 @@ struct ImportOptions {
    Double_t fTolerance = kStepTolerance;
    std::string fMotor;                 // motor name in the log line (empty: from the angle source)
    CorrectionOptions fCorrections;     // dark, flat, mask, hot pixels
+   Double_t fPixelX = 0, fPixelY = 0;  // detector pixel along the image's columns and rows, µm; 0: from the files
    Double_t fReaderTimeout = 0;        // seconds per HDF file's reader (0: scaled with the file's size)
    Long64_t fMemoryBudget = 0;         // bytes the scan may take in memory (0: what the machine has free)
 };
@@ -40,6 +41,9 @@ struct ImportSummary {
    Int_t fFrames = 0, fNx = 0, fNy = 0;
    Double_t fStart = 0, fStep = 0;
    Int_t fMasked = 0, fHot = 0;        // map pixels emptied, and of them those found hot
+   Double_t fPixelU = 0, fPixelV = 0;  // map pixel recorded in the curve file, µm; 0: none known
+   std::string fPixelSource;
+   bool fPixelStored = false;          // the curve file holds it ("pixelsize")
    std::string fLogLine;
 };
 
@@ -59,6 +63,18 @@ bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary = n
 
 /// Bytes of memory the machine has free for new work (MemAvailable), or a large number when unknown.
 Long64_t AvailableMemory();
+
+/// Several scans of one SPEC file: the frames of the inputs, in input order,
+/// go to the scans in the given order, as many to each as its SPEC scan has
+/// points (the counts must add up); each scan gets its own curve file (the
+/// output name with "{scan}" replaced by its number) and log line. A scan
+/// that fails stops the rest; the scans written before it stay. summaries
+/// gets one entry per scan written.
+bool ImportScans(const ImportOptions &o, const std::vector<Int_t> &scans, std::vector<ImportSummary> &summaries,
+                 std::string &err);
+
+/// The output name of one scan: every "{scan}" of pattern replaced by its number.
+std::string ScanOutputName(const std::string &pattern, Int_t scan);
 
 /// Angle step in microradians from a step in degrees, as the inspector computes it.
 Double_t MicroradPerStep(Double_t stepDeg);

@@ -23,7 +23,7 @@ enum : Int_t { kFrameRecord = 1, kErrorRecord = 2, kDoneRecord = 3 };
 
 struct FrameHeader {
    Int_t fTag, fIndex, fHasAngle, fRows, fCols;
-   Double_t fAngle;
+   Double_t fAngle, fPixelX, fPixelY;
 };
 
 /// A point in time some seconds from now.
@@ -92,13 +92,13 @@ EReadEnd ReadAll(int fd, void *buf, size_t size, const Deadline &deadline)
    bool ok = reader.Read(
       file,
       [fd](Frame &f, std::string &) {
-         FrameHeader h{kFrameRecord, f.fIndex, f.fHasAngle, f.fRows, f.fCols, f.fAngle};
+         FrameHeader h{kFrameRecord, f.fIndex, f.fHasAngle, f.fRows, f.fCols, f.fAngle, f.fPixelX, f.fPixelY};
          if (!WriteAll(fd, &h, sizeof(h)) || !WriteAll(fd, f.fPixels.data(), f.fPixels.size() * sizeof(Double_t)))
             _exit(3);
          return true;
       },
       err);
-   FrameHeader h{ok ? kDoneRecord : kErrorRecord, 0, 0, 0, (Int_t)err.size(), 0};
+   FrameHeader h{ok ? kDoneRecord : kErrorRecord, 0, 0, 0, (Int_t)err.size(), 0, 0, 0};
    bool sent = WriteAll(fd, &h, sizeof(h)) && (ok || WriteAll(fd, err.data(), err.size()));
    _exit(sent ? 0 : 3);
 }
@@ -184,6 +184,8 @@ bool IsolatedReader::Read(const std::string &file, const FrameSink &sink, std::s
          f.fIndex = h.fIndex;
          f.fHasAngle = h.fHasAngle != 0;
          f.fAngle = h.fAngle;
+         f.fPixelX = h.fPixelX;
+         f.fPixelY = h.fPixelY;
          f.fRows = h.fRows;
          f.fCols = h.fCols;
          f.fPixels.resize((size_t)h.fRows * h.fCols);

@@ -35,6 +35,8 @@ struct Scan {
    Double_t fStart = 0;            // first angle, degrees
    Double_t fStep = 0;             // angle step, degrees
    std::vector<Frame> fFrames;     // pixels in map order (Geometry::Apply)
+   Double_t fPixelU = 0, fPixelV = 0; // map pixel along x and y in µm (binning included); 0: unknown
+   std::string fPixelSource;       // where the pixel size came from
    Int_t fMasked = 0;              // map pixels whose curves were emptied (mask file, flat, hot)
    Int_t fHot = 0;                 // of them, those found hot
 

@@ -72,7 +72,7 @@ private:
    Bool_t WriteHeaderRoot();
    Bool_t SaveRoot();
    Bool_t SaveDirectoryRoot(TDirectoryFile *dir);
-   Int_t WriteDirectoryObjects(TDirectoryFile *dir);
+   Int_t WriteDirectoryObjects(TDirectoryFile *dir, Option_t *option);
    void NoteClass(const char *classname);
    Int_t WriteTObjectInto(TDirectoryFile *dir, const TObject *obj, const char *name, Option_t *option);
    void ReadFreeRoot();

@@ -576,14 +576,14 @@ Int_t TFile::WriteTObject(const TObject *obj, const char *name, Option_t *option
 
 /// Writes every histogram and tree the file holds in memory, then the key
 /// directory and the header: a file killed after this opens as it is now.
-Int_t TFile::Write(const char *, Int_t, Int_t)
+Int_t TFile::Write(const char *, Int_t opt, Int_t)
 {
    if (!IsWritable()) {
       Error("Write", "file %s not opened in write mode", GetName());
       return 0;
    }
    if (fRootFormat) {
-      Int_t n = WriteDirectoryObjects(this);
+      Int_t n = WriteDirectoryObjects(this, (opt & kOverwrite) ? "overwrite" : "");
       SaveRoot();
       return n;
    }

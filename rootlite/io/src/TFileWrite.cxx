@@ -462,15 +462,15 @@ Bool_t TFile::SaveRoot()
 }
 
 /// Writes the objects a directory holds in memory (subdirectories too).
-Int_t TFile::WriteDirectoryObjects(TDirectoryFile *dir)
+Int_t TFile::WriteDirectoryObjects(TDirectoryFile *dir, Option_t *option)
 {
    Int_t n = 0;
    for (Int_t i = 0; i < dir->fList->GetSize(); ++i) {
       TObject *obj = dir->fList->At(i);
       if (TDirectoryFile *sub = dynamic_cast<TDirectoryFile *>(obj)) {
-         n += WriteDirectoryObjects(sub);
+         n += WriteDirectoryObjects(sub, option);
       } else if (obj->IsA() && obj->IsA()->HasStreamer()) {
-         n += WriteTObjectInto(dir, obj, 0, "");
+         n += WriteTObjectInto(dir, obj, 0, option);
       } else {
          Warning("Write", "object %s of class %s cannot be stored; skipped", obj->GetName(), obj->ClassName());
       }
