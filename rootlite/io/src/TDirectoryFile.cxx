@@ -185,6 +185,13 @@ Int_t TDirectoryFile::ReadKeys(Int_t depth)
    return nkeys;
 }
 
+/// Writes into this directory of its file (ROOT's format).
+Int_t TDirectoryFile::WriteTObject(const TObject *obj, const char *name, Option_t *option, Int_t bufsize)
+{
+   if (fFile && fFile != this && fFile->IsRootFormat()) return fFile->WriteTObjectInto(this, obj, name, option);
+   return TDirectory::WriteTObject(obj, name, option, bufsize);
+}
+
 TDirectory *TDirectoryFile::mkdir(const char *name, const char *title, Bool_t returnExistingDirectory)
 {
    if (!name || !*name) return 0;
