@@ -124,8 +124,10 @@ const char *kDraw = R"(<script>
    JSROOT.settings.PreferSavedPoints = true;
    JSROOT.gStyle.fOptStat = 0;
    JSROOT.gStyle.fOptFit = 111;
+   JSROOT.gStyle.fPadLeftMargin = 0.14;
+   JSROOT.gStyle.fPadRightMargin = 0.17;
    for (let i = 0; i < data.maps.length; ++i)
-      await JSROOT.draw('map' + i, data.maps[i], 'colz');
+      await JSROOT.draw('map' + i, data.maps[i], 'colz nostat');
    if (data.rcurve)
       await JSROOT.draw('rcurve', data.rcurve, '');
    document.body.dataset.drawn = data.maps.length;

@@ -258,6 +258,13 @@ int Serve(ScanView &view, const ServerSettings &settings, std::ostream &out, std
       });
    }
    AddDataRoutes(svr, view, lock);
+   // SO_REUSEADDR only: httplib's default adds SO_REUSEPORT, with which a
+   // second server on a busy port would share it instead of being refused.
+   svr.set_socket_options([](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void *>(&yes), sizeof(yes));
+   });
+   svr.set_tcp_nodelay(true); // small answers go out at once, not after a delayed ACK
    svr.set_keep_alive_timeout(2);
    svr.set_read_timeout(5);
    svr.set_payload_max_length(64 * 1024);

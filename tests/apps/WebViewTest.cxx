@@ -106,6 +106,24 @@ bool ParseAddress(const std::string &out, int &port, std::string &token)
    return true;
 }
 
+/// The browser driver's command start (node and its script), or empty with
+/// the reason it cannot run.
+std::vector<std::string> DriverCommand(std::string &why)
+{
+   const std::string driverDir = TOVALIN_WEB_DRIVER_DIR;
+   const char *chromium = std::getenv("TOVALIN_CHROMIUM") ? std::getenv("TOVALIN_CHROMIUM") : "/usr/bin/chromium";
+   const std::string node = FindProgram("node");
+   if (node.empty())
+      why = "node is not installed: the page is not driven";
+   else if (access(chromium, X_OK) != 0)
+      why = std::string("chromium is not installed (") + chromium + "): the page is not driven";
+   else if (!std::filesystem::is_directory(driverDir + "/node_modules/puppeteer-core"))
+      why = "puppeteer-core was not installed at build time: the page is not driven";
+   else
+      return {node, driverDir + "/drive_page.mjs"};
+   return {};
+}
+
 class WebViewTest : public ::testing::Test {
 protected:
    void SetUp() override
@@ -178,6 +196,21 @@ TEST_F(WebViewTest, AnswersOnlyItsOwnFilesWithTheToken)
    EXPECT_EQ(post->status, 405);
 }
 
+TEST_F(WebViewTest, PortInUseGivesOneLine)
+{
+   std::vector<std::string> args = apptest::ScanArgs("serve");
+   for (const std::string &a : {std::string("--port"), std::to_string(fPort), std::string("--stop-after"), std::string("5")})
+      args.push_back(a);
+   const apptest::Result r = apptest::RunTovalin(args);
+   EXPECT_EQ(r.fStatus, 1);
+   EXPECT_EQ(r.fErr, "tovalin: cannot listen on 127.0.0.1 port " + std::to_string(fPort) + "\n");
+   // The server that has the port goes on answering.
+   httplib::Client client("127.0.0.1", fPort);
+   httplib::Result res = client.Get(("/api/info?token=" + fToken).c_str());
+   ASSERT_TRUE(res);
+   EXPECT_EQ(res->status, 200);
+}
+
 TEST_F(WebViewTest, CurveJsonIsTheFittedHistogramInRootsForm)
 {
    httplib::Client client("127.0.0.1", fPort);
@@ -197,13 +230,9 @@ TEST_F(WebViewTest, CurveJsonIsTheFittedHistogramInRootsForm)
 
 TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
 {
-   const std::string driverDir = TOVALIN_WEB_DRIVER_DIR;
-   const char *chromium = std::getenv("TOVALIN_CHROMIUM") ? std::getenv("TOVALIN_CHROMIUM") : "/usr/bin/chromium";
-   const std::string node = FindProgram("node");
-   if (node.empty()) GTEST_SKIP() << "node is not installed: the page is not driven";
-   if (access(chromium, X_OK) != 0) GTEST_SKIP() << "chromium is not installed (" << chromium << "): the page is not driven";
-   if (!std::filesystem::is_directory(driverDir + "/node_modules/puppeteer-core"))
-      GTEST_SKIP() << "puppeteer-core was not installed at build time: the page is not driven";
+   std::string why;
+   std::vector<std::string> drive = DriverCommand(why);
+   if (drive.empty()) GTEST_SKIP() << why;
 
    std::vector<std::string> batch = apptest::ScanArgs("inspect");
    for (const char *a : {"--batch", "--out"}) batch.push_back(a);
@@ -220,8 +249,8 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
    const std::map<std::pair<int, int>, double> expected = BatchCentroids(picked.fOut);
    ASSERT_EQ(expected.size(), 2u) << picked.fOut;
 
-   std::vector<std::string> drive = {node, driverDir + "/drive_page.mjs",
-                                     "http://127.0.0.1:" + std::to_string(fPort) + "/?token=" + fToken, fFolder};
+   drive.push_back("http://127.0.0.1:" + std::to_string(fPort) + "/?token=" + fToken);
+   drive.push_back(fFolder);
    drive.insert(drive.end(), pixels.begin(), pixels.end());
    Child driver(drive, fFolder + "/drive");
    ASSERT_EQ(driver.Wait(), 0) << driver.Output();
@@ -232,8 +261,9 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
    EXPECT_EQ(seen.find("\nerror "), std::string::npos) << seen;
 
    // Each hovered pixel: its curve and fit drawn, the info panel on it, the
-   // centroid the batch run printed (to its one decimal).
-   const std::regex hover(R"(hover (\d+) (\d+) (\S+) (\d+) (\d+) (\w+) (\w+))");
+   // centroid the batch run printed (to its one decimal), the fit's expression
+   // the same function as its saved values.
+   const std::regex hover(R"(hover (\d+) (\d+) (\S+) (\d+) (\d+) (\w+) (\w+) (\w+))");
    int hovers = 0;
    for (std::sregex_iterator it(seen.begin(), seen.end(), hover), end; it != end; ++it, ++hovers) {
       const std::pair<int, int> bin{std::stoi((*it)[1]), std::stoi((*it)[2])};
@@ -244,6 +274,7 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
       EXPECT_EQ(std::stoi((*it)[5]), bin.second);
       EXPECT_EQ((*it)[6], "true");
       EXPECT_EQ((*it)[7], "true");
+      EXPECT_EQ((*it)[8], "true") << "the fit's expression is not the function the server sampled";
    }
    EXPECT_EQ(hovers, 2);
    // Pinned on the last pixel, it stays while the pointer moves to the first.
@@ -252,6 +283,80 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
       << seen;
    for (const char *shot : {"web_start.png", "web_pinned.png", "web_table.png"})
       EXPECT_TRUE(apptest::LooksWritten(fFolder + "/" + shot)) << shot;
+}
+
+// Another loopback address than 127.0.0.1 is served with a warning; the
+// server stops by itself at the time given, and on Ctrl-C.
+TEST(WebServeTest, BindWarnsAndTheServerStopsByItself)
+{
+   const std::string folder = apptest::FreshFolder("web_bind");
+   struct Case {
+      const char *fWhat;
+      std::vector<std::string> fExtra;
+      int fSignal; // 0: none
+      const char *fReason;
+   };
+   const Case cases[] = {
+      {"another address, stopped by the time given", {"--bind", "127.0.0.2", "--stop-after", "1"}, 0, "time is up"},
+      {"Ctrl-C", {"--stop-after", "120"}, SIGINT, "interrupted"},
+   };
+   int n = 0;
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.fWhat);
+      std::vector<std::string> args = apptest::ScanArgs("serve");
+      args.insert(args.begin(), TOVALIN_EXE);
+      args.push_back("--port");
+      args.push_back("0");
+      args.insert(args.end(), c.fExtra.begin(), c.fExtra.end());
+      Child server(args, folder + "/serve" + std::to_string(++n));
+      ASSERT_TRUE(server.Started());
+      if (c.fSignal) {
+         int port = 0;
+         std::string token;
+         for (int i = 0; i < 600 && !ParseAddress(server.Output(), port, token); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+         ASSERT_GT(port, 0) << server.Output();
+         server.Signal(c.fSignal);
+      }
+      EXPECT_EQ(server.Wait(), 0);
+      const std::string out = server.Output();
+      EXPECT_NE(out.find(std::string("server stopped (") + c.fReason + ")"), std::string::npos) << out;
+      const bool warned = out.find("tovalin: warning - listening on 127.0.0.2") != std::string::npos;
+      EXPECT_EQ(warned, c.fExtra[0] == "--bind") << out;
+   }
+}
+
+// The report's page from its file alone: JSROOT and the data inside it, the
+// eight maps drawn by a browser with no server, the tables of stats.csv.
+TEST(WebReportTest, ReportHtmlDrawsTheMapsOffline)
+{
+   const std::string out = apptest::FreshFolder("web_report");
+   std::vector<std::string> args = apptest::ScanArgs("report");
+   for (const std::string &a : {std::string("--out"), out, std::string("--html")}) args.push_back(a);
+   const apptest::Result r = apptest::RunTovalin(args);
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   EXPECT_NE(r.fOut.find("wrote " + out + "/report.html"), std::string::npos) << r.fOut;
+   const std::string html = ReadFile(out + "/report.html");
+   EXPECT_EQ(html.find("<script src="), std::string::npos) << "the page loads nothing from elsewhere";
+   EXPECT_NE(html.find("\"_typename\":\"TH2D\",\"fUniqueID\":0,\"fBits\":"), std::string::npos);
+   for (const char *row : {"<td>hbase</td>", "<td>hpeak</td>", "<td>rcurve</td>"})
+      EXPECT_NE(html.find(row), std::string::npos) << row;
+   // Every element is closed where it is meant to be: JSROOT's own "</script" texts are escaped.
+   size_t opened = 0, closed = 0;
+   for (size_t at = html.find("<script"); at != std::string::npos; at = html.find("<script", at + 1)) ++opened;
+   for (size_t at = html.find("</script"); at != std::string::npos; at = html.find("</script", at + 1)) ++closed;
+   EXPECT_EQ(opened, closed);
+
+   std::string why;
+   std::vector<std::string> drive = DriverCommand(why);
+   if (drive.empty()) GTEST_SKIP() << why;
+   drive.push_back("file://" + out + "/report.html");
+   drive.push_back(out);
+   Child driver(drive, out + "/drive");
+   ASSERT_EQ(driver.Wait(), 0) << driver.Output();
+   EXPECT_NE(driver.Output().find("report 8 8 "), std::string::npos) << driver.Output();
+   EXPECT_EQ(driver.Output().find("error "), std::string::npos) << driver.Output();
+   EXPECT_TRUE(apptest::LooksWritten(out + "/web_report.png"));
 }
 
 } // namespace

@@ -126,6 +126,9 @@
       return { ix, iy };
    }
 
+   /// The map bin at a point of the screen (client coordinates), or null.
+   view.binAtPoint = (x, y) => binAt({ clientX: x, clientY: y });
+
    /// Where the centre of bin (ix, iy) is on the screen (client coordinates).
    view.pointOf = function (ix, iy) {
       const fp = view.mapPainter.getFramePainter(), r = $('map').querySelector('svg').getBoundingClientRect(),
@@ -164,9 +167,11 @@
       status(view.pinned ? 'curve pinned - click the map again to follow the pointer' : 'following the pointer');
    }
 
+   /// The map's pad: at least a screen pixel per bin up to 720 pixels high,
+   /// so that the pointer reaches every pixel of maps up to that size.
    function mapSize() {
       const nx = view.info.nx, ny = view.info.ny,
-            plot = 420, width = Math.max(240, Math.min(720, plot * nx / ny));
+            plot = Math.min(720, Math.max(420, ny)), width = Math.max(240, Math.min(900, plot * nx / ny));
       return { width: Math.round(width + 160), height: plot + 100 };
    }
 
@@ -175,6 +180,8 @@
          return;
       try {
          const map = await fetchObject('api/map', { name });
+         // JSROOT sets the title further in per offset than ROOT's painter: clear of the labels.
+         map.fYaxis.fTitleOffset = Math.max(map.fYaxis.fTitleOffset, 1.7);
          view.map = map;
          view.mapName = name;
          view.mapPainter = await JSROOT.redraw('map', map, 'colz nostat');
@@ -265,7 +272,7 @@
       JSROOT.settings.PreferSavedPoints = true;
       JSROOT.gStyle.fOptStat = 0;
       JSROOT.gStyle.fOptFit = 111;
-      JSROOT.gStyle.fPadLeftMargin = 0.13; // room for the axis titles' offsets
+      JSROOT.gStyle.fPadLeftMargin = 0.16; // room for the axis titles' offsets
       try {
          view.info = JSON.parse(await fetchText('api/info'));
          document.title = `tovalin - ${view.info.sample} scan ${view.info.scan}`;

@@ -2,7 +2,9 @@
 // one "key values..." line each: whether the map was drawn, the curve and fit
 // shown for each pixel hovered, whether a click pins, map switching, the
 // table, and the answers to a wrong token and to a path outside the served set.
-// Usage: node drive_page.mjs URL OUTDIR IX,IY [IX,IY ...]
+// With a file: URL it opens the report's page instead and tells how many maps
+// and tables it shows.
+// Usage: node drive_page.mjs URL OUTDIR [IX,IY ...]
 import puppeteer from 'puppeteer-core';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -29,8 +31,15 @@ const watchdog = setTimeout(async () => {
 
 /// The lines the test reads.
 function report(r) {
+   if (r.reportDrawn) {
+      const d = r.reportDrawn;
+      r.hovers = [];
+      console.log([`report ${d.maps} ${d.pads} ${d.tables}`, ...(r.screenshots || []).map(f => `screenshot ${f}`),
+                   ...r.errors.map(e => `error ${e}`)].join('\n'));
+      return;
+   }
    const lines = [`mapDrawn ${r.mapDrawn}`, `mapName ${r.mapName}`];
-   r.hovers.forEach(h => lines.push(`hover ${h.ix} ${h.iy} ${h.centroid} ${h.infoIx} ${h.infoIy} ${h.curveDrawn} ${h.fitDrawn}`));
+   r.hovers.forEach(h => lines.push(`hover ${h.ix} ${h.iy} ${h.centroid} ${h.infoIx} ${h.infoIy} ${h.curveDrawn} ${h.fitDrawn} ${h.formulaMatchesSaved}`));
    if (r.pinned)
       lines.push(`pinned ${r.pinned.pinned} ${r.pinned.ix} ${r.pinned.iy}`);
    lines.push(`switchedTo ${r.switchedTo}`, `tableRows ${r.tableRows}`, `wrongToken ${r.wrongToken}`,
@@ -46,7 +55,21 @@ const shot = async (page, name) => {
    (result.screenshots ??= []).push(file);
 };
 
-try {
+/// The report's page, opened from its file: every map drawn.
+async function driveReport() {
+   const page = await browser.newPage();
+   page.on('pageerror', err => result.errors.push(String(err)));
+   await page.goto(url, { waitUntil: 'load', timeout: 30000 });
+   await page.waitForFunction(() => document.body.dataset.drawn, { timeout: 30000 });
+   result.reportDrawn = await page.evaluate(() => ({
+      maps: Number(document.body.dataset.drawn),
+      pads: [...document.querySelectorAll('.grid div')].filter(d => d.querySelector('svg .main_layer')).length,
+      tables: document.querySelectorAll('table').length }));
+   await shot(page, 'web_report.png');
+}
+
+/// The served page: map, hovers, pinning, keys, the server's refusals.
+async function driveServer() {
    const page = await browser.newPage();
    page.on('pageerror', err => result.errors.push(String(err)));
    await page.goto(url, { waitUntil: 'load', timeout: 30000 });
@@ -71,6 +94,19 @@ try {
          return { ix: v.shown.ix, iy: v.shown.iy, centroid: v.shown.fit.centroid, width: v.shown.fit.width,
                   infoIx: Number(info.dataset.ix), infoIy: Number(info.dataset.iy),
                   curveDrawn: document.querySelectorAll('#curve svg path').length > 0,
+                  // The fit's expression, evaluated with its parameters, is the function the server sampled.
+                  formulaMatchesSaved: (() => {
+                     const f = v.shown.histogram.fFunctions.arr[0], save = f.fSave, np = save.length - 3;
+                     let text = f.fFormula.fFormula;
+                     f.fFormula.fClingParameters.forEach((p, i) => { text = text.replaceAll(`[p${i}]`, `(${p})`); });
+                     const fn = new Function('x', `return ${text.replace(/\b(exp|pow)\(/g, 'Math.$1(')};`);
+                     for (let i = 0; i <= np; ++i) {
+                        const x = save[np + 1] + (save[np + 2] - save[np + 1]) * i / np, y = fn(x);
+                        if (!(Math.abs(y - save[i]) <= 1e-9 * Math.max(1, Math.abs(y))))
+                           return false;
+                     }
+                     return np > 0;
+                  })(),
                   fitDrawn: (() => {
                      let found = false;
                      v.curvePainter.getPadPainter().forEachPainterInPad(p => { found ||= p.getObjectName?.() === 'rcshape'; });
@@ -108,6 +144,10 @@ try {
       const token = new URLSearchParams(location.search).get('token');
       return (await fetch(`/etc/passwd?token=${token}`)).status;
    });
+}
+
+try {
+   await (url.startsWith('file:') ? driveReport() : driveServer());
 } catch (err) {
    result.errors.push(String(err));
 }
