@@ -143,11 +143,13 @@ struct Fitter {
          } else {
             for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(std::fabs(y[k]));
          }
-         const Double_t *x = block.fX.data() + block.fXAt[i];
+         const Double_t *x = nullptr; // no offset into fX when the curve has no positions of its own
          if (block.fXAt[i] < 0) {
             fPositions.resize(n);
             for (Long64_t k = 0; k < n; ++k) fPositions[k] = block.fStart[i] + k;
             x = fPositions.data();
+         } else {
+            x = block.fX.data() + block.fXAt[i];
          }
          FitPixel(fSolver, (Int_t)n, x, y, fErrors.data(), values[block.fFirst + i]);
       }
