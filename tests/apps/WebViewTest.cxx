@@ -222,6 +222,13 @@ TEST_F(WebViewTest, CurveJsonIsTheFittedHistogramInRootsForm)
                               "\"_typename\":\"TF1\"", "\"fName\":\"rcshape\"", "\"fSave\":[",
                               "\"fFormula\":{\"_typename\":\"TFormula\"", "\"fParNames\":[\"base\",\"amp\",\"mu\",\"sigma\"]"})
       EXPECT_NE(json.find(member), std::string::npos) << member;
+   // A pixel's values are the normalized maps' own, not the pictures' (clamped
+   // to the colour scale, cleared pixels below it): the corner, outside the
+   // crystal, is cleared to 0.
+   httplib::Result corner = client.Get(("/api/curve?ix=1&iy=1&token=" + fToken).c_str());
+   ASSERT_TRUE(corner);
+   EXPECT_NE(corner->body.find("\"values\":{\"hbase\":0,\"hamp\":0,\"hmu\":0,"), std::string::npos)
+      << corner->body.substr(0, 300);
    // The fit's bit "not drawn" is cleared, as the picker leaves it.
    std::smatch m;
    ASSERT_TRUE(std::regex_search(json, m, std::regex(R"("_typename":"TF1","fUniqueID":0,"fBits":(\d+))")));

@@ -57,12 +57,6 @@
       return rows;
    }
 
-   /// The value of the shown map at bin (ix, iy).
-   function mapValue(ix, iy) {
-      const m = view.map;
-      return m.fArray[iy * (m.fXaxis.fNbins + 2) + ix];
-   }
-
    function showInfo(curve) {
       const info = $('info');
       if (!curve) {
@@ -73,7 +67,7 @@
       const mapInfo = view.info.maps.find(m => m.name === view.mapName);
       info.innerHTML = `<b>pixel (${curve.ix}, ${curve.iy})</b> at u ${fmt(curve.u, 4)} mm, v ${fmt(curve.v, 4)} mm` +
          (view.pinned ? ' <span class="pinned">pinned</span>' : '') +
-         `<table><tr><td>${view.mapName}</td><td>${fmt(mapValue(curve.ix, curve.iy), 2)} ${mapInfo.unit}</td></tr>` +
+         `<table><tr><td>${view.mapName}</td><td>${fmt(curve.values[view.mapName], 2)} ${mapInfo.unit}</td></tr>` +
          describe(curve.fit) + '</table>';
       info.dataset.ix = curve.ix;
       info.dataset.iy = curve.iy;
