@@ -243,7 +243,8 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
 
    std::vector<std::string> batch = apptest::ScanArgs("inspect");
    for (const char *a : {"--batch", "--out"}) batch.push_back(a);
-   batch.push_back(apptest::FreshFolder("web_batch"));
+   const std::string batchFolder = apptest::FreshFolder("web_batch");
+   batch.push_back(batchFolder);
    std::vector<std::string> pixels;
    for (const auto &p : kPixels) {
       const std::string pixel = std::to_string(p[0]) + "," + std::to_string(p[1]);
@@ -290,6 +291,14 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
       << seen;
    for (const char *shot : {"web_start.png", "web_pinned.png", "web_table.png"})
       EXPECT_TRUE(apptest::LooksWritten(fFolder + "/" + shot)) << shot;
+   // The keys s, g and v saved the pinned curve; its text file is the one
+   // the batch run wrote for that pixel, byte for byte.
+   const std::string stem = "curve_" + std::to_string(kPixels[1][0]) + "_" + std::to_string(kPixels[1][1]);
+   for (const char *ext : {".txt", ".png", ".svg"}) {
+      EXPECT_NE(seen.find("\nsaved " + stem + ext + "\n"), std::string::npos) << ext << "\n" << seen;
+      EXPECT_TRUE(apptest::LooksWritten(fFolder + "/" + stem + ext)) << ext;
+   }
+   EXPECT_EQ(ReadFile(fFolder + "/" + stem + ".txt"), ReadFile(batchFolder + "/" + stem + ".txt"));
 }
 
 // Another loopback address than 127.0.0.1 is served with a warning; the
