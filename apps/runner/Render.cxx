@@ -140,7 +140,9 @@ bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream 
    if (!(opt.fDispersionSlope > 0))
       out << "tovalin: --remove-dispersion " << opt.fDispersionSlope << " is not above 0: the default slope "
           << session.Inspector().GetDispersionSlope() << " is used\n";
+   session.ShowOnLibraryMillimetres(); // the library's shift per row is on its own millimetres
    session.Inspector().RemoveDispersion(hmu, opt.fDispersionSlope);
+   session.ShowOnPixel(session.DetectorPixel());
    hmu->SetTitle((std::string(session.OriginalTitle(TovalinMaps::kMu)) + ", dispersion removed").c_str());
    DrawFresh(session, hmu);
    return SaveCanvas(FindCanvas("c2"), opt, "hmu_dispersion_removed", out);
@@ -269,6 +271,7 @@ void StartPicking(Session &session, const Options &opt, TH2D *map, int ix0, int 
    std::streambuf *cout = std::cout.rdbuf(said.rdbuf());
    session.Inspector().PickOn(map);
    std::cout.rdbuf(cout);
+   if (!session.ShowOnPixel(session.DetectorPixel())) said << "tovalin: " << PixelClashText(session.DetectorPixel()) << "\n";
    std::istringstream lines(said.str());
    for (std::string line; std::getline(lines, line);)
       if (!gROOT->IsBatch() || line.find("move the cursor over the image") == std::string::npos)
@@ -283,6 +286,10 @@ void DressSlice(Session &session, TovalinMaps::EMap id, SliceKind kind, int inde
    TH1 *slice = ShownCurve(c1);
    if (!slice) return;
    slice->GetXaxis()->SetTitle(kind == kColumnSlice ? "v (mm)" : "u (mm)");
+   // The library's slice runs over its own millimetres: onto the detector pixel's.
+   const double scale = session.SliceScale(kind == kColumnSlice);
+   TAxis *along = slice->GetXaxis();
+   along->SetLimits(along->GetXmin() * scale, along->GetXmax() * scale);
    const char *unit = TovalinMaps::kMaps[id].fQuantity == TovalinMaps::kAngle ? "#mu^{}rad" : "arb. units";
    slice->GetYaxis()->SetTitle((std::string(session.OriginalTitle(id)) + " (" + unit + ")").c_str());
    slice->GetYaxis()->SetTitleOffset(1.6f); // beyond the labels, as on the whole-crystal curve
@@ -309,9 +316,29 @@ void ShowPicture(Session &session, TH2D *map, int ix0, int iy0)
    c2->Update();
 }
 
+namespace {
+
+/// Whether a map has a pixel whose content is not 0: the box cropping finds.
+bool HasNonZeroPixel(const TH2D &map)
+{
+   for (int iy = 1; iy <= map.GetNbinsY(); ++iy)
+      for (int ix = 1; ix <= map.GetNbinsX(); ++ix)
+         if (map.GetBinContent(ix, iy) != 0) return true;
+   return false;
+}
+
+} // namespace
+
 int RenderBatch(Session &session, const Options &opt, std::ostream &out, std::ostream &err)
 {
    StartPicking(session, opt);
+   // A crop without a window on a map with nothing to crop to is refused
+   // before anything is written.
+   if (opt.fCrop && opt.fCropBox.empty() && !HasNonZeroPixel(*session.Map(opt.fMap))) {
+      err << "tovalin: --crop: " << session.Map(opt.fMap)->GetName()
+          << " has no non-zero pixel to crop to; nothing written\n";
+      return 1;
+   }
    if (!SaveCanvas(FindCanvas("c2"), opt, session.Map(opt.fMap)->GetName(), out)) {
       err << "tovalin: cannot write pictures into " << opt.fOut << "\n";
       return 1;

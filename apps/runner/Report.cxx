@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 namespace TovalinApp {
@@ -158,8 +159,55 @@ struct Buffer {
    }
 };
 
+/// Whether a table counts no pixel at all (the cut cleared every one, or a
+/// region holds none of the crystal).
+bool Empty(const Table &t)
+{
+   for (const MapStatistics &s : t.fStats)
+      if (s.fPixels > 0) return false;
+   return true;
+}
+
+/// The whole-crystal curve's fit: errors scaled by ErrorScale, chi2 / ndf
+/// beside them.
+void WriteFit(std::FILE *f, const CurveFit &fit)
+{
+   std::fprintf(f, "\n# whole-crystal rocking curve \"rcurve\", fitted (angles from the scan's first step)\n");
+   if (!fit.fOk) {
+      std::fprintf(f, "not fitted (no peak, fewer points than parameters, or the fit did not converge)\n");
+      return;
+   }
+   const double k = fit.ErrorScale();
+   std::fprintf(f, "centroid  %12.6g +- %.3g urad\n", fit.fCentroid, k * fit.fCentroidError);
+   std::fprintf(f, "width     %12.6g +- %.3g urad (sigma)\n", fit.fWidth, k * fit.fWidthError);
+   std::fprintf(f, "fwhm      %12.6g +- %.3g urad (2 sqrt(2 ln 2) sigma)\n", fit.Fwhm(),
+                fit.Fwhm() / fit.fWidth * k * fit.fWidthError);
+   if (k > 1)
+      std::fprintf(f, "chi2/ndf  %12.6g / %d = %.4g: errors scaled by sqrt(chi2/ndf) = %.4g\n", fit.fChi2, fit.fNdf,
+                   fit.ReducedChi2(), k);
+   else
+      std::fprintf(f, "chi2/ndf  %12.6g / %d = %.4g: errors as fitted\n", fit.fChi2, fit.fNdf, fit.ReducedChi2());
+}
+
+/// The whole-crystal curve measured without a model.
+void WriteShape(std::FILE *f, const CurveShape &shape)
+{
+   std::fprintf(f, "\n# whole-crystal rocking curve measured without a model: outermost half-maximum crossings"
+                   " above the baseline (0.1 quantile), linearly interpolated\n");
+   if (shape.fWidth) {
+      std::fprintf(f, "fwhm      %12.6g urad (measured)\n", shape.fFwhm);
+      std::fprintf(f, "midpoint  %12.6g urad\n", shape.fMidpoint);
+   } else {
+      std::fprintf(f, "fwhm      not measured (the curve does not fall to half its maximum at both ends)\n");
+   }
+   if (shape.fMass)
+      std::fprintf(f, "centre of mass %7.6g urad\n", shape.fCentreOfMass);
+   else
+      std::fprintf(f, "centre of mass not measured (nothing above the baseline)\n");
+}
+
 bool WriteText(const std::string &path, const CrystalMaps &crystal, const std::vector<Table> &tables,
-               const CurveFit &fit, const Options &opt)
+               const CurveFit &fit, const CurveShape &shape, const Options &opt)
 {
    Buffer buffer;
    std::FILE *f = buffer.fFile;
@@ -169,6 +217,10 @@ bool WriteText(const std::string &path, const CrystalMaps &crystal, const std::v
                 DescribePixelSize(crystal.Size()).c_str());
    for (const Table &t : tables) {
       std::fprintf(f, "\n# over %s\n", t.fWhat.c_str());
+      if (Empty(t)) {
+         std::fprintf(f, "no pixel: the table is empty (the validity cut keeps none here)\n");
+         continue;
+      }
       std::fprintf(f, "%-9s %-10s %7s %12s %12s %12s %12s %12s %12s %12s %12s\n", "map", "unit", "pixels", "mean",
                    "std dev", "min", "max", "peak-valley", "median", "p5", "p95");
       for (size_t m = 0; m < maps.size(); ++m) {
@@ -187,20 +239,13 @@ bool WriteText(const std::string &path, const CrystalMaps &crystal, const std::v
    } else {
       std::fprintf(f, "not fitted (fewer than three kept pixels, or all on one line)\n");
    }
-   std::fprintf(f, "\n# whole-crystal rocking curve \"rcurve\", fitted (angles from the scan's first step)\n");
-   if (fit.fOk) {
-      std::fprintf(f, "centroid  %12.6g +- %.3g urad\n", fit.fCentroid, fit.fCentroidError);
-      std::fprintf(f, "width     %12.6g +- %.3g urad (sigma)\n", fit.fWidth, fit.fWidthError);
-      std::fprintf(f, "fwhm      %12.6g +- %.3g urad (2 sqrt(2 ln 2) sigma)\n", fit.Fwhm(),
-                   fit.Fwhm() / fit.fWidth * fit.fWidthError);
-   } else {
-      std::fprintf(f, "not fitted\n");
-   }
+   WriteFit(f, fit);
+   WriteShape(f, shape);
    return buffer.WriteTo(path);
 }
 
 bool WriteCsv(const std::string &path, const CrystalMaps &crystal, const std::vector<Table> &tables,
-              const CurveFit &fit)
+              const CurveFit &fit, const CurveShape &shape)
 {
    Buffer buffer;
    std::FILE *f = buffer.fFile;
@@ -214,6 +259,10 @@ bool WriteCsv(const std::string &path, const CrystalMaps &crystal, const std::ve
       for (size_t m = 0; m < maps.size(); ++m) {
          const MapStatistics &s = tables[t].fStats[m];
          if (region) std::fprintf(f, "%s,", tables[t].fName.c_str());
+         if (s.fPixels == 0) { // nothing counted: no number stands for it
+            std::fprintf(f, "%s,%s,0,nan,nan,nan,nan,nan,nan,nan,nan\n", maps[m].fName.c_str(), maps[m].fUnit.c_str());
+            continue;
+         }
          std::fprintf(f, "%s,%s,%d,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g\n", maps[m].fName.c_str(),
                       maps[m].fUnit.c_str(), s.fPixels, s.fMean, s.fStdDev, s.fMin, s.fMax, s.PeakToValley(),
                       s.fMedian, s.fP5, s.fP95);
@@ -226,12 +275,19 @@ bool WriteCsv(const std::string &path, const CrystalMaps &crystal, const std::ve
                    c.RadiusV(), c.fPixels);
    else
       std::fprintf(f, "curvature,urad/mm,nan,nan,nan,nan,%d\n", c.fPixels);
-   std::fprintf(f, "\ncurve,unit,centroid,centroid_error,width,width_error,fwhm,fwhm_error\n");
+   // Errors scaled by error_scale, sqrt(chi2/ndf) when it exceeds 1.
+   std::fprintf(f, "\ncurve,unit,centroid,centroid_error,width,width_error,fwhm,fwhm_error,chi2,ndf,error_scale\n");
+   const double k = fit.ErrorScale();
    if (fit.fOk)
-      std::fprintf(f, "rcurve,urad,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g\n", fit.fCentroid, fit.fCentroidError,
-                   fit.fWidth, fit.fWidthError, fit.Fwhm(), fit.Fwhm() / fit.fWidth * fit.fWidthError);
+      std::fprintf(f, "rcurve,urad,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g,%d,%.10g\n", fit.fCentroid,
+                   k * fit.fCentroidError, fit.fWidth, k * fit.fWidthError, fit.Fwhm(),
+                   fit.Fwhm() / fit.fWidth * k * fit.fWidthError, fit.fChi2, fit.fNdf, k);
    else
-      std::fprintf(f, "rcurve,urad,nan,nan,nan,nan,nan,nan\n");
+      std::fprintf(f, "rcurve,urad,nan,nan,nan,nan,nan,nan,nan,0,nan\n");
+   std::fprintf(f, "\nmeasured,unit,fwhm,midpoint,centre_of_mass\n");
+   const double nan = std::numeric_limits<double>::quiet_NaN();
+   std::fprintf(f, "rcurve_measured,urad,%.10g,%.10g,%.10g\n", shape.fWidth ? shape.fFwhm : nan,
+                shape.fWidth ? shape.fMidpoint : nan, shape.fMass ? shape.fCentreOfMass : nan);
    return buffer.WriteTo(path);
 }
 
@@ -265,7 +321,7 @@ CurveFit FitWholeCrystal(double microradPerStep)
 
 int WriteReport(Session &session, const Options &opt, std::ostream &out, std::ostream &err)
 {
-   const PixelSize size = ChoosePixelSize(opt, session);
+   const PixelSize &size = session.DetectorPixel();
    CrystalMaps crystal;
    std::string error;
    std::vector<Region> regions;
@@ -277,6 +333,7 @@ int WriteReport(Session &session, const Options &opt, std::ostream &out, std::os
    const std::vector<Table> tables = ComputeTables(crystal, regions);
    TH1D *curve = WholeCrystalCurve(session.MicroradPerStep());
    const CurveFit fit = curve ? FitOf(*curve) : CurveFit();
+   const CurveShape shape = curve ? MeasureCurve(*curve) : CurveShape();
 
    Options pictures = opt;
    pictures.fFormat = "pdf";
@@ -287,8 +344,8 @@ int WriteReport(Session &session, const Options &opt, std::ostream &out, std::os
       ok = SaveCanvas(DrawWholeCrystal(curve), pictures, "rcurve", out) && ok;
    }
    const std::string txt = opt.fOut + "/stats.txt", csv = opt.fOut + "/stats.csv";
-   ok = WriteText(txt, crystal, tables, fit, opt) && ok;
-   ok = WriteCsv(csv, crystal, tables, fit) && ok;
+   ok = WriteText(txt, crystal, tables, fit, shape, opt) && ok;
+   ok = WriteCsv(csv, crystal, tables, fit, shape) && ok;
    if (!ok) {
       err << "tovalin: cannot write the report into " << opt.fOut << "\n";
       return 1;
@@ -304,6 +361,13 @@ int WriteReport(Session &session, const Options &opt, std::ostream &out, std::os
    if (fit.fOk) {
       std::snprintf(line, sizeof(line), "whole crystal: centroid %.1f µrad, width %.1f µrad, FWHM %.1f µrad",
                     fit.fCentroid, fit.fWidth, fit.Fwhm());
+      out << line << "\n";
+   } else {
+      out << "whole crystal: not fitted\n";
+   }
+   if (shape.fWidth) {
+      std::snprintf(line, sizeof(line), "whole crystal measured: FWHM %.1f µrad, midpoint %.1f µrad", shape.fFwhm,
+                    shape.fMidpoint);
       out << line << "\n";
    }
    return 0;

@@ -1,6 +1,8 @@
 // Map statistics over the crystal, readable colour scales, fitted curves.
 #include "Statistics.h"
 
+#include "mendrak.h"
+
 #include "TF1.h"
 #include "TH1.h"
 #include "TH2.h"
@@ -8,12 +10,40 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 namespace TovalinApp {
 
 double CurveFit::Fwhm() const
 {
    return 2 * std::sqrt(2 * std::log(2.0)) * fWidth;
+}
+
+double CurveFit::ReducedChi2() const
+{
+   return fNdf > 0 ? fChi2 / fNdf : std::numeric_limits<double>::quiet_NaN();
+}
+
+double CurveFit::ErrorScale() const
+{
+   const double reduced = ReducedChi2();
+   return reduced > 1 ? std::sqrt(reduced) : 1;
+}
+
+CurveShape MeasureCurve(const TH1 &curve)
+{
+   const int n = curve.GetNbinsX();
+   std::vector<double> x(n), y(n);
+   for (int i = 0; i < n; ++i) {
+      x[i] = curve.GetXaxis()->GetBinCenter(i + 1);
+      y[i] = curve.GetBinContent(i + 1);
+   }
+   const mendrak::Shape shape = mendrak::MeasureShape(n, x.data(), y.data());
+   CurveShape c;
+   c.fWidth = shape.fWidth, c.fMass = shape.fMass;
+   c.fFwhm = shape.fFwhm, c.fMidpoint = shape.fMidpoint, c.fCentreOfMass = shape.fCentreOfMass;
+   return c;
 }
 
 std::vector<double> KeptValues(const TH2D &map, const TH2D &hbase, int ix0, int iy0)
@@ -139,6 +169,8 @@ CurveFit FitOf(const TH1 &curve)
    fit.fCentroidError = shape->GetParError(mu);
    fit.fWidth = std::fabs(shape->GetParameter(sigma));
    fit.fWidthError = shape->GetParError(sigma);
+   fit.fChi2 = shape->GetChisquare();
+   fit.fNdf = shape->GetNDF();
    fit.fOk = std::isfinite(fit.fCentroid) && std::isfinite(fit.fWidth);
    return fit;
 }

@@ -26,10 +26,26 @@ struct MapStatistics {
 // Fitted position and width of a rocking curve (the fitted shape "rcshape").
 struct CurveFit {
    bool fOk = false;
-   double fCentroid = 0, fCentroidError = 0, fWidth = 0, fWidthError = 0;
+   double fCentroid = 0, fCentroidError = 0, fWidth = 0, fWidthError = 0; // errors as fitted
+   double fChi2 = 0;
+   int fNdf = 0;
    // Full width at half maximum of the fitted Gaussian: 2 sqrt(2 ln 2) sigma.
    double Fwhm() const;
+   // chi2 / ndf; NaN without degrees of freedom.
+   double ReducedChi2() const;
+   // The factor the errors are quoted with: sqrt(chi2 / ndf) when that
+   // exceeds 1 (the curve scatters more than its bin errors say), else 1.
+   double ErrorScale() const;
 };
+
+// A rocking curve measured without a model, on its own x axis: the FWHM
+// between the outermost half-maximum crossings above the baseline, their
+// midpoint, and the centre of mass above the baseline (mendrak::MeasureShape).
+struct CurveShape {
+   bool fWidth = false, fMass = false; // which of the values below hold
+   double fFwhm = 0, fMidpoint = 0, fCentreOfMass = 0;
+};
+CurveShape MeasureCurve(const TH1 &curve);
 
 // Finite values of map at the kept pixels. A map cropped from the full grid
 // gives the full grid's bin (ix0, iy0) of its own first bin.

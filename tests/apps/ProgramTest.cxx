@@ -238,7 +238,8 @@ std::map<std::string, std::vector<double>> ReadCsv(const std::string &path)
       std::stringstream s(line);
       std::string cell;
       while (std::getline(s, cell, ',')) cells.push_back(cell);
-      if (cells.size() < 3 || cells[0] == "map" || cells[0] == "curve" || cells[0] == "fit") continue;
+      if (cells.size() < 3 || cells[0] == "map" || cells[0] == "curve" || cells[0] == "fit" || cells[0] == "measured")
+         continue;
       std::vector<double> values;
       for (size_t i = 2; i < cells.size(); ++i) values.push_back(std::atof(cells[i].c_str()));
       rows[cells[0]] = values;
@@ -405,15 +406,15 @@ TEST(ProgramTest, ReportAgreesWithTheModelCrystal)
       EXPECT_TRUE(apptest::LooksWritten(out + "/" + name)) << name;
    }
    const auto rows = ReadCsv(out + "/stats.csv");
-   // eight maps, three slope maps, the curvature and the whole-crystal curve
-   ASSERT_EQ(rows.size(), 13u);
+   // eight maps, three slope maps, the curvature and the whole-crystal curve, fitted and measured
+   ASSERT_EQ(rows.size(), 14u);
    const Truth truth = ModelTruth(GeneratedScan().fOptions);
    // pixels, mean, std dev, min, max, peak-to-valley
    const std::vector<double> &mu = rows.at("hmu");
    // The sound pixels, give or take the few noise lets through the cut.
    EXPECT_NEAR(mu[0], truth.fPixels, 0.02 * truth.fPixels);
    for (const auto &row : rows) {
-      if (row.first == "rcurve" || row.first == "curvature" || row.first.rfind("hslope", 0) == 0) continue;
+      if (row.first.rfind("rcurve", 0) == 0 || row.first == "curvature" || row.first.rfind("hslope", 0) == 0) continue;
       EXPECT_EQ(row.second[0], mu[0]) << row.first << ": every map over the same pixels";
       // min, p5, median, p95, max in order
       const std::vector<double> &v = row.second;
@@ -451,8 +452,90 @@ TEST(ProgramTest, ReportAgreesWithTheModelCrystal)
    const double width = std::sqrt(truth.fMuStdDev * truth.fMuStdDev + truth.fSigma * truth.fSigma);
    EXPECT_NEAR(rc[2], width, 0.15 * width);
    EXPECT_NEAR(rc[4], 2 * std::sqrt(2 * std::log(2.0)) * rc[2], 1e-6 * rc[4]);
+   // Errors scaled by sqrt(chi2/ndf) when it exceeds 1: a whole-crystal
+   // curve of summed counts is no Gaussian within its counting errors.
+   ASSERT_EQ(rc.size(), 9u); // ..., chi2, ndf, error scale
+   EXPECT_GT(rc[7], 0);
+   EXPECT_GT(rc[6] / rc[7], 1);
+   EXPECT_NEAR(rc[8], std::sqrt(rc[6] / rc[7]), 1e-6 * rc[8]);
+   // Measured without a model: close to the fitted width and centre.
+   const std::vector<double> &measured = rows.at("rcurve_measured"); // fwhm, midpoint, centre of mass
+   EXPECT_NEAR(measured[0], rc[4], 0.2 * rc[4]);
+   EXPECT_NEAR(measured[1], rc[0], 0.2 * rc[2]);
+   EXPECT_NEAR(measured[2], rc[0], 0.2 * rc[2]);
    std::ifstream text(out + "/stats.txt");
    std::stringstream s;
    s << text.rdbuf();
    EXPECT_NE(s.str().find("fwhm"), std::string::npos);
+   EXPECT_NE(s.str().find("errors scaled by sqrt(chi2/ndf) = "), std::string::npos) << s.str();
+   EXPECT_NE(s.str().find("(measured)"), std::string::npos) << s.str();
+}
+
+// A scan too small to fit (2 x 2 pixels, 3 steps: fewer points than the
+// fit's four parameters): nothing is shown as a result, the empty tables say
+// so, and a crop with nothing to crop to is refused without writing a file.
+TEST(ProgramTest, TooLittleDataGivesNoResults)
+{
+   mkscan::Options tiny;
+   tiny.fNx = tiny.fNy = 2;
+   tiny.fSteps = 3;
+   tiny.fQuiet = true;
+   tiny.fPrefix = "tiny";
+   tiny.fOut = apptest::FreshFolder("tiny-scan");
+   std::string error;
+   ASSERT_TRUE(mkscan::Run(tiny, error)) << error;
+   const std::vector<std::string> inputs = {mkscan::CurveFileName(tiny), mkscan::LogFileName(tiny),
+                                            mkscan::MapsFileName(tiny), "--sample", "tiny", "--scan",
+                                            std::to_string(tiny.fScan)};
+   std::vector<std::string> report = {"report"};
+   report.insert(report.end(), inputs.begin(), inputs.end());
+   const std::string out = apptest::FreshFolder("tiny-report");
+   apptest::Result r = RunTovalin(With(report, {"--out", out}));
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   EXPECT_NE(r.fOut.find("whole crystal: not fitted"), std::string::npos) << r.fOut;
+   std::ifstream text(out + "/stats.txt");
+   std::stringstream s;
+   s << text.rdbuf();
+   EXPECT_NE(s.str().find("no pixel: the table is empty"), std::string::npos) << s.str();
+   EXPECT_NE(s.str().find("not fitted (no peak, fewer points than parameters"), std::string::npos) << s.str();
+   EXPECT_EQ(s.str().find("+- 0 "), std::string::npos) << s.str();
+   const auto rows = ReadCsv(out + "/stats.csv");
+   ASSERT_EQ(rows.count("hmu"), 1u);
+   EXPECT_EQ(rows.at("hmu")[0], 0);
+   EXPECT_TRUE(std::isnan(rows.at("hmu")[1])) << "no mean of 0 for no pixel";
+
+   std::vector<std::string> inspect = {"inspect"};
+   inspect.insert(inspect.end(), inputs.begin(), inputs.end());
+   const std::string pictures = apptest::FreshFolder("tiny-crop");
+   r = RunTovalin(With(inspect, {"--batch", "--out", pictures, "--pick-bin", "1,1", "--crop"}));
+   EXPECT_NE(r.fStatus, 0);
+   EXPECT_EQ(Lines(r.fErr).size(), 1u) << r.fErr;
+   EXPECT_NE(r.fErr.find("has no non-zero pixel to crop to"), std::string::npos) << r.fErr;
+   EXPECT_TRUE(std::filesystem::is_empty(pictures)) << "a refused crop writes nothing";
+   // The pixel alone: shown, not fitted.
+   r = RunTovalin(With(inspect, {"--batch", "--out", pictures, "--pick-bin", "1,1"}));
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   EXPECT_NE(r.fOut.find("pixel (1, 1): not fitted"), std::string::npos) << r.fOut;
+   EXPECT_EQ(r.fOut.find("centroid"), std::string::npos) << r.fOut;
+}
+
+// With the detector pixel, --pick is in its millimetres and the map's range
+// follows it; the line naming the size comes first.
+TEST(ProgramTest, InspectUsesTheDetectorPixel)
+{
+   const std::string out = apptest::FreshFolder("pixel");
+   const apptest::Scan &s = GeneratedScan();
+   // Pixel (11, 21) of 60 x 40 µm pixels has its centre at u 0.63 mm, v 0.82 mm.
+   apptest::Result r = RunTovalin(
+      With(ScanArgs("inspect"), {"--batch", "--out", out, "--pixel-size", "60,40", "--pick", "0.63,0.82", "--slice-x", "3"}));
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   EXPECT_EQ(Lines(r.fOut).at(0), "pixel size 60 x 40 µm (from --pixel-size)");
+   EXPECT_EQ(WrittenFiles(r.fOut).count(out + "/curve_11_21.png"), 1u) << r.fOut;
+   const double u1 = s.fOptions.fNx * 0.060, v1 = s.fOptions.fNy * 0.040;
+   r = RunTovalin(With(ScanArgs("inspect"), {"--batch", "--out", out, "--pixel-size", "60,40", "--pick",
+                                             std::to_string(u1 + 0.01) + ",0.5"}));
+   EXPECT_EQ(r.fStatus, 1);
+   std::ostringstream range;
+   range << "is outside the map (u 0 to " << u1 << " mm, v 0 to " << v1 << " mm)";
+   EXPECT_NE(r.fErr.find(range.str()), std::string::npos) << r.fErr;
 }
