@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -263,6 +264,9 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
    Child driver(drive, fFolder + "/drive");
    ASSERT_EQ(driver.Wait(), 0) << driver.Output();
    const std::string seen = "\n" + driver.Output();
+   // The screenshots are the test's output: named here for whoever looks at them.
+   for (const std::string &line : apptest::Lines(seen))
+      if (line.rfind("screenshot ", 0) == 0) std::cout << line << "\n";
    for (const char *line : {"mapDrawn true", "mapName hmu", "switchedTo hsigma", "tableRows 9", "wrongToken 403",
                             "noToken 403", "outside 404"})
       EXPECT_NE(seen.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << seen;
