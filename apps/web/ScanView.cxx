@@ -25,6 +25,7 @@ const char *UnitOf(TovalinMaps::EMap map)
    return TovalinMaps::kMaps[map].fQuantity == TovalinMaps::kAngle ? "µrad" : "arb. units";
 }
 
+/// The curve's fit for the page: centroid, width, FWHM, chi-square and parameters.
 void WriteFit(JsonWriter &json, const TH1 &curve)
 {
    const TovalinApp::CurveFit fit = TovalinApp::FitOf(curve);

@@ -346,6 +346,32 @@ TEST(WebServeTest, BindWarnsAndTheServerStopsByItself)
    }
 }
 
+// A malformed serve command line gives one error line and no server.
+TEST(WebServeTest, BadCommandLinesAreRefused)
+{
+   struct Case {
+      const char *fWhat;
+      std::vector<std::string> fExtra;
+      const char *fSays;
+   };
+   const Case cases[] = {
+      {"a port past 65535", {"--port", "65536"}, "--port"},
+      {"a port that is not a number", {"--port", "http"}, "--port"},
+      {"a negative time", {"--stop-after", "-1"}, "--stop-after"},
+      {"an unknown map", {"--map", "hfoo"}, "--map"},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.fWhat);
+      std::vector<std::string> args = apptest::ScanArgs("serve");
+      args.insert(args.end(), c.fExtra.begin(), c.fExtra.end());
+      const apptest::Result r = apptest::RunTovalin(args);
+      EXPECT_EQ(r.fStatus, 2);
+      EXPECT_EQ(apptest::Lines(r.fErr).size(), 1u) << r.fErr;
+      EXPECT_NE(r.fErr.find(c.fSays), std::string::npos) << r.fErr;
+      EXPECT_EQ(r.fOut.find("web view is at"), std::string::npos) << r.fOut;
+   }
+}
+
 // The report's page from its file alone: JSROOT and the data inside it, the
 // eight maps drawn by a browser with no server, the tables of stats.csv.
 TEST(WebReportTest, ReportHtmlDrawsTheMapsOffline)
