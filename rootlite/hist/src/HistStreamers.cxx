@@ -11,6 +11,7 @@
 #include "TList.h"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 using rootlite::MemberIO;
@@ -146,17 +147,21 @@ void HM::ReadFunctions(void *p, TBuffer &b, Int_t)
    if (skipped > 0)
       ::Warning("TH1::Streamer", "histogram %s: %d object%s of class %s in its list of functions cannot be read; skipped",
                 h->GetName(), skipped, skipped > 1 ? "s" : "", b.GetSkippedClass());
-   // Collections in the list would hold objects the histogram does not own.
-   std::vector<TObject *> lists;
+   // The histogram owns its functions once each; collections in the list
+   // would hold objects it does not own.
+   std::vector<TObject *> kept, dropped;
+   std::set<TObject *> seen;
    TIter next(h->fFunctions);
    while (TObject *obj = next()) {
+      if (!seen.insert(obj).second) continue;
+      (obj->InheritsFrom("TCollection") ? dropped : kept).push_back(obj);
+   }
+   h->fFunctions->Clear();
+   for (TObject *obj : kept) {
       if (obj->InheritsFrom("TF1")) static_cast<TF1 *>(obj)->SetParent(h);
-      if (obj->InheritsFrom("TCollection")) lists.push_back(obj);
+      h->fFunctions->Add(obj);
    }
-   for (TObject *l : lists) {
-      h->fFunctions->Remove(l);
-      rootlite::DeleteRead(l);
-   }
+   for (TObject *l : dropped) rootlite::DeleteRead(l);
 }
 
 /// The list of functions as stored: only objects whose class can be written.

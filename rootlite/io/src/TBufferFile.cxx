@@ -405,6 +405,7 @@ void TBufferFile::MapObject(const void *obj, const TClass *cl, UInt_t offset)
    } else {
       fReadMap[offset] = obj;
       fReadClassOf[offset] = cl;
+      fInProgress.insert(obj); // until its streamer is done (for ever, for the key's own object)
    }
    ++fMapCount;
 }
@@ -415,6 +416,7 @@ void TBufferFile::ResetMap()
    fReadMap.clear();
    fReadClassOf.clear();
    fClassTags.clear();
+   fInProgress.clear();
    fUnknownNames.clear();
    fMapCount = 0;
 }
@@ -478,10 +480,15 @@ void *TBufferFile::ReadObjectAny(const TClass *cast)
    const TClass *cl = ReadClass(tag, startpos, bcnt, unknown);
    if (fOverrun) return 0;
    if (!cl && !unknown) {
-      // A reference to an object read before: rootlite's objects own what
-      // they read, so a second owner (or an object holding itself) would be
-      // deleted twice; such a reference reads as null.
-      return 0;
+      if (tag == kNullTag) return 0;
+      // An object read before; one still being read (an object holding
+      // itself or its holder) reads as null, so no object owns itself.
+      UInt_t ref = tag + fDisplacement;
+      auto it = fReadMap.find(ref);
+      if (it == fReadMap.end() || fInProgress.count(it->second)) return 0;
+      const TClass *of = fReadClassOf[ref];
+      if (cast && (!of || !of->InheritsFromClass(cast->GetName()))) return 0;
+      return const_cast<void *>(it->second);
    }
    if (unknown || (cast && !cl->InheritsFromClass(cast->GetName()))) {
       if (!bcnt) {
@@ -496,6 +503,7 @@ void *TBufferFile::ReadObjectAny(const TClass *cast)
    if (!obj) return 0;
    MapObject(obj, cl, startpos + kMapOffset);
    cl->Streamer(obj, *this);
+   fInProgress.erase(obj);
    CheckByteCount(startpos, bcnt, cl);
    return obj;
 }

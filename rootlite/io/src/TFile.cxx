@@ -124,7 +124,6 @@ void TFile::Zombie()
 TFile::~TFile()
 {
    Close();
-   if (fInfoCache) rootlite::DeleteRead(fInfoCache); // read before an open that failed
 }
 
 /// As the constructor, but a file that fails to open is deleted: null is returned.
@@ -160,8 +159,7 @@ Bool_t TFile::OpenForReading(int fd, Bool_t update)
       fStore.reset();
       fKeys->Delete();
       if (fInfoCache) { // a StreamerInfo read before the open failed
-         fInfoCache->Delete();
-         delete fInfoCache;
+         rootlite::DeleteRead(fInfoCache);
          fInfoCache = 0;
       }
       return kFALSE;
