@@ -481,13 +481,17 @@ void *TBufferFile::ReadObjectAny(const TClass *cast)
    if (fOverrun) return 0;
    if (!cl && !unknown) {
       if (tag == kNullTag) return 0;
-      // An object read before; one still being read (an object holding
-      // itself or its holder) reads as null, so no object owns itself.
+      // An object read before. rootlite's objects own what they read, so a
+      // second reference would give an object two owners (or make it own
+      // itself): only a tree's branches and leaves, which a tree lists twice
+      // and deletes through its branches, are shared; other references read
+      // as null, as do references to an object still being read.
       UInt_t ref = tag + fDisplacement;
       auto it = fReadMap.find(ref);
       if (it == fReadMap.end() || fInProgress.count(it->second)) return 0;
       const TClass *of = fReadClassOf[ref];
-      if (cast && (!of || !of->InheritsFromClass(cast->GetName()))) return 0;
+      if (!of || !(of->InheritsFromClass("TLeaf") || of->InheritsFromClass("TBranch"))) return 0;
+      if (cast && !of->InheritsFromClass(cast->GetName())) return 0;
       return const_cast<void *>(it->second);
    }
    if (unknown || (cast && !cl->InheritsFromClass(cast->GetName()))) {
