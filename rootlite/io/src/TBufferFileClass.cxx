@@ -59,6 +59,17 @@ bool IsBase(const Element &e)
    return e.fType == kBase || e.fTypeName == "BASE";
 }
 
+/// Whether an embedded object or base on file is of the class rootlite's
+/// layout gives that member, so that its streamer gets an object of its class.
+bool SameMemberClass(const TClass *cl, const Element &e)
+{
+   Int_t n = 0;
+   const rootlite::ElementDesc *d = cl->GetLayout(n);
+   for (Int_t i = 0; d && i < n; ++i)
+      if (e.fName == d[i].fName) return IsBase(e) ? std::strcmp(d[i].fTypeName, "BASE") == 0 : e.fTypeName == d[i].fTypeName;
+   return false;
+}
+
 /// Bytes of one value of a basic type on file; 0 for types not read here.
 Int_t BasicSize(Int_t t)
 {
@@ -158,7 +169,7 @@ Int_t TBufferFile::ReadClassBuffer(const TClass *cl, void *obj, Int_t version, U
          }
       } else if (t == kBase || t == kObject || t == kAny || t == kTObject || t == kTNamed) {
          const TClass *ec = TClass::GetClass(IsBase(e) ? e.fName.c_str() : e.fTypeName.c_str());
-         if (m && m->fSub && ec && ec->HasStreamer()) {
+         if (m && m->fSub && ec && ec->HasStreamer() && SameMemberClass(cl, e)) {
             ec->Streamer(m->fSub(obj), *this);
          } else if (ec && ec->IsTObject() && ec->HasFactory()) {
             TObject *tmp = static_cast<TObject *>(ec->New());
