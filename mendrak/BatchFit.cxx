@@ -143,6 +143,7 @@ struct Fitter {
          } else {
             for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(std::fabs(y[k]));
          }
+         // A curve without its own positions (offset -1) is fitted on its steps.
          const Double_t *x = nullptr;
          if (block.fXAt[i] >= 0) {
             x = block.fX.data() + block.fXAt[i];

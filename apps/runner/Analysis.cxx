@@ -122,23 +122,21 @@ PixelSize ChoosePixelSize(const Options &opt, const Session &session)
    return size;
 }
 
+std::string PixelClashText(const PixelSize &size)
+{
+   char line[200];
+   std::snprintf(line, sizeof(line),
+                 "a pixel of %g x %g µm would make the maps' axes end at their bin counts, which reads as raw "
+                 "pixels; give a size other than 1000 µm",
+                 size.fU, size.fV);
+   return line;
+}
+
 std::string DescribePixelSize(const PixelSize &size)
 {
    char line[200];
    std::snprintf(line, sizeof(line), "pixel size %g x %g µm (%s)", size.fU, size.fV, size.fSource.c_str());
    return line;
-}
-
-void ApplyPixelSize(Session &session, const PixelSize &size)
-{
-   const double libraryU = session.LibraryMicronsPerPixel();
-   const double libraryV = libraryU * session.LibraryAspectRatio();
-   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
-      TH2D *map = session.Map((TovalinMaps::EMap)m);
-      TAxis *x = map->GetXaxis(), *y = map->GetYaxis();
-      x->SetLimits(x->GetXmin() * size.fU / libraryU, x->GetXmax() * size.fU / libraryU);
-      y->SetLimits(y->GetXmin() * size.fV / libraryV, y->GetXmax() * size.fV / libraryV);
-   }
 }
 
 SlopeMaps ComputeSlopes(const TH2D &hmu, const TH2D &hbase)
@@ -193,6 +191,30 @@ Curvature FitCurvature(const TH2D &hmu, const TH2D &hbase)
    c.fSlopeV = x[2];
    c.fOk = true;
    return c;
+}
+
+std::vector<double> RowShifts(const TH2D &normalized, double slope)
+{
+   const TAxis *y = normalized.GetYaxis();
+   const int ny = normalized.GetNbinsY();
+   std::vector<double> shifts;
+   for (int iy = 1; iy <= ny; ++iy) shifts.push_back(slope * (y->GetBinCenter(iy) - y->GetBinCenter(ny / 2)));
+   return shifts;
+}
+
+std::unique_ptr<TH2D> NormalizeShapeMap(const TH2D &raw, const TH2D &grid, bool position, double microradPerStep,
+                                        const std::vector<double> &rowShift)
+{
+   std::unique_ptr<TH2D> map = NewMapLike(grid, raw.GetName(), raw.GetTitle());
+   for (int iy = 1; iy <= raw.GetNbinsY(); ++iy)
+      for (int ix = 1; ix <= raw.GetNbinsX(); ++ix) {
+         const double v = raw.GetBinContent(ix, iy);
+         const bool none = position ? (v == -1 || v == 0) : v == 0;
+         double out = kNaN;
+         if (!none && std::isfinite(v)) out = v * microradPerStep + (position ? rowShift[iy - 1] : 0);
+         map->SetBinContent(ix, iy, out);
+      }
+   return map;
 }
 
 std::unique_ptr<TH2D> KeptMask(const TH2D &hbase)
@@ -262,13 +284,30 @@ bool CrystalMaps::Build(Session &session, const PixelSize &size, std::string &er
 {
    if (session.Inspector().Normalize() != 0) return error = "the maps could not be normalized", false;
    fSize = size;
-   ApplyPixelSize(session, size);
+   // The model-free maps take the dispersion shift of the library's own millimetres.
+   const std::vector<double> shifts = RowShifts(*session.Map(TovalinMaps::kMu), session.Inspector().GetDispersionSlope());
+   struct Shape {
+      const char *fName, *fMeaning;
+      bool fPosition;
+   };
+   const Shape shapes[] = {{"hfwhm", "FWHM, model-free", false},
+                           {"hmid", "half-maximum midpoint", true},
+                           {"hcom", "centre of mass", true}};
+   if (!session.ShowOnPixel(size)) return error = PixelClashText(size), false;
+   std::vector<NamedMap> shapeMaps;
+   for (const Shape &s : shapes)
+      if (const TH2D *raw = session.ExtraMap(s.fName)) {
+         fShapes.push_back(NormalizeShapeMap(*raw, *session.Map(TovalinMaps::kBase), s.fPosition,
+                                             session.MicroradPerStep(), shifts));
+         shapeMaps.push_back({s.fName, s.fMeaning, "urad", fShapes.back().get()});
+      }
    for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
       const TovalinMaps::EMap id = (TovalinMaps::EMap)m;
       const bool angle = TovalinMaps::kMaps[m].fQuantity == TovalinMaps::kAngle;
       fMaps.push_back({TovalinMaps::MapName(id), TovalinMaps::kMaps[m].fMeaning, angle ? "urad" : "arb. units",
                        session.Map(id)});
    }
+   fMaps.insert(fMaps.end(), shapeMaps.begin(), shapeMaps.end());
    fBase = session.Map(TovalinMaps::kBase);
    const TH2D &hmu = *session.Map(TovalinMaps::kMu);
    fSlopes = ComputeSlopes(hmu, *fBase);

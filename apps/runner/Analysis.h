@@ -30,15 +30,14 @@ struct PixelSize {
 // file, else the library's own calibration.
 PixelSize ChoosePixelSize(const Options &opt, const Session &session);
 
+// Why the maps cannot be shown on size: the one line to print.
+std::string PixelClashText(const PixelSize &size);
+
 // One line naming the size used and its source.
 std::string DescribePixelSize(const PixelSize &size);
 
 // Reads "U" or "U,V" in micrometres, both positive; false otherwise.
 bool ParsePixelSize(const std::string &text, double &u, double &v);
-
-// Rescales the axes of the session's normalized maps from the library's
-// millimetres to those of the given pixel size.
-void ApplyPixelSize(Session &session, const PixelSize &size);
 
 // Gradient of the centroid map along u and v in µrad/mm, by central
 // differences over kept neighbours, and its magnitude. A pixel that is not
@@ -60,6 +59,18 @@ struct Curvature {
    double RadiusV() const { return 1000 / fSlopeV; }
 };
 Curvature FitCurvature(const TH2D &hmu, const TH2D &hbase);
+
+// The fitter's model-free maps in microradians, as normalization turns the
+// centroid map: "hfwhm" (a width: scaled; 0, no crossings, is NaN), "hmid"
+// and "hcom" (positions: scaled, plus the row's dispersion shift; -1 or 0,
+// none, is NaN). rowShift holds the shift of each y bin (index iy − 1), µrad;
+// the map takes the axes of grid.
+std::unique_ptr<TH2D> NormalizeShapeMap(const TH2D &raw, const TH2D &grid, bool position, double microradPerStep,
+                                        const std::vector<double> &rowShift);
+
+// The dispersion shift normalization adds to each row's centroids, on the
+// library's own millimetres: slope × (centre of y bin iy − centre of y bin nbiny / 2).
+std::vector<double> RowShifts(const TH2D &normalized, double slope);
 
 // 1 at the kept pixels, 0 elsewhere.
 std::unique_ptr<TH2D> KeptMask(const TH2D &hbase);
@@ -88,7 +99,8 @@ struct NamedMap {
 };
 
 // The maps of one crystal, normalized and on the real pixel size: the eight
-// result maps, the slope maps and the kept-pixel mask, with the curvature.
+// result maps, the fitter's model-free maps when the maps file has them, the
+// slope maps and the kept-pixel mask, with the curvature.
 class CrystalMaps {
 public:
    // Normalizes the session's maps, applies the pixel size and derives the
@@ -107,6 +119,7 @@ private:
    std::vector<NamedMap> fMaps;
    const TH2D *fBase = nullptr;
    SlopeMaps fSlopes;
+   std::vector<std::unique_ptr<TH2D>> fShapes;
    std::unique_ptr<TH2D> fMask;
    Curvature fCurvature;
    PixelSize fSize;

@@ -179,9 +179,10 @@ private:
    }
 };
 
-/// One 32-bit float TIFF per map: image row r is the map's y bin r + 1, as
-/// the importer reads images; the description names the map, its unit and
-/// axes, the resolution tags give the pixel size.
+/// One 32-bit float TIFF per map, as image viewers and the importer's
+/// default orientation see it: image row 0 at the top is the map's last y
+/// bin, row r bin ny − r. The description names the map, its unit and axes,
+/// the resolution tags give the pixel size.
 class TiffWriter : public MapWriter {
 public:
    explicit TiffWriter(const std::string &path) : fPath(path) {}
@@ -213,10 +214,10 @@ private:
    {
       char text[512];
       std::snprintf(text, sizeof(text),
-                    "%s: %s (%s); u %.6g to %.6g mm along the columns, v %.6g to %.6g mm along the rows "
-                    "(bin centres); pixel %g x %g um",
+                    "%s: %s (%s); u %.6g to %.6g mm from the first column to the last, v %.6g to %.6g mm "
+                    "from the first row (the top) to the last (bin centres); pixel %g x %g um",
                     map.fName.c_str(), map.fMeaning.c_str(), map.fUnit.empty() ? "no unit" : map.fUnit.c_str(),
-                    grid.fU.front(), grid.fU.back(), grid.fV.front(), grid.fV.back(), grid.fSize.fU, grid.fSize.fV);
+                    grid.fU.front(), grid.fU.back(), grid.fV.back(), grid.fV.front(), grid.fSize.fU, grid.fSize.fV);
       return text;
    }
 
@@ -241,7 +242,8 @@ private:
       const std::vector<float> values = AsFloats(map.fValues);
       bool ok = true;
       for (int r = 0; ok && r < grid.fNy; ++r)
-         ok = TIFFWriteScanline(tif, const_cast<float *>(&values[(size_t)r * grid.fNx]), (uint32_t)r, 0) == 1;
+         ok = TIFFWriteScanline(tif, const_cast<float *>(&values[(size_t)(grid.fNy - 1 - r) * grid.fNx]), (uint32_t)r,
+                                0) == 1;
       TIFFClose(tif);
       return ok;
    }
@@ -337,7 +339,7 @@ int ExportMaps(Session &session, const Options &opt, std::ostream &out, std::ost
 {
    std::string error;
    std::unique_ptr<MapWriter> writer = MakeWriter(opt.fExportFile, error);
-   const PixelSize size = ChoosePixelSize(opt, session);
+   const PixelSize &size = session.DetectorPixel();
    CrystalMaps crystal;
    if (!writer || !crystal.Build(session, size, error) || !writer->Write(GridOf(crystal), MapsOf(crystal), error)) {
       err << "tovalin: " << error << "\n";

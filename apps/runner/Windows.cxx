@@ -180,7 +180,7 @@ void KeyHook()
 
 } // namespace
 
-int RunWindows(Session &session, const Options &opt, std::ostream &out, std::ostream &)
+int RunWindows(Session &session, const Options &opt, std::ostream &out, std::ostream &err)
 {
    gState = WindowState();
    gState.fSession = &session;
@@ -200,14 +200,22 @@ int RunWindows(Session &session, const Options &opt, std::ostream &out, std::ost
    LookAtShownCurve();
    out << "tovalin: keys over the map: p pick again, s save the curve shown, q quit; or close the windows"
        << std::endl;
-   bool picking = true; // as it was when the map window was last there
-   while (!gState.fQuit && (FindCanvas("c2") || FindCanvas("c1"))) {
+   bool picking = true, lost = false; // picking: as it was when the map window was last there
+   while (!gState.fQuit && !lost && (FindCanvas("c2") || FindCanvas("c1"))) {
       gSystem->ProcessEvents();
       if (TCanvas *map = FindCanvas("c2")) picking = IsPicking(map);
+      // Without the X server the canvases have become batch canvases: no window is left to wait for.
+      TCanvas *map = FindCanvas("c2"), *curve = FindCanvas("c1");
+      lost = (map && map->IsBatch()) || (curve && curve->IsBatch());
       gSystem->Sleep(10);
    }
    delete FindCanvas("c1");
    delete FindCanvas("c2");
+   if (lost) {
+      out.flush();
+      err << "tovalin: connection to the X server lost; the windows are gone\n";
+      return 1;
+   }
    out << "tovalin: done - curves shown " << gState.fShown << ", the last " << gState.fShownText << "; picking "
        << (picking ? "active" : "ended") << ", restarts " << gState.fRestarts << ", curves saved " << gState.fSaved
        << std::endl;

@@ -198,3 +198,40 @@ TEST_F(AnalysisTest, PixelSizeText)
       EXPECT_EQ(v, c.fV) << c.fText;
    }
 }
+
+// The model-free maps in microradians: widths scaled, positions scaled and
+// shifted by their row's dispersion as the centroids are, the fitter's
+// markers of "none" blank.
+TEST_F(AnalysisTest, ShapeMapsInMicroradians)
+{
+   TH2D grid("grid", "", 2, 0, 1, 4, 0, 4); // y bin centres 0.5 .. 3.5, bin 4 / 2 = 2 at 1.5
+   EXPECT_EQ(RowShifts(grid, -0.5), (std::vector<double>{0.5, 0, -0.5, -1}));
+   TH2D raw("hmid", "midpoint", 2, 0, 2, 4, 0, 4);
+   const double values[4][2] = {{10, -1}, {0, 2.5}, {kNaN, 4}, {1, 3}};
+   for (int iy = 1; iy <= 4; ++iy)
+      for (int ix = 1; ix <= 2; ++ix) raw.SetBinContent(ix, iy, values[iy - 1][ix - 1]);
+   const std::vector<double> shifts = {0.5, 0, -0.5, -1};
+   const auto position = NormalizeShapeMap(raw, grid, true, 2, shifts);
+   const auto width = NormalizeShapeMap(raw, grid, false, 2, shifts);
+   struct Case {
+      int fIx, fIy;
+      double fPosition, fWidth; // NaN: blank
+   };
+   const Case cases[] = {
+      {1, 1, 20.5, 20}, {2, 1, kNaN, -2}, {1, 2, kNaN, kNaN}, {2, 2, 5, 5},
+      {1, 3, kNaN, kNaN}, {2, 3, 7.5, 8}, {1, 4, 1, 2},     {2, 4, 5, 6},
+   };
+   for (const Case &c : cases) {
+      const double p = position->GetBinContent(c.fIx, c.fIy), w = width->GetBinContent(c.fIx, c.fIy);
+      if (std::isnan(c.fPosition))
+         EXPECT_TRUE(std::isnan(p)) << c.fIx << "," << c.fIy;
+      else
+         EXPECT_DOUBLE_EQ(p, c.fPosition) << c.fIx << "," << c.fIy;
+      if (std::isnan(c.fWidth))
+         EXPECT_TRUE(std::isnan(w)) << c.fIx << "," << c.fIy;
+      else
+         EXPECT_DOUBLE_EQ(w, c.fWidth) << c.fIx << "," << c.fIy;
+   }
+   EXPECT_EQ(position->GetXaxis()->GetXmax(), 1) << "on the grid's axes";
+   EXPECT_STREQ(position->GetName(), "hmid");
+}

@@ -47,7 +47,7 @@ struct Truth {
       opt.fPixelSizeV = v > 0 ? v : u;
       std::string error;
       EXPECT_TRUE(fSession.Open(opt, error)) << error;
-      EXPECT_TRUE(fCrystal.Build(fSession, ChoosePixelSize(opt, fSession), error)) << error;
+      EXPECT_TRUE(fCrystal.Build(fSession, fSession.DetectorPixel(), error)) << error;
    }
    const TH2D &Map(const std::string &name) const
    {
@@ -118,7 +118,7 @@ TEST(ExportTest, Hdf5HoldsEveryMapWithItsAxes)
    H5Fclose(file);
 }
 
-// One 32-bit float TIFF per map, image row r holding y bin r + 1.
+// One 32-bit float TIFF per map, the first image row at the top holding the last y bin.
 TEST(ExportTest, TiffIsOneFloatImagePerMap)
 {
    const std::string out = apptest::FreshFolder("export_tif");
@@ -146,7 +146,7 @@ TEST(ExportTest, TiffIsOneFloatImagePerMap)
       for (uint32_t rr = 0; rr < height; ++rr) {
          ASSERT_EQ(TIFFReadScanline(tif, row.data(), rr, 0), 1);
          for (uint32_t c = 0; c < width; ++c)
-            ExpectSameValue(map.GetBinContent(c + 1, rr + 1), row[c], path + " row " + std::to_string(rr));
+            ExpectSameValue(map.GetBinContent(c + 1, height - rr), row[c], path + " row " + std::to_string(rr));
       }
       TIFFClose(tif);
    }

@@ -91,7 +91,7 @@ TEST(Sa1Report, RealPixelSlopesAndRegionAgreeWithTheExport)
 
    const auto stats = ReadStats(dir + "/report/stats.csv");
    ASSERT_EQ(stats.count("roi1"), 1u);
-   for (const char *name : {"hmu", "hsigma", "hslopeu", "hslopev", "hslope"}) {
+   for (const char *name : {"hmu", "hsigma", "hfwhm", "hmid", "hslopeu", "hslopev", "hslope"}) {
       const Hdf5Map m = ReadHdf5Map(file, name);
       std::vector<double> values;
       for (int iy = 0; iy < m.fNy; ++iy)

@@ -39,9 +39,10 @@ std::string Which(const char *name)
 }
 
 /// Starts a program with the given environment; stdout to outPath (or /dev/null).
-pid_t Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env, const std::string &outPath)
+pid_t Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env, const std::string &outPath,
+            const std::string &errPath = "")
 {
-   return TiedChild::Spawn(args, env, outPath.empty() ? "/dev/null" : outPath, "/dev/null");
+   return TiedChild::Spawn(args, env, outPath.empty() ? "/dev/null" : outPath, errPath.empty() ? "/dev/null" : errPath);
 }
 
 /// The exit status of a child within the time limit, or -1 (it is then killed).
@@ -60,7 +61,8 @@ int WaitFor(pid_t pid, int seconds)
 // The running program: its output file read as it grows.
 class Program {
 public:
-   Program(const std::vector<std::string> &args, const std::string &display, const std::string &outPath)
+   Program(const std::vector<std::string> &args, const std::string &display, const std::string &outPath,
+           const std::string &errPath = "")
       : fOutPath(outPath)
    {
       std::vector<std::string> env = {"DISPLAY=" + display, "PATH=/usr/bin:/bin"};
@@ -70,7 +72,7 @@ public:
       }
       std::vector<std::string> argv = {TOVALIN_EXE};
       argv.insert(argv.end(), args.begin(), args.end());
-      fPid = Spawn(argv, env, outPath);
+      fPid = Spawn(argv, env, outPath, errPath);
    }
    ~Program()
    {
@@ -267,4 +269,29 @@ TEST(WindowTest, CropIsShownInTheWindows)
    guitest::SendDeleteRequest(c1);
    guitest::SendDeleteRequest(c2);
    EXPECT_EQ(program.Finish(), 0) << program.Output();
+}
+
+/// The program's connection killed by the server (as xdotool windowkill does):
+/// it ends with one line and a non-zero status instead of idling on.
+TEST(WindowTest, LostConnectionEndsTheProgram)
+{
+   if (Which("Xvfb").empty() || Which("xdotool").empty())
+      GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/lib/setup.sh installs both)";
+   Display *display = guitest::TestDisplay();
+   ASSERT_NE(display, nullptr) << "Xvfb did not start";
+   const std::string out = apptest::FreshFolder("window-lost");
+   std::vector<std::string> args = apptest::ScanArgs("inspect");
+   for (const std::string &a : {std::string("--out"), out}) args.push_back(a);
+   Program program(args, DisplayString(display), out + "/stdout.txt", out + "/stderr.txt");
+   ASSERT_TRUE(program.Started());
+   ASSERT_TRUE(program.WaitForText("keys over the map")) << program.Output();
+   const Window c2 = guitest::FindWindow("rocking curve display");
+   ASSERT_NE(c2, 0u);
+   Xdotool(DisplayString(display), {"windowkill", std::to_string(c2)});
+   EXPECT_EQ(program.Finish(), 1) << program.Output();
+   std::ifstream in(out + "/stderr.txt");
+   std::stringstream err;
+   err << in.rdbuf();
+   EXPECT_NE(err.str().find("tovalin: connection to the X server lost; the windows are gone\n"), std::string::npos)
+      << err.str();
 }

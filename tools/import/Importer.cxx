@@ -170,7 +170,10 @@ void SetPixelSize(const ImportOptions &o, Scan &scan)
 } // namespace
 
 /// Each file through its reader; every frame the size of the first, then cut and binned at once.
-bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
+namespace {
+
+/// Every frame of the inputs in input order, corrected, cut, binned and turned.
+bool ReadFrames(const ImportOptions &o, const Corrections &corrections, std::vector<Frame> &frames, std::string &err)
 {
    if (o.fInputs.empty()) {
       err = "no input files";
@@ -180,9 +183,6 @@ bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
       err = "--step must not be 0";
       return false;
    }
-   Corrections corrections;
-   if (!LoadCorrections(o, corrections, err)) return false;
-   std::vector<Frame> frames;
    Int_t rows = 0, cols = 0;
    std::string first;
    const Long64_t budget = FrameBudget(o);
@@ -219,11 +219,27 @@ bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
       };
       if (!reader->Read(file, sink, err)) return false;
    }
-   if (!AssignAngles(o, frames, err) || !AssembleScan(std::move(frames), o.fTolerance, scan, err) ||
-       !MaskPixels(o, corrections, scan, err))
+   return true;
+}
+
+/// Frames with their angles into a scan, masked, with its pixel size.
+bool FinishScan(const ImportOptions &o, const Corrections &corrections, std::vector<Frame> frames, Scan &scan,
+                std::string &err)
+{
+   if (!AssembleScan(std::move(frames), o.fTolerance, scan, err) || !MaskPixels(o, corrections, scan, err))
       return false;
    SetPixelSize(o, scan);
    return true;
+}
+
+} // namespace
+
+bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
+{
+   Corrections corrections;
+   std::vector<Frame> frames;
+   return LoadCorrections(o, corrections, err) && ReadFrames(o, corrections, frames, err) &&
+          AssignAngles(o, frames, err) && FinishScan(o, corrections, std::move(frames), scan, err);
 }
 
 /// The inspector's own formula, evaluated in its order.
@@ -280,13 +296,11 @@ bool CheckOutputs(const ImportOptions &o, std::string &err)
 
 /// Reads, then writes the curve file and the log beside their final names;
 /// under the log's lock, the curve file is renamed into place first, then the log.
-bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
+namespace {
+
+/// The curve file and the log line of a scan read.
+bool WriteOutputs(const ImportOptions &o, const Scan &scan, std::string &err, ImportSummary *summary)
 {
-   if (!CheckOutputs(o, err)) return false;
-   TovalinOutput::RemoveStaleTemporaries(o.fOutput);
-   if (!o.fLog.empty()) TovalinOutput::RemoveStaleTemporaries(o.fLog);
-   Scan scan;
-   if (!ReadScan(o, scan, err)) return false;
    const std::string line = ScanLine(o.fScan, MotorName(o), scan);
    TovalinOutput::OutputFile curves(o.fOutput);
    if (!curves.Create(err)) return false;
@@ -321,6 +335,74 @@ bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
       summary->fPixelSource = scan.fPixelSource;
       summary->fPixelStored = pixelStored;
       summary->fLogLine = line;
+   }
+   return true;
+}
+
+} // namespace
+
+bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary)
+{
+   if (!CheckOutputs(o, err)) return false;
+   TovalinOutput::RemoveStaleTemporaries(o.fOutput);
+   if (!o.fLog.empty()) TovalinOutput::RemoveStaleTemporaries(o.fLog);
+   Scan scan;
+   return ReadScan(o, scan, err) && WriteOutputs(o, scan, err, summary);
+}
+
+std::string ScanOutputName(const std::string &pattern, Int_t scan)
+{
+   std::string name = pattern;
+   const std::string mark = "{scan}";
+   for (size_t at = name.find(mark); at != std::string::npos; at = name.find(mark, at))
+      name.replace(at, mark.size(), std::to_string(scan));
+   return name;
+}
+
+bool ImportScans(const ImportOptions &o, const std::vector<Int_t> &scans, std::vector<ImportSummary> &summaries,
+                 std::string &err)
+{
+   summaries.clear();
+   if (o.fSpecFile.empty() || o.fSpecMotor.empty()) return err = "several scans take their angles from a SPEC file: give --spec and --spec-motor", false;
+   if (o.fOutput.find("{scan}") == std::string::npos)
+      return err = o.fOutput + ": with several scans the curve file's name needs {scan} (e.g. S1_scan{scan}_curves.root)", false;
+   std::vector<ImportOptions> each;
+   for (Int_t scan : scans) {
+      ImportOptions s = o;
+      s.fScan = scan;
+      s.fSpecScan = scan;
+      s.fOutput = ScanOutputName(o.fOutput, scan);
+      if (!CheckOutputs(s, err)) return false;
+      each.push_back(s);
+   }
+   // Every scan's angles first, so that a count that does not add up writes nothing.
+   std::vector<std::vector<Double_t>> angles(scans.size());
+   size_t points = 0;
+   for (size_t i = 0; i < scans.size(); ++i) {
+      if (!ReadSpecAngles(o.fSpecFile, scans[i], o.fSpecMotor, angles[i], err)) return false;
+      points += angles[i].size();
+   }
+   Corrections corrections;
+   std::vector<Frame> frames;
+   if (!LoadCorrections(o, corrections, err) || !ReadFrames(o, corrections, frames, err)) return false;
+   if (points != frames.size())
+      return err = o.fSpecFile + ": the " + std::to_string(scans.size()) + " scans have " + std::to_string(points) +
+                   " points for " + std::to_string(frames.size()) + " frames",
+             false;
+   size_t next = 0;
+   for (size_t i = 0; i < scans.size(); ++i) {
+      // The scan's frames, in input order, with the scan's own angles.
+      std::vector<Frame> part(std::make_move_iterator(frames.begin() + next),
+                              std::make_move_iterator(frames.begin() + next + angles[i].size()));
+      for (size_t k = 0; k < part.size(); ++k) part[k].fAngle = angles[i][k];
+      next += angles[i].size();
+      TovalinOutput::RemoveStaleTemporaries(each[i].fOutput);
+      if (!each[i].fLog.empty()) TovalinOutput::RemoveStaleTemporaries(each[i].fLog);
+      Scan scan;
+      ImportSummary summary;
+      if (!FinishScan(each[i], corrections, std::move(part), scan, err) || !WriteOutputs(each[i], scan, err, &summary))
+         return err = "scan " + std::to_string(scans[i]) + ": " + err, false;
+      summaries.push_back(summary);
    }
    return true;
 }

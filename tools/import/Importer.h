@@ -64,6 +64,18 @@ bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary = n
 /// Bytes of memory the machine has free for new work (MemAvailable), or a large number when unknown.
 Long64_t AvailableMemory();
 
+/// Several scans of one SPEC file: the frames of the inputs, in input order,
+/// go to the scans in the given order, as many to each as its SPEC scan has
+/// points (the counts must add up); each scan gets its own curve file (the
+/// output name with "{scan}" replaced by its number) and log line. A scan
+/// that fails stops the rest; the scans written before it stay. summaries
+/// gets one entry per scan written.
+bool ImportScans(const ImportOptions &o, const std::vector<Int_t> &scans, std::vector<ImportSummary> &summaries,
+                 std::string &err);
+
+/// The output name of one scan: every "{scan}" of pattern replaced by its number.
+std::string ScanOutputName(const std::string &pattern, Int_t scan);
+
 /// Angle step in microradians from a step in degrees, as the inspector computes it.
 Double_t MicroradPerStep(Double_t stepDeg);
 

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <sstream>
 #include <new>
 
 /// Reads "U" or "U,V", both positive micrometres.
@@ -26,6 +28,31 @@ static bool ParsePixelSize(const std::string &text, Double_t &u, Double_t &v)
    return *end == '\0' && end != text.c_str() && std::isfinite(u) && std::isfinite(v) && u > 0 && v > 0;
 }
 
+/// Reads "N", "N,M,..." or "N-M" (N ≤ M), scan numbers from 0, at most 10000 of them.
+static bool ParseScans(const std::string &text, std::vector<Int_t> &scans)
+{
+   scans.clear();
+   std::stringstream in(text);
+   std::string item;
+   while (std::getline(in, item, ',')) {
+      char *end = nullptr;
+      const long first = std::strtol(item.c_str(), &end, 10);
+      long last = first;
+      if (end == item.c_str() || !std::isdigit((unsigned char)item[0])) return false;
+      if (*end == '-') {
+         const char *second = end + 1;
+         if (!std::isdigit((unsigned char)*second)) return false;
+         last = std::strtol(second, &end, 10);
+      }
+      if (*end != '\0' || first < 0 || last < first || last > 999999999 || last - first >= 10000) return false;
+      for (long n = first; n <= last; ++n) scans.push_back((Int_t)n);
+      if (scans.size() > 10000) return false;
+   }
+   return !scans.empty() && (text.empty() || text.back() != ',');
+}
+
+static void PrintSummary(const TovalinImport::ImportOptions &o, const TovalinImport::ImportSummary &s);
+
 /// Parses the command line into the import's options and runs it.
 int main(int argc, char **argv)
 {
@@ -41,7 +68,11 @@ int main(int argc, char **argv)
    app.add_option("FILE", o.fInputs, "image files (HDF4, HDF5 or TIFF)")->required()->check(CLI::ExistingFile);
    app.add_option("-o,--output", o.fOutput, "curve file to write")->required();
    app.add_option("--log", o.fLog, "scan log: the line \"#S N ...\" is replaced or appended")->required();
-   app.add_option("--scan", o.fScan, "scan number N of the log line")->required()->check(CLI::Range(0, 999999999));
+   std::string scanText;
+   app.add_option("--scan", scanText,
+                  "scan number N of the log line; several scans of a SPEC file as N,M,... or N-M "
+                  "(one curve file each: put {scan} in -o)")
+      ->required();
    app.add_option("--format", format, "input format")->check(CLI::IsMember({"auto", "hdf4", "hdf5", "tiff"}))
       ->capture_default_str();
    app.add_option("--image-dataset", o.fImageDataset,
@@ -50,7 +81,7 @@ int main(int argc, char **argv)
                   "angle dataset in degrees (HDF4 default \"rotation_motor\", HDF5 default \"" +
                      std::string(Hdf5Reader::kDefaultAngle) + "\")");
    auto *spec = app.add_option("--spec", o.fSpecFile, "SPEC data file with the angles")->check(CLI::ExistingFile);
-   app.add_option("--spec-scan", o.fSpecScan, "scan of the SPEC file (default: --scan)")->needs(spec);
+   auto *specScan = app.add_option("--spec-scan", o.fSpecScan, "scan of the SPEC file (default: --scan)")->needs(spec);
    auto *motor = app.add_option("--spec-motor", o.fSpecMotor, "motor column of the SPEC scan (label or number from 1)")
                     ->needs(spec);
    spec->needs(motor);
@@ -117,29 +148,52 @@ int main(int argc, char **argv)
       }
    }
    std::string err;
-   ImportSummary s;
+   std::vector<Int_t> scans;
+   if (!ParseScans(scanText, scans)) {
+      std::fprintf(stderr, "tovalin-import: --scan needs a scan number from 0, or several as N,M,... or N-M, got '%s'\n",
+                   scanText.c_str());
+      return 2;
+   }
+   if (scans.size() > 1 && specScan->count() > 0) {
+      std::fprintf(stderr, "tovalin-import: --spec-scan names one scan; with several, --scan names the SPEC scans\n");
+      return 2;
+   }
+   o.fScan = scans[0];
+   std::vector<ImportSummary> summaries(1);
    bool ok = false;
    try {
-      ok = Import(o, err, &s);
+      ok = scans.size() > 1 ? ImportScans(o, scans, summaries, err) : Import(o, err, &summaries[0]);
    } catch (const std::bad_alloc &) {
       err = "not enough memory for this import";
+   }
+   for (size_t i = 0; i < summaries.size() && (ok || scans.size() > 1); ++i) {
+      ImportOptions each = o;
+      each.fOutput = scans.size() > 1 ? ScanOutputName(o.fOutput, scans[i]) : o.fOutput;
+      if (!quiet) PrintSummary(each, summaries[i]);
    }
    if (!ok) {
       std::fprintf(stderr, "tovalin-import: %s\n", err.c_str());
       return 1;
    }
-   if (!quiet)
-      std::printf("tovalin-import: %d frames of %d x %d pixels, %.10g to %.10g deg in steps of %.10g deg "
-                  "(%.5g urad); wrote %s and \"%s\" in %s\n",
-                  s.fFrames, s.fNx, s.fNy, s.fStart, s.fStart + (s.fFrames - 1) * s.fStep, s.fStep,
-                  MicroradPerStep(s.fStep), o.fOutput.c_str(), s.fLogLine.c_str(), o.fLog.c_str());
-   if (!quiet && s.fPixelU > 0)
+   return 0;
+}
+
+/// The lines of one scan written: frames and angles, pixel size, masked pixels.
+
+static void PrintSummary(const TovalinImport::ImportOptions &o, const TovalinImport::ImportSummary &s)
+{
+   using namespace TovalinImport;
+   std::printf("tovalin-import: %d frames of %d x %d pixels, %.10g to %.10g deg in steps of %.10g deg "
+               "(%.5g urad); wrote %s and \"%s\" in %s\n",
+               s.fFrames, s.fNx, s.fNy, s.fStart, s.fStart + (s.fFrames - 1) * s.fStep, s.fStep,
+               MicroradPerStep(s.fStep), o.fOutput.c_str(), s.fLogLine.c_str(), o.fLog.c_str());
+   if (s.fPixelU > 0)
       std::printf("tovalin-import: map pixel %.6g x %.6g um (%s), %s\n", s.fPixelU, s.fPixelV, s.fPixelSource.c_str(),
                   s.fPixelStored ? "stored in the curve file as \"pixelsize\""
                                  : "not stored: this build's file format keeps no TNamed; give tovalin --pixel-size");
    const CorrectionOptions &c = o.fCorrections;
-   if (!quiet && (!c.fMask.empty() || !c.fFlat.empty() || c.fHotSigma > 0))
+   if ((!c.fMask.empty() || !c.fFlat.empty() || c.fHotSigma > 0))
       std::printf("tovalin-import: %d map pixel%s masked (%d found hot), their curves written empty\n", s.fMasked,
                   s.fMasked == 1 ? "" : "s", s.fHot);
-   return 0;
+   std::fflush(stdout);
 }

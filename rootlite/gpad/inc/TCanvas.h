@@ -91,6 +91,9 @@ public:
    void SetCanvasSize(UInt_t ww, UInt_t wh);
    void SetWindowPosition(Int_t x, Int_t y);
    Bool_t IsBatch() const;
+   // kTRUE drops the canvas's window (it draws offscreen from then on); a canvas
+   // without a window stays batch, as in ROOT.
+   void SetBatch(Bool_t batch = kTRUE);
 
    // The window showing this canvas (null when offscreen only).
    TCanvasImp *GetCanvasImp() const { return fCanvasImp; }

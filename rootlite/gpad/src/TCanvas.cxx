@@ -352,6 +352,16 @@ void TCanvas::SetWindowPosition(Int_t x, Int_t y)
 }
 
 /// Whether the canvas has no window of its own.
+/// Frees the window when batch is kTRUE; the contents stay and draw offscreen.
+void TCanvas::SetBatch(Bool_t batch)
+{
+   if (!batch || !fCanvasImp) return;
+   TCanvasImp *imp = fCanvasImp;
+   fCanvasImp = 0;
+   imp->Close();
+   delete imp;
+}
+
 Bool_t TCanvas::IsBatch() const
 {
    return fCanvasImp == 0;

@@ -2,6 +2,8 @@
 #include "TX11EventPump.h"
 
 #include "TCanvas.h"
+#include "TROOT.h"
+#include "TSeqCollection.h"
 #include "TSystem.h"
 #include "TX11CanvasImp.h"
 #include "TX11Connection.h"
@@ -27,7 +29,10 @@ TX11Installer gX11Installer;
 Bool_t TX11EventPump::ProcessEvents()
 {
    Display *display = TX11Connection::GetDisplay();
-   if (!display) return kFALSE;
+   if (!display) {
+      if (TX11Connection::IsLost()) DropWindows();
+      return kFALSE;
+   }
    // A round trip first, so that a run of motion events is queued whole and
    // coalesced as one.
    XSync(display, False);
@@ -36,7 +41,21 @@ Bool_t TX11EventPump::ProcessEvents()
       XNextEvent(display, &event);
       Dispatch(display, event);
    }
+   if (TX11Connection::IsLost()) DropWindows();
    return kFALSE;
+}
+
+/// With the server gone every canvas becomes a batch canvas, as in ROOT when
+/// the display goes away; its window is forgotten without a request to it.
+void TX11EventPump::DropWindows()
+{
+   TIter next(gROOT->GetListOfCanvases());
+   while (TObject *obj = next()) {
+      TCanvas *canvas = dynamic_cast<TCanvas *>(obj);
+      if (!canvas || canvas->IsBatch()) continue;
+      if (TX11CanvasImp *imp = dynamic_cast<TX11CanvasImp *>(canvas->GetCanvasImp())) imp->Forget();
+      canvas->SetBatch(kTRUE);
+   }
 }
 
 /// Hands one event to the canvas of its window; the window is looked up anew

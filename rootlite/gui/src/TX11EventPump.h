@@ -25,6 +25,7 @@ private:
    static void LatestMotion(Display *display, XEvent &event);
    static Bool_t IsDeleteRequest(const XEvent &event);
    static void CloseByUser(TX11CanvasImp *imp);
+   static void DropWindows();
 };
 
 #endif

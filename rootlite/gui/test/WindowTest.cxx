@@ -252,21 +252,23 @@ TEST(Window, NoDisplaySwitchesToBatchWithOneLine)
                "\\(batch mode\\)\n$");
 }
 
-/// Loses the server while a window is open: the process goes on, the
-/// canvas draws offscreen, and closing it is safe.
+/// Loses the server while a window is open: the process goes on, the canvas
+/// becomes a batch canvas drawing offscreen, and closing it is safe.
 void LoseTheServer()
 {
    if (!guitest::TestDisplay()) std::exit(2);
    TCanvas *canvas = new TCanvas("clost", "server goes away", 10, 10, 300, 228);
    guitest::Settle();
+   if (canvas->IsBatch()) std::exit(3);
    guitest::StopServer();
    gSystem->ProcessEvents();
    canvas->Update();
    gSystem->ProcessEvents();
+   const bool batched = canvas->IsBatch() && canvas->GetCanvasImp() == nullptr;
    TCanvas second("clost2", "after the loss", 10, 10, 300, 228);
    second.Update();
    delete canvas;
-   std::exit(gROOT->IsBatch() && second.GetCanvasImp() == nullptr ? 0 : 1);
+   std::exit(gROOT->IsBatch() && batched && second.GetCanvasImp() == nullptr ? 0 : 1);
 }
 
 TEST(Window, LosingTheServerKeepsTheProcessAlive)

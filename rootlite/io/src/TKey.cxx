@@ -129,16 +129,21 @@ TObject *TKey::ReadObj()
    } else if (fKeylen <= 0 || fKeylen > fNbytes || fObjlen <= 0) {
       why = "has a corrupted header";
    } else {
-      char *whole = static_cast<char *>(std::malloc((size_t)fKeylen + fObjlen));
-      Bool_t ok = whole != 0;
-      if (ok) std::memcpy(whole, fBuffer, fKeylen);
+      // A compressed record's block headers are checked before the object's
+      // length is allocated: a length the blocks do not hold is refused.
       Long64_t stored = fNbytes - fKeylen;
+      Bool_t ok = stored == fObjlen ||
+                  rootlite::io::CheckZipRecord((const unsigned char *)fBuffer + fKeylen, (long)stored, fObjlen, why);
+      char *whole = ok ? static_cast<char *>(std::malloc((size_t)fKeylen + fObjlen)) : 0;
+      if (!ok) why = "cannot be decompressed: " + why;
+      ok = ok && whole != 0;
+      if (ok) std::memcpy(whole, fBuffer, fKeylen);
       if (ok && stored == fObjlen) {
          std::memcpy(whole + fKeylen, fBuffer + fKeylen, fObjlen);
       } else if (ok) {
          ok = rootlite::io::UnzipRecord((const unsigned char *)fBuffer + fKeylen, (long)stored, whole + fKeylen, fObjlen, why);
          if (!ok) why = "cannot be decompressed: " + why;
-      } else {
+      } else if (why.empty()) {
          why = "is too large";
       }
       if (ok) {

@@ -1,6 +1,8 @@
-// libFuzzer target of the NeXus/HDF5 reader: any bytes as an image file.
+// libFuzzer target of the NeXus/HDF5 reader: any bytes as an image file,
+// read in process so that libFuzzer sees the reader's coverage. (The
+// importer runs it in a child: the isolation is tested on the committed
+// inputs on which libhdf5 itself crashes.)
 #include "Hdf5Reader.h"
-#include "IsolatedReader.h"
 
 #include "FuzzReaders.h"
 
@@ -9,13 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
 {
    const std::string &path = FuzzReaders::ScratchFile(".h5");
    if (!FuzzReaders::Store(path, data, size)) return 0;
-#ifdef FUZZ_DIRECT
-   // In process, for coverage of the reader and triage of libhdf5's own crashes.
    TovalinImport::Hdf5Reader reader;
-#else
-   // As the importer runs it: libhdf5 1.10 itself crashes on some corrupted files.
-   TovalinImport::IsolatedReader reader(std::make_unique<TovalinImport::Hdf5Reader>());
-#endif
    FuzzReaders::Exercise(reader, path);
    std::remove(path.c_str());
    return 0;

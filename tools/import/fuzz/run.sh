@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds one reader fuzzer with clang (libFuzzer, AddressSanitizer, UBSan)
-# from the reader sources, and runs it over its seeds.
-# usage: run.sh hdf4|hdf5|tiff|spec|hdf4-direct|hdf5-direct [seconds] [build folder]
+# from the reader sources, runs it in process over its seeds, and sorts what
+# it finds: a crash or hang inside libhdf4, libhdf5 or libtiff themselves is
+# the library's, kept apart under library-crashes/ of the output folder; any
+# other finding (a crash in our code, a leak, undefined behaviour) fails.
+# usage: run.sh hdf4|hdf5|tiff|spec [seconds] [build folder]
 #        (exit 77: no clang fuzzer here)
-# hdf4 and hdf5 run the reader as the importer does, in a child process;
-# the -direct forms run it in process, in libFuzzer's fork mode going on past
-# crashes, to tell the HDF libraries' own crashes (kept as crash-*) from ours.
-set -euo pipefail
-target=${1:?usage: run.sh hdf4|hdf5|tiff|spec|hdf4-direct|hdf5-direct [seconds] [build folder]}
+# FUZZ_KEEP_GOING=1 runs libFuzzer's fork mode, going on past crashes (for
+# long runs; the libraries crash often on the HDF inputs).
+set -uo pipefail
+target=${1:?usage: run.sh hdf4|hdf5|tiff|spec [seconds] [build folder]}
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 import=$(cd "$here/.." && pwd)
@@ -15,10 +17,8 @@ repo=$(cd "$import/../.." && pwd)
 out=${3:-${TMPDIR:-/tmp}/tovalin_import_fuzz}/$target
 cxx=${CLANGXX:-clang++}
 case $target in
-  hdf4) main=FuzzHdf4.cxx; sources=(Hdf4Reader.cxx IsolatedReader.cxx) ;;
-  hdf4-direct) main=FuzzHdf4.cxx; sources=(Hdf4Reader.cxx IsolatedReader.cxx) ;;
-  hdf5) main=FuzzHdf5.cxx; sources=(Hdf5Reader.cxx IsolatedReader.cxx) ;;
-  hdf5-direct) main=FuzzHdf5.cxx; sources=(Hdf5Reader.cxx IsolatedReader.cxx) ;;
+  hdf4) main=FuzzHdf4.cxx; sources=(Hdf4Reader.cxx) ;;
+  hdf5) main=FuzzHdf5.cxx; sources=(Hdf5Reader.cxx) ;;
   tiff) main=FuzzTiff.cxx; sources=(TiffReader.cxx) ;;
   spec) main=FuzzSpec.cxx; sources=(SpecAngles.cxx) ;;
   *) echo "run.sh: unknown target $target" >&2; exit 2 ;;
@@ -42,21 +42,47 @@ for s in "${sources[@]}"; do files+=("$import/$s"); done
 # Rebuild when a source or header changed.
 stamp=$(cat "${files[@]}" "$import"/*.h "$here"/*.h "$0" | sha1sum | cut -c1-40)
 if [[ ! -x "$out/fuzz_$target" || "$(cat "$out/stamp" 2> /dev/null)" != "$stamp" ]]; then
-  defines=()
-  [[ $target == *-direct ]] && defines=(-DFUZZ_DIRECT)
-  "$cxx" "${flags[@]}" "${defines[@]}" "${files[@]}" "${libs[@]}" -o "$out/fuzz_$target"
+  "$cxx" "${flags[@]}" "${files[@]}" "${libs[@]}" -o "$out/fuzz_$target" || exit 1
   echo "$stamp" > "$out/stamp"
 fi
 
-# Leaks inside the format libraries' own error paths are theirs, not ours.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan.supp:print_suppressions=0}
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
-format=${target%-direct}
+# Leaks: only the libraries' own frames known to leak are suppressed.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0}
 options=()
-[[ $target == *-direct ]] && options=(-fork=1 -ignore_crashes=1)
+[[ ${FUZZ_KEEP_GOING:-0} == 1 ]] && options=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
 # libhdf5 itself may ask for gigabytes on a corrupted header (and gets an
 # error back when the memory is not there): that is no finding of ours.
-[[ $target == hdf5* ]] && options+=(-malloc_limit_mb=16384)
-exec "$out/fuzz_$target" "${options[@]}" "$out/corpus" "$here/seeds/$format" "$here/regressions/$format" \
+[[ $target == hdf5 ]] && options+=(-malloc_limit_mb=16384)
+findings="$out/findings"
+rm -rf "$findings" && mkdir -p "$findings" "$out/library-crashes"
+# The fuzzer dies with this script, however the script ends.
+setpriv --pdeathsig KILL "$out/fuzz_$target" "${options[@]}" "$out/corpus" "$here/seeds/$target" "$here/regressions/$target" \
   -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-  -print_final_stats=1 -artifact_prefix="$out/"
+  -print_final_stats=1 -artifact_prefix="$findings/"
+status=$?
+
+# The first frame of a report's stack that is not the sanitizers' or the C library's own.
+top_frame() {
+  grep -E '^ *#[0-9]+ ' | grep -vE 'in (__interceptor_|__asan|__sanitizer|__ubsan|__lsan|malloc|calloc|realloc|free|operator new|operator delete|raise|abort|__GI_)|libclang_rt|compiler-rt|/sanitizer_common/|/asan/|/ubsan/|/sysdeps/|libc\.so|in __(mem|str)' |
+    grep -vE 'in fuzzer::|LLVMFuzzerTestOneInput' | head -1
+}
+ours=0 library=0
+for f in "$findings"/*; do
+  [[ -f $f ]] || continue
+  name=$(basename "$f")
+  report=$(timeout 60 setpriv --pdeathsig KILL "$out/fuzz_$target" "$f" -timeout=10 -rss_limit_mb=2048 2>&1)
+  frame=$(top_frame <<< "$report")
+  if [[ $name != leak-* && $frame =~ lib(df|mfhdf|hdf5[_a-z]*|tiff|jpeg|z)\.so ]]; then
+    mv "$f" "$out/library-crashes/$name"
+    library=$((library + 1))
+    echo "run.sh: $name is the library's own: $frame"
+  else
+    ours=$((ours + 1))
+    echo "run.sh: FINDING $f${frame:+ at $frame}"
+  fi
+done
+if (( ours > 0 )); then exit 1; fi
+# Without findings of ours, libFuzzer's status stands unless a library finding ended the run.
+if (( status != 0 && library == 0 )); then exit "$status"; fi
+exit 0
