@@ -295,3 +295,44 @@ TEST(WindowTest, LostConnectionEndsTheProgram)
    EXPECT_NE(err.str().find("tovalin: connection to the X server lost; the windows are gone\n"), std::string::npos)
       << err.str();
 }
+
+// A map window the user makes larger is drawn anew at its size, and the
+// cursor over it picks the bin under it there.
+TEST(WindowTest, ResizedMapWindowIsRedrawnAndPicked)
+{
+   if (Which("Xvfb").empty() || Which("xdotool").empty())
+      GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/lib/setup.sh installs both)";
+   Display *display = guitest::TestDisplay();
+   ASSERT_NE(display, nullptr) << "Xvfb did not start";
+   const std::string displayName = DisplayString(display);
+   const mkscan::Options &o = apptest::GeneratedScan().fOptions;
+   const std::string out = apptest::FreshFolder("window-resize");
+   std::vector<std::string> args = apptest::ScanArgs("inspect");
+   for (const std::string &a : {std::string("--trace"), std::string("--out"), out}) args.push_back(a);
+   Program program(args, displayName, out + "/stdout.txt");
+   ASSERT_TRUE(program.Started());
+   ASSERT_TRUE(program.WaitForText("keys over the map")) << program.Output();
+   const Window c2 = guitest::FindWindow("rocking curve display"), c1 = guitest::FindWindow("single-pixel rocking curve");
+   ASSERT_NE(c2, 0u);
+   XWindowAttributes before;
+   XGetWindowAttributes(display, c2, &before);
+   const int width = before.width * 3 / 2, height = before.height * 3 / 2;
+   XResizeWindow(display, c2, width, height);
+   XSync(display, False);
+   // The right end of the plot, beyond the old window: painted once redrawn.
+   int px = 0, py = 0;
+   BinPixel(display, c2, o, o.fNx * 85 / 100, o.fNy / 2, px, py); // a crystal pixel near its right end
+   ASSERT_GT(px, before.width);
+   bool painted = false;
+   for (int i = 0; i < 250 && !painted; ++i) {
+      painted = guitest::PixelAt(c2, px, py) != 0xffffffUL;
+      if (!painted) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+   }
+   EXPECT_TRUE(painted) << "the map does not fill the " << width << " x " << height << " window";
+   BinPixel(display, c2, o, 24, 20, px, py);
+   Xdotool(displayName, {"mousemove", "--window", std::to_string(c2), std::to_string(px), std::to_string(py)});
+   EXPECT_TRUE(program.WaitForText("[bin 24, 20]")) << program.Output();
+   guitest::SendDeleteRequest(c1);
+   guitest::SendDeleteRequest(c2);
+   EXPECT_EQ(program.Finish(), 0) << program.Output();
+}
