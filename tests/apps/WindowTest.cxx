@@ -328,16 +328,19 @@ TEST(WindowTest, ResizedMapWindowIsRedrawnAndPicked)
    const int width = before.width * 3 / 2, height = before.height * 3 / 2;
    XResizeWindow(display, c2, width, height);
    XSync(display, False);
-   // The right end of the plot, beyond the old window: painted once redrawn.
-   int px = 0, py = 0;
-   BinPixel(display, c2, o, o.fNx * 85 / 100, o.fNy / 2, px, py); // a crystal pixel near its right end
+   // The colour scale, right of the frame and below the curve window beside
+   // the map's (which the larger window now reaches under): painted once redrawn.
+   const double canvasWidth = 400.0 * o.fNx / o.fNy + 140;
+   int px = (int)(width * (1 - 90 / canvasWidth)) + 20, py = height * 85 / 100;
    ASSERT_GT(px, before.width);
    bool painted = false;
    for (int i = 0; i < 250 && !painted; ++i) {
-      painted = guitest::PixelAt(c2, px, py) != 0xffffffUL;
+      const unsigned long pixel = guitest::PixelAt(c2, px, py); // a palette colour, not the background
+      painted = pixel != 0xffffffUL && pixel != 0UL && pixel != ~0UL;
       if (!painted) std::this_thread::sleep_for(std::chrono::milliseconds(20));
    }
-   EXPECT_TRUE(painted) << "the map does not fill the " << width << " x " << height << " window";
+   EXPECT_TRUE(painted) << "the map does not fill the " << width << " x " << height << " window: " << std::hex
+                        << guitest::PixelAt(c2, px, py) << std::dec << " at " << px << ", " << py;
    BinPixel(display, c2, o, 24, 20, px, py);
    Xdotool(displayName, {"mousemove", "--window", std::to_string(c2), std::to_string(px), std::to_string(py)});
    EXPECT_TRUE(program.WaitForText("[bin 24, 20]")) << program.Output();
