@@ -143,7 +143,8 @@ struct Fitter {
          } else {
             for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(std::fabs(y[k]));
          }
-         const Double_t *x = block.fX.data() + block.fXAt[i];
+         // No offset into the positions when the curve has none of its own (fX may then be empty).
+         const Double_t *x = block.fXAt[i] >= 0 ? block.fX.data() + block.fXAt[i] : nullptr;
          if (block.fXAt[i] < 0) {
             fPositions.resize(n);
             for (Long64_t k = 0; k < n; ++k) fPositions[k] = block.fStart[i] + k;
