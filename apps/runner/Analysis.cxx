@@ -122,23 +122,21 @@ PixelSize ChoosePixelSize(const Options &opt, const Session &session)
    return size;
 }
 
+std::string PixelClashText(const PixelSize &size)
+{
+   char line[200];
+   std::snprintf(line, sizeof(line),
+                 "a pixel of %g x %g µm would make the maps' axes end at their bin counts, which reads as raw "
+                 "pixels; give a size other than 1000 µm",
+                 size.fU, size.fV);
+   return line;
+}
+
 std::string DescribePixelSize(const PixelSize &size)
 {
    char line[200];
    std::snprintf(line, sizeof(line), "pixel size %g x %g µm (%s)", size.fU, size.fV, size.fSource.c_str());
    return line;
-}
-
-void ApplyPixelSize(Session &session, const PixelSize &size)
-{
-   const double libraryU = session.LibraryMicronsPerPixel();
-   const double libraryV = libraryU * session.LibraryAspectRatio();
-   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
-      TH2D *map = session.Map((TovalinMaps::EMap)m);
-      TAxis *x = map->GetXaxis(), *y = map->GetYaxis();
-      x->SetLimits(x->GetXmin() * size.fU / libraryU, x->GetXmax() * size.fU / libraryU);
-      y->SetLimits(y->GetXmin() * size.fV / libraryV, y->GetXmax() * size.fV / libraryV);
-   }
 }
 
 SlopeMaps ComputeSlopes(const TH2D &hmu, const TH2D &hbase)
@@ -295,7 +293,7 @@ bool CrystalMaps::Build(Session &session, const PixelSize &size, std::string &er
    const Shape shapes[] = {{"hfwhm", "FWHM, model-free", false},
                            {"hmid", "half-maximum midpoint", true},
                            {"hcom", "centre of mass", true}};
-   ApplyPixelSize(session, size);
+   if (!session.ShowOnPixel(size)) return error = PixelClashText(size), false;
    std::vector<NamedMap> shapeMaps;
    for (const Shape &s : shapes)
       if (const TH2D *raw = session.ExtraMap(s.fName)) {

@@ -30,15 +30,14 @@ struct PixelSize {
 // file, else the library's own calibration.
 PixelSize ChoosePixelSize(const Options &opt, const Session &session);
 
+// Why the maps cannot be shown on size: the one line to print.
+std::string PixelClashText(const PixelSize &size);
+
 // One line naming the size used and its source.
 std::string DescribePixelSize(const PixelSize &size);
 
 // Reads "U" or "U,V" in micrometres, both positive; false otherwise.
 bool ParsePixelSize(const std::string &text, double &u, double &v);
-
-// Rescales the axes of the session's normalized maps from the library's
-// millimetres to those of the given pixel size.
-void ApplyPixelSize(Session &session, const PixelSize &size);
 
 // Gradient of the centroid map along u and v in µrad/mm, by central
 // differences over kept neighbours, and its magnitude. A pixel that is not

@@ -339,7 +339,7 @@ int ExportMaps(Session &session, const Options &opt, std::ostream &out, std::ost
 {
    std::string error;
    std::unique_ptr<MapWriter> writer = MakeWriter(opt.fExportFile, error);
-   const PixelSize size = ChoosePixelSize(opt, session);
+   const PixelSize &size = session.DetectorPixel();
    CrystalMaps crystal;
    if (!writer || !crystal.Build(session, size, error) || !writer->Write(GridOf(crystal), MapsOf(crystal), error)) {
       err << "tovalin: " << error << "\n";

@@ -9,6 +9,7 @@
 #include "Buttons.h"
 #include "TAxis.h"
 #include "TCanvas.h"
+#include "TDirectory.h"
 #include "TError.h"
 #include "TF1.h"
 #include "TH1.h"
@@ -140,7 +141,9 @@ bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream 
    if (!(opt.fDispersionSlope > 0))
       out << "tovalin: --remove-dispersion " << opt.fDispersionSlope << " is not above 0: the default slope "
           << session.Inspector().GetDispersionSlope() << " is used\n";
+   session.ShowOnLibraryMillimetres(); // the library's shift per row is on its own millimetres
    session.Inspector().RemoveDispersion(hmu, opt.fDispersionSlope);
+   session.ShowOnPixel(session.DetectorPixel());
    hmu->SetTitle((std::string(session.OriginalTitle(TovalinMaps::kMu)) + ", dispersion removed").c_str());
    DrawFresh(session, hmu);
    return SaveCanvas(FindCanvas("c2"), opt, "hmu_dispersion_removed", out);
@@ -248,6 +251,8 @@ TH2D *CropCopy(Session &session, const Options &opt, int &x0, int &x1, int &y0, 
    TH2D *map = session.Map(opt.fMap);
    session.RestoreTitle(opt.fMap);
    const std::string name = std::string(map->GetName()) + "_crop";
+   // An earlier crop (the pictures' before the windows') is replaced, not left behind.
+   delete gDirectory->FindObject(name.c_str());
    TH2D *copy = static_cast<TH2D *>(map->Clone(name.c_str()));
    x0 = x1 = y0 = y1 = 0;
    if (opt.fCropBox.size() == 4) x0 = opt.fCropBox[0], x1 = opt.fCropBox[1], y0 = opt.fCropBox[2], y1 = opt.fCropBox[3];
@@ -269,6 +274,7 @@ void StartPicking(Session &session, const Options &opt, TH2D *map, int ix0, int 
    std::streambuf *cout = std::cout.rdbuf(said.rdbuf());
    session.Inspector().PickOn(map);
    std::cout.rdbuf(cout);
+   if (!session.ShowOnPixel(session.DetectorPixel())) said << "tovalin: " << PixelClashText(session.DetectorPixel()) << "\n";
    std::istringstream lines(said.str());
    for (std::string line; std::getline(lines, line);)
       if (!gROOT->IsBatch() || line.find("move the cursor over the image") == std::string::npos)
@@ -283,6 +289,10 @@ void DressSlice(Session &session, TovalinMaps::EMap id, SliceKind kind, int inde
    TH1 *slice = ShownCurve(c1);
    if (!slice) return;
    slice->GetXaxis()->SetTitle(kind == kColumnSlice ? "v (mm)" : "u (mm)");
+   // The library's slice runs over its own millimetres: onto the detector pixel's.
+   const double scale = session.SliceScale(kind == kColumnSlice);
+   TAxis *along = slice->GetXaxis();
+   along->SetLimits(along->GetXmin() * scale, along->GetXmax() * scale);
    const char *unit = TovalinMaps::kMaps[id].fQuantity == TovalinMaps::kAngle ? "#mu^{}rad" : "arb. units";
    slice->GetYaxis()->SetTitle((std::string(session.OriginalTitle(id)) + " (" + unit + ")").c_str());
    slice->GetYaxis()->SetTitleOffset(1.6f); // beyond the labels, as on the whole-crystal curve

@@ -321,7 +321,7 @@ CurveFit FitWholeCrystal(double microradPerStep)
 
 int WriteReport(Session &session, const Options &opt, std::ostream &out, std::ostream &err)
 {
-   const PixelSize size = ChoosePixelSize(opt, session);
+   const PixelSize &size = session.DetectorPixel();
    CrystalMaps crystal;
    std::string error;
    std::vector<Region> regions;

@@ -81,6 +81,7 @@ int Run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
       if (!MakeOutputFolder(opt, err)) return 1;
       return WriteReport(session, opt, out, err);
    }
+   out << DescribePixelSize(session.DetectorPixel()) << "\n";
    return Inspect(session, opt, out, err);
 }
 

@@ -224,6 +224,7 @@ bool Session::Open(const Options &opt, std::string &error)
       s << "scan " << opt.fScan << " is not in the scan log " << opt.fLog;
       return error = s.str(), false;
    }
+   fPixel = ChoosePixelSize(opt, *this);
    fMapsFile->cd();
    return true;
 }
@@ -265,14 +266,16 @@ void Session::MillimetreRange(double &u0, double &u1, double &v0, double &v1) co
 {
    const TH2D *base = fMaps[TovalinMaps::kBase];
    const TAxis *x = base->GetXaxis(), *y = base->GetYaxis();
-   u0 = x->GetXmin(), u1 = x->GetXmax(), v0 = y->GetXmin(), v1 = y->GetXmax();
-   // Still in pixels (the pixel-unit test): the range normalization will give.
+   // Still in pixels (the pixel-unit test): the range the detector pixel gives.
    if (x->GetXmax() == (double)base->GetNbinsX()) {
-      const double mm = fInspector->GetMicronsPerPixel() / 1000;
       u0 = v0 = 0;
-      u1 = base->GetNbinsX() * mm;
-      v1 = base->GetNbinsY() * mm * fInspector->GetPixelAspectRatio();
+      u1 = base->GetNbinsX() * fPixel.fU / 1000;
+      v1 = base->GetNbinsY() * fPixel.fV / 1000;
+      return;
    }
+   const double libraryU = LibraryMicronsPerPixel(), libraryV = libraryU * LibraryAspectRatio();
+   const double fu = fPixel.fU / (fShownU > 0 ? fShownU : libraryU), fv = fPixel.fV / (fShownV > 0 ? fShownV : libraryV);
+   u0 = x->GetXmin() * fu, u1 = x->GetXmax() * fu, v0 = y->GetXmin() * fv, v1 = y->GetXmax() * fv;
 }
 
 bool Session::StoredPixelSize(double &u, double &v) const
@@ -290,6 +293,39 @@ TH2D *Session::ExtraMap(const char *name) const
 {
    TH2D *map = fMapsFile ? dynamic_cast<TH2D *>(fMapsFile->Get(name)) : nullptr;
    return map && SameGrid(map, fMaps[TovalinMaps::kBase]) ? map : nullptr;
+}
+
+bool Session::ShowOnPixel(const PixelSize &size)
+{
+   const double libraryU = LibraryMicronsPerPixel(), libraryV = libraryU * LibraryAspectRatio();
+   const double fromU = fShownU > 0 ? fShownU : libraryU, fromV = fShownV > 0 ? fShownV : libraryV;
+   const TH2D *base = fMaps[TovalinMaps::kBase];
+   if (base->GetXaxis()->GetXmax() == (double)base->GetNbinsX()) return true; // raw maps: nothing to rescale yet
+   const double u1 = base->GetXaxis()->GetXmax() * size.fU / fromU, v1 = base->GetYaxis()->GetXmax() * size.fV / fromV;
+   if (u1 == (double)base->GetNbinsX() || v1 == (double)base->GetNbinsY()) return false;
+   for (TH2D *map : fMaps) {
+      TAxis *x = map->GetXaxis(), *y = map->GetYaxis();
+      x->SetLimits(x->GetXmin() * size.fU / fromU, x->GetXmax() * size.fU / fromU);
+      y->SetLimits(y->GetXmin() * size.fV / fromV, y->GetXmax() * size.fV / fromV);
+   }
+   fShownU = size.fU, fShownV = size.fV;
+   return true;
+}
+
+double Session::SliceScale(bool alongV) const
+{
+   const double libraryU = LibraryMicronsPerPixel();
+   if (alongV) return fShownV > 0 ? fShownV / (libraryU * LibraryAspectRatio()) : 1;
+   return fShownU > 0 ? fShownU / libraryU : 1;
+}
+
+void Session::ShowOnLibraryMillimetres()
+{
+   PixelSize library;
+   library.fU = LibraryMicronsPerPixel();
+   library.fV = library.fU * LibraryAspectRatio();
+   if (fShownU > 0) ShowOnPixel(library);
+   fShownU = fShownV = 0;
 }
 
 double Session::LibraryMicronsPerPixel() const

@@ -5,6 +5,7 @@
 #ifndef TOVALIN_APP_SESSION_H
 #define TOVALIN_APP_SESSION_H
 
+#include "Analysis.h"
 #include "Options.h"
 #include "TovalinMaps.h"
 
@@ -31,7 +32,7 @@ public:
    TH2D *Map(TovalinMaps::EMap map) const { return fMaps[map]; }
    // The map's title as read from the file (drawing appends to titles).
    const char *OriginalTitle(TovalinMaps::EMap map) const { return fTitles[map].c_str(); }
-   // The maps' extent in millimetres, once normalized.
+   // The maps' extent in millimetres of the detector pixel, once normalized.
    void MillimetreRange(double &u0, double &u1, double &v0, double &v1) const;
    // Gives a map back the title it had in the file.
    void RestoreTitle(TovalinMaps::EMap map) const;
@@ -45,6 +46,18 @@ public:
    // A further map of the maps file on the maps' grid (the fitter's
    // model-free "hfwhm", "hmid", "hcom"), in its raw units; null without one.
    TH2D *ExtraMap(const char *name) const;
+   // The detector pixel chosen when the inputs were opened (ChoosePixelSize).
+   const PixelSize &DetectorPixel() const { return fPixel; }
+   // Rescales the normalized maps' axes to millimetres of size (from those
+   // they show now); false, axes unchanged, when an axis would then end at
+   // its bin count, which the library's pixel-unit test takes for raw maps.
+   bool ShowOnPixel(const PixelSize &size);
+   // Detector millimetres per library millimetre along v (or u) while the
+   // maps show the detector pixel, else 1: for what the library draws on its own scale.
+   double SliceScale(bool alongV) const;
+   // Back to the library's millimetres, on which its own rules (the
+   // dispersion shift) work.
+   void ShowOnLibraryMillimetres();
    // The library's fixed calibration of its millimetres.
    double LibraryMicronsPerPixel() const;
    double LibraryAspectRatio() const;
@@ -55,6 +68,8 @@ private:
    TH2D *fMaps[TovalinMaps::kNumMaps] = {};
    std::string fTitles[TovalinMaps::kNumMaps];
    double fMicroradPerStep = 0;
+   PixelSize fPixel;
+   double fShownU = 0, fShownV = 0; // µm per pixel of the maps' axes; 0: the library's
    std::string fCurves;
 
    Session(const Session &) = delete;

@@ -47,7 +47,7 @@ struct Truth {
       opt.fPixelSizeV = v > 0 ? v : u;
       std::string error;
       EXPECT_TRUE(fSession.Open(opt, error)) << error;
-      EXPECT_TRUE(fCrystal.Build(fSession, ChoosePixelSize(opt, fSession), error)) << error;
+      EXPECT_TRUE(fCrystal.Build(fSession, fSession.DetectorPixel(), error)) << error;
    }
    const TH2D &Map(const std::string &name) const
    {

@@ -516,3 +516,24 @@ TEST(ProgramTest, TooLittleDataGivesNoResults)
    EXPECT_NE(r.fOut.find("pixel (1, 1): not fitted"), std::string::npos) << r.fOut;
    EXPECT_EQ(r.fOut.find("centroid"), std::string::npos) << r.fOut;
 }
+
+// With the detector pixel, --pick is in its millimetres and the map's range
+// follows it; the line naming the size comes first.
+TEST(ProgramTest, InspectUsesTheDetectorPixel)
+{
+   const std::string out = apptest::FreshFolder("pixel");
+   const apptest::Scan &s = GeneratedScan();
+   // Pixel (11, 21) of 60 x 40 µm pixels has its centre at u 0.63 mm, v 0.82 mm.
+   apptest::Result r = RunTovalin(
+      With(ScanArgs("inspect"), {"--batch", "--out", out, "--pixel-size", "60,40", "--pick", "0.63,0.82", "--slice-x", "3"}));
+   ASSERT_EQ(r.fStatus, 0) << r.fErr;
+   EXPECT_EQ(Lines(r.fOut).at(0), "pixel size 60 x 40 µm (from --pixel-size)");
+   EXPECT_EQ(WrittenFiles(r.fOut).count(out + "/curve_11_21.png"), 1u) << r.fOut;
+   const double u1 = s.fOptions.fNx * 0.060, v1 = s.fOptions.fNy * 0.040;
+   r = RunTovalin(With(ScanArgs("inspect"), {"--batch", "--out", out, "--pixel-size", "60,40", "--pick",
+                                             std::to_string(u1 + 0.01) + ",0.5"}));
+   EXPECT_EQ(r.fStatus, 1);
+   std::ostringstream range;
+   range << "is outside the map (u 0 to " << u1 << " mm, v 0 to " << v1 << " mm)";
+   EXPECT_NE(r.fErr.find(range.str()), std::string::npos) << r.fErr;
+}

@@ -1,8 +1,9 @@
-// ROOT's records of the collections and of TObjString, and their class
-// registrations (versions and checksums as ROOT 6.22 writes them).
+// ROOT's records of the collections and of TObjString, and the class
+// registrations of the core classes (versions and checksums as ROOT 6.22 writes them).
 #include "TBuffer.h"
 #include "TClass.h"
 #include "THashList.h"
+#include "TNamed.h"
 #include "TList.h"
 #include "TObjArray.h"
 #include "TObjString.h"
@@ -100,15 +101,50 @@ void TObjString::Streamer(TBuffer &b)
 }
 
 namespace {
+using rootlite::ElementDesc;
+// The layouts ROOT 6.22 writes in a file's StreamerInfo.
+const ElementDesc kTObjectLayout[] = {
+   {"fUniqueID", "object unique identifier", 13, "unsigned int", 4, 0, 0, 0, 0, "TStreamerBasicType"},
+   {"fBits", "bit field status word", 15, "unsigned int", 4, 0, 0, 0, 0, "TStreamerBasicType"},
+};
+const ElementDesc kTNamedLayout[] = {
+   {"TObject", "Basic ROOT object", 66, "BASE", 0, 0, 1, 0, 0, "TStreamerBase"},
+   {"fName", "object identifier", 65, "TString", 24, 0, 0, 0, 0, "TStreamerString"},
+   {"fTitle", "object title", 65, "TString", 24, 0, 0, 0, 0, "TStreamerString"},
+};
+const ElementDesc kTCollectionLayout[] = {
+   {"TObject", "Basic ROOT object", 66, "BASE", 0, 0, 1, 0, 0, "TStreamerBase"},
+   {"fName", "name of the collection", 65, "TString", 24, 0, 0, 0, 0, "TStreamerString"},
+   {"fSize", "number of elements in collection", 3, "int", 4, 0, 0, 0, 0, "TStreamerBasicType"},
+};
+const ElementDesc kTSeqCollectionLayout[] = {
+   {"TCollection", "Collection abstract base class", 0, "BASE", 0, 0, 3, 0, 0, "TStreamerBase"},
+};
+const ElementDesc kTListLayout[] = {
+   {"TSeqCollection", "Sequenceable collection ABC", 0, "BASE", 0, 0, 0, 0, 0, "TStreamerBase"},
+};
+const ElementDesc kTHashListLayout[] = {
+   {"TList", "Doubly linked list", 0, "BASE", 0, 0, 5, 0, 0, "TStreamerBase"},
+};
+const ElementDesc kTObjStringLayout[] = {
+   {"TObject", "Basic ROOT object", 66, "BASE", 0, 0, 1, 0, 0, "TStreamerBase"},
+   {"fString", "wrapped TString", 65, "TString", 24, 0, 0, 0, 0, "TStreamerString"},
+};
+
 const struct CollectionClasses {
    CollectionClasses()
    {
-      rootlite::RegisterTObjectClass<TList>("TList", "TSeqCollection", 5, 1774568379u);
-      rootlite::RegisterTObjectClass<THashList>("THashList", "TList", 0, 3430828481u);
-      rootlite::RegisterTObjectClass<TObjArray>("TObjArray", "TSeqCollection", 3, 2845730130u);
-      rootlite::RegisterTObjectClass<TObjString>("TObjString", "TObject", 1, 2627123066u);
-      rootlite::RegisterClass("TSeqCollection", "TCollection", 0, 4234951622u, kTRUE, 0, 0);
-      rootlite::RegisterClass("TCollection", "TObject", 3, 1474546588u, kTRUE, 0, 0);
+      using rootlite::RegisterClass;
+      using rootlite::RegisterTObjectClass;
+      RegisterTObjectClass<TList>("TList", "TSeqCollection", 5, 1774568379u)->SetLayout(kTListLayout, 1);
+      RegisterTObjectClass<THashList>("THashList", "TList", 0, 3430828481u)->SetLayout(kTHashListLayout, 1);
+      RegisterTObjectClass<TObjArray>("TObjArray", "TSeqCollection", 3, 2845730130u);
+      RegisterTObjectClass<TObjString>("TObjString", "TObject", 1, 2626570240u)->SetLayout(kTObjStringLayout, 2);
+      RegisterClass("TSeqCollection", "TCollection", 0, 4234951622u, kTRUE, 0, 0)->SetLayout(kTSeqCollectionLayout, 1);
+      RegisterClass("TCollection", "TObject", 3, 1474546588u, kTRUE, 0, 0)->SetLayout(kTCollectionLayout, 3);
+      RegisterClass("TString", 0, 2, 95257u, kFALSE, 0, 0)->SetLayout(kTObjectLayout, 0);
+      RegisterTObjectClass<TObject>("TObject", 0, 1, 2417737773u)->SetLayout(kTObjectLayout, 2);
+      RegisterTObjectClass<TNamed>("TNamed", "TObject", 1, 3753331260u)->SetLayout(kTNamedLayout, 3);
    }
 } gCollectionClasses;
 } // namespace

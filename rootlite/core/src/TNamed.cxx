@@ -87,14 +87,3 @@ void TNamed::Streamer(TBuffer &b)
    b.WriteTString(fTitle);
    b.SetByteCount(pos, kTRUE);
 }
-
-namespace {
-// Versions and checksums as ROOT 6.22 writes them.
-const struct CoreClasses {
-   CoreClasses()
-   {
-      rootlite::RegisterTObjectClass<TObject>("TObject", 0, 1, 2417737773u);
-      rootlite::RegisterTObjectClass<TNamed>("TNamed", "TObject", 1, 3753331260u);
-   }
-} gCoreClasses;
-} // namespace

@@ -136,9 +136,10 @@ void TObject::Streamer(TBuffer &b)
       fBits = (fBits & ~kBitMask) | (bits & kBitMask & ~(UInt_t)(kIsReferenced | kMustCleanup));
       return;
    }
+   // ROOT 6.22 stores the whole status word, the in-memory bits included.
    b << (Version_t)1;
    b << fUniqueID;
-   b << (UInt_t)(fBits & kBitMask & ~kIsReferenced);
+   b << (UInt_t)((fBits & kBitMask & ~kIsReferenced) | kNotDeleted | (IsOnHeap() ? kIsOnHeap : 0));
 }
 
 Bool_t TObject::InheritsFrom(const TClass *cl) const

@@ -213,6 +213,99 @@ RL_CONCRETE_STREAMER(TH1F)
 RL_CONCRETE_STREAMER(TH2D)
 RL_CONCRETE_STREAMER(TH2F)
 
+namespace {
+using rootlite::ElementDesc;
+#define RL_BASE(name, title, type, version) {name, title, type, "BASE", 0, 0, version, 0, 0, "TStreamerBase"}
+#define RL_BASIC(name, title, type, tname, size) {name, title, type, tname, size, 0, 0, 0, 0, "TStreamerBasicType"}
+// The layouts ROOT 6.22 writes in a file's StreamerInfo.
+const ElementDesc kAttLineLayout[] = {
+   RL_BASIC("fLineColor", "Line color", 2, "short", 2),
+   RL_BASIC("fLineStyle", "Line style", 2, "short", 2),
+   RL_BASIC("fLineWidth", "Line width", 2, "short", 2),
+};
+const ElementDesc kAttFillLayout[] = {
+   RL_BASIC("fFillColor", "Fill area color", 2, "short", 2),
+   RL_BASIC("fFillStyle", "Fill area style", 2, "short", 2),
+};
+const ElementDesc kAttMarkerLayout[] = {
+   RL_BASIC("fMarkerColor", "Marker color", 2, "short", 2),
+   RL_BASIC("fMarkerStyle", "Marker style", 2, "short", 2),
+   RL_BASIC("fMarkerSize", "Marker size", 5, "float", 4),
+};
+const ElementDesc kAttAxisLayout[] = {
+   RL_BASIC("fNdivisions", "Number of divisions(10000*n3 + 100*n2 + n1)", 3, "int", 4),
+   RL_BASIC("fAxisColor", "Color of the line axis", 2, "short", 2),
+   RL_BASIC("fLabelColor", "Color of labels", 2, "short", 2),
+   RL_BASIC("fLabelFont", "Font for labels", 2, "short", 2),
+   RL_BASIC("fLabelOffset", "Offset of labels", 5, "float", 4),
+   RL_BASIC("fLabelSize", "Size of labels", 5, "float", 4),
+   RL_BASIC("fTickLength", "Length of tick marks", 5, "float", 4),
+   RL_BASIC("fTitleOffset", "Offset of axis title", 5, "float", 4),
+   RL_BASIC("fTitleSize", "Size of axis title", 5, "float", 4),
+   RL_BASIC("fTitleColor", "Color of axis title", 2, "short", 2),
+   RL_BASIC("fTitleFont", "Font for axis title", 2, "short", 2),
+};
+const ElementDesc kAxisLayout[] = {
+   RL_BASE("TNamed", "The basis for a named object (name, title)", 67, 1),
+   RL_BASE("TAttAxis", "Axis attributes", 0, 4),
+   RL_BASIC("fNbins", "Number of bins", 3, "int", 4),
+   RL_BASIC("fXmin", "low edge of first bin", 8, "double", 8),
+   RL_BASIC("fXmax", "upper edge of last bin", 8, "double", 8),
+   {"fXbins", "Bin edges array in X", 62, "TArrayD", 24, 0, 0, 0, 0, "TStreamerObjectAny"},
+   RL_BASIC("fFirst", "First bin to display", 3, "int", 4),
+   RL_BASIC("fLast", "Last bin to display", 3, "int", 4),
+   RL_BASIC("fBits2", "Second bit status word", 12, "unsigned short", 2),
+   RL_BASIC("fTimeDisplay", "On/off displaying time values instead of numerics", 18, "bool", 1),
+   {"fTimeFormat", "Date&time format, ex: 09/12/99 12:34:00", 65, "TString", 24, 0, 0, 0, 0, "TStreamerString"},
+   {"fLabels", "List of labels", 64, "THashList*", 8, 0, 0, 0, 0, "TStreamerObjectPointer"},
+   {"fModLabs", "List of modified labels", 64, "TList*", 8, 0, 0, 0, 0, "TStreamerObjectPointer"},
+};
+const ElementDesc kTH1Layout[] = {
+   RL_BASE("TNamed", "The basis for a named object (name, title)", 67, 1),
+   RL_BASE("TAttLine", "Line attributes", 0, 2),
+   RL_BASE("TAttFill", "Fill area attributes", 0, 2),
+   RL_BASE("TAttMarker", "Marker attributes", 0, 2),
+   RL_BASIC("fNcells", "Number of bins(1D), cells (2D) +U/Overflows", 3, "int", 4),
+   {"fXaxis", "X axis descriptor", 61, "TAxis", 216, 0, 0, 0, 0, "TStreamerObject"},
+   {"fYaxis", "Y axis descriptor", 61, "TAxis", 216, 0, 0, 0, 0, "TStreamerObject"},
+   {"fZaxis", "Z axis descriptor", 61, "TAxis", 216, 0, 0, 0, 0, "TStreamerObject"},
+   RL_BASIC("fBarOffset", "(1000*offset) for bar charts or legos", 2, "short", 2),
+   RL_BASIC("fBarWidth", "(1000*width) for bar charts or legos", 2, "short", 2),
+   RL_BASIC("fEntries", "Number of entries", 8, "double", 8),
+   RL_BASIC("fTsumw", "Total Sum of weights", 8, "double", 8),
+   RL_BASIC("fTsumw2", "Total Sum of squares of weights", 8, "double", 8),
+   RL_BASIC("fTsumwx", "Total Sum of weight*X", 8, "double", 8),
+   RL_BASIC("fTsumwx2", "Total Sum of weight*X*X", 8, "double", 8),
+   RL_BASIC("fMaximum", "Maximum value for plotting", 8, "double", 8),
+   RL_BASIC("fMinimum", "Minimum value for plotting", 8, "double", 8),
+   RL_BASIC("fNormFactor", "Normalization factor", 8, "double", 8),
+   {"fContour", "Array to display contour levels", 62, "TArrayD", 24, 0, 0, 0, 0, "TStreamerObjectAny"},
+   {"fSumw2", "Array of sum of squares of weights", 62, "TArrayD", 24, 0, 0, 0, 0, "TStreamerObjectAny"},
+   {"fOption", "Histogram options", 65, "TString", 24, 0, 0, 0, 0, "TStreamerString"},
+   {"fFunctions", "->Pointer to list of functions (fits and user)", 63, "TList*", 8, 0, 0, 0, 0, "TStreamerObjectPointer"},
+   RL_BASIC("fBufferSize", "fBuffer size", 6, "int", 4),
+   {"fBuffer", "[fBufferSize] entry buffer", 48, "double*", 8, 0, 1, "fBufferSize", "TH1", "TStreamerBasicPointer"},
+   RL_BASIC("fBinStatErrOpt", "Option for bin statistical errors", 3, "TH1::EBinErrorOpt", 4),
+   RL_BASIC("fStatOverflows", "Per object flag to use under/overflows in statistics", 3, "TH1::EStatOverflows", 4),
+};
+const ElementDesc kTH2Layout[] = {
+   RL_BASE("TH1", "1-Dim histogram base class", 0, 8),
+   RL_BASIC("fScalefactor", "Scale factor", 8, "double", 8),
+   RL_BASIC("fTsumwy", "Total Sum of weight*Y", 8, "double", 8),
+   RL_BASIC("fTsumwy2", "Total Sum of weight*Y*Y", 8, "double", 8),
+   RL_BASIC("fTsumwxy", "Total Sum of weight*X*Y", 8, "double", 8),
+};
+const ElementDesc kTH1DLayout[] = {RL_BASE("TH1", "1-Dim histogram base class", 0, 8),
+                                   RL_BASE("TArrayD", "Array of doubles", 0, 1)};
+const ElementDesc kTH1FLayout[] = {RL_BASE("TH1", "1-Dim histogram base class", 0, 8),
+                                   RL_BASE("TArrayF", "Array of floats", 0, 1)};
+const ElementDesc kTH2DLayout[] = {RL_BASE("TH2", "2-Dim histogram base class", 0, 5),
+                                   RL_BASE("TArrayD", "Array of doubles", 0, 1)};
+const ElementDesc kTH2FLayout[] = {RL_BASE("TH2", "2-Dim histogram base class", 0, 5),
+                                   RL_BASE("TArrayF", "Array of floats", 0, 1)};
+#define RL_N(a) (Int_t)(sizeof(a) / sizeof(*a))
+} // namespace
+
 void HM::Register()
 {
    using namespace rootlite;
@@ -281,27 +374,35 @@ static const MemberIO kTH2D[] = {
                         const MemberIO *m, Int_t n) {
       TClass *cl = RegisterClass(name, base, v, sum, kFALSE, 0, f);
       cl->SetMembers(m, n);
+      return cl;
    };
    layoutOnly("TAttLine", 0, 2, 2483504457u,
-              [](void *p, TBuffer &b) { StreamByLayout(TClass::GetClass("TAttLine"), p, b); }, kAttLine, 3);
+              [](void *p, TBuffer &b) { StreamByLayout(TClass::GetClass("TAttLine"), p, b); }, kAttLine, 3)->SetLayout(kAttLineLayout, 3);
    layoutOnly("TAttFill", 0, 2, 4292422290u,
-              [](void *p, TBuffer &b) { StreamByLayout(TClass::GetClass("TAttFill"), p, b); }, kAttFill, 2);
+              [](void *p, TBuffer &b) { StreamByLayout(TClass::GetClass("TAttFill"), p, b); }, kAttFill, 2)->SetLayout(kAttFillLayout, 2);
    layoutOnly("TAttMarker", 0, 2, 689802220u,
-              [](void *p, TBuffer &b) { StreamByLayout(TClass::GetClass("TAttMarker"), p, b); }, kAttMarker, 3);
+              [](void *p, TBuffer &b) { StreamByLayout(TClass::GetClass("TAttMarker"), p, b); }, kAttMarker, 3)->SetLayout(kAttMarkerLayout, 3);
    layoutOnly("TAttAxis", 0, 4, 1550843710u,
-              [](void *p, TBuffer &b) { StreamByLayout(TClass::GetClass("TAttAxis"), p, b); }, kAttAxis, 11);
+              [](void *p, TBuffer &b) { StreamByLayout(TClass::GetClass("TAttAxis"), p, b); }, kAttAxis, 11)->SetLayout(kAttAxisLayout, 11);
    layoutOnly("TArrayD", 0, 1, 0, ArrayDStreamer, 0, 0);
    layoutOnly("TArrayF", 0, 1, 0, ArrayFStreamer, 0, 0);
-   RegisterTObjectClass<TAxis>("TAxis", "TNamed", 10, 1514761840u)->SetMembers(kAxis, sizeof(kAxis) / sizeof(*kAxis));
+   RegisterTObjectClass<TAxis>("TAxis", "TNamed", 10, 1514761840u)->SetMembers(kAxis, RL_N(kAxis));
+   TClass::GetClass("TAxis")->SetLayout(kAxisLayout, RL_N(kAxisLayout));
    RegisterClass("TH1", "TNamed", 8, 473383108u, kTRUE, 0,
                  [](void *p, TBuffer &b) { HM::H(p)->TH1::Streamer(b); })
-      ->SetMembers(kTH1, sizeof(kTH1) / sizeof(*kTH1));
-   RegisterClass("TH2", "TH1", 5, 0, kTRUE, 0, [](void *p, TBuffer &b) { HM::H2(p)->TH2::Streamer(b); })
-      ->SetMembers(kTH2, sizeof(kTH2) / sizeof(*kTH2));
+      ->SetMembers(kTH1, RL_N(kTH1));
+   TClass::GetClass("TH1")->SetLayout(kTH1Layout, RL_N(kTH1Layout));
+   RegisterClass("TH2", "TH1", 5, 25310335u, kTRUE, 0, [](void *p, TBuffer &b) { HM::H2(p)->TH2::Streamer(b); })
+      ->SetMembers(kTH2, RL_N(kTH2));
+   TClass::GetClass("TH2")->SetLayout(kTH2Layout, RL_N(kTH2Layout));
    RegisterTObjectClass<TH1D>("TH1D", "TH1", 3, 4189148831u)->SetMembers(kTH1D, 3);
-   RegisterTObjectClass<TH1F>("TH1F", "TH1", 3, 0)->SetMembers(kTH1D, 3);
-   RegisterTObjectClass<TH2D>("TH2D", "TH2", 4, 0)->SetMembers(kTH2D, 3);
-   RegisterTObjectClass<TH2F>("TH2F", "TH2", 4, 0)->SetMembers(kTH2D, 3);
+   RegisterTObjectClass<TH1F>("TH1F", "TH1", 3, 3801323076u)->SetMembers(kTH1D, 3);
+   RegisterTObjectClass<TH2D>("TH2D", "TH2", 4, 2142929648u)->SetMembers(kTH2D, 3);
+   RegisterTObjectClass<TH2F>("TH2F", "TH2", 4, 1755103893u)->SetMembers(kTH2D, 3);
+   TClass::GetClass("TH1D")->SetLayout(kTH1DLayout, 2);
+   TClass::GetClass("TH1F")->SetLayout(kTH1FLayout, 2);
+   TClass::GetClass("TH2D")->SetLayout(kTH2DLayout, 2);
+   TClass::GetClass("TH2F")->SetLayout(kTH2FLayout, 2);
 }
 
 namespace {

@@ -46,6 +46,7 @@ public:
    virtual Long64_t GetSeekKeys() const { return fSeekKeys; }
    /// The subdirectory at path ("a/b"), or null.
    virtual TDirectory *GetDirectory(const char *path, Bool_t printError = kFALSE, const char *funcname = "GetDirectory");
+   Int_t WriteTObject(const TObject *obj, const char *name = 0, Option_t *option = "", Int_t bufsize = 0) override;
    virtual TDirectory *mkdir(const char *name, const char *title = "", Bool_t returnExistingDirectory = kFALSE);
 };
 

@@ -8,11 +8,18 @@
 #include "TDirectoryFile.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace rootlite {
 namespace io {
 class FileStore;
 class WBuffer;
+/// Whether new files are written in ROOT's format (else rootlite's older
+/// private one, until trees are written in ROOT's format too).
+bool WritesRootFormat();
+void SetWritesRootFormat(bool on);
 }
 }
 
@@ -24,6 +31,7 @@ class TFile : public TDirectoryFile {
    RL_CLASS(TFile, TDirectoryFile)
    friend class TKey;
    friend class TTree;
+   friend class TBasket;
 
 private:
    TString fOption;
@@ -45,6 +53,30 @@ private:
    UChar_t fUnits = 4;          // bytes of a place in the header (4 or 8)
    Int_t fCompress = 101;       // compression setting (100 * algorithm + level)
    TList *fInfoCache = 0;       // the StreamerInfo read from the file
+   std::vector<std::pair<Long64_t, Long64_t>> fFree; // free segments [first, last], the last open-ended
+   std::vector<std::string> fWrittenClasses;          // classes whose StreamerInfo the file needs
+   Int_t fNbytesInfoAlloc = 0;
+   UChar_t fUUID[16] = {0};
+
+   Bool_t OpenForWritingRoot(int fd);
+   void StartWritingRoot();
+   Long64_t AllocateRoot(Int_t nbytes, Int_t &left);
+   void FreeRoot(Long64_t seek, Long64_t nbytes);
+   Bool_t PutRoot(Long64_t pos, const char *buf, Int_t n, Int_t left);
+   TKey *WriteKeyRecord(TKey *key, const char *data, Int_t objlen, Bool_t compress);
+   TKey *WriteObjectRoot(const TObject *obj, const char *name, const char *classname, TDirectoryFile *dir, Short_t cycle);
+   Bool_t WriteKeysListRoot(TDirectoryFile *dir);
+   Bool_t WriteDirHeaderRoot(TDirectoryFile *dir);
+   Bool_t WriteStreamerInfoRoot();
+   Bool_t WriteFreeRoot();
+   Bool_t WriteHeaderRoot();
+   Bool_t SaveRoot();
+   Bool_t SaveDirectoryRoot(TDirectoryFile *dir);
+   Int_t WriteDirectoryObjects(TDirectoryFile *dir, Option_t *option);
+   void NoteClass(const char *classname);
+   Int_t WriteTObjectInto(TDirectoryFile *dir, const TObject *obj, const char *name, Option_t *option);
+   void ReadFreeRoot();
+   void SetWritableTree(TDirectoryFile *dir);
 
    Bool_t InitRoot();
    Bool_t ReadRootHeader(Long64_t &seekDirKey);

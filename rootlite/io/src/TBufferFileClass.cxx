@@ -214,6 +214,12 @@ Int_t TBufferFile::WriteClassBuffer(const TClass *cl, void *obj)
          if (m && m->fSub && ec) ec->Streamer(m->fSub(obj), *this);
       } else if (m && m->fWrite) {
          m->fWrite(obj, *this);
+      } else if (t == kTString) {
+         WriteTString(TString()); // a member rootlite does not keep: ROOT's default, empty
+      } else if (t == kObjectP || t == kAnyP) {
+         WriteObjectAny(0, 0);
+      } else {
+         ::Error("TBufferFile::WriteClassBuffer", "member %s of class %s cannot be written", e.fName, cl->GetName());
       }
    }
    SetByteCount(pos, kTRUE);

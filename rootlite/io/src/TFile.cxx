@@ -48,9 +48,10 @@ const uint64_t kMinKeySize = 4 + 4 + 4 + 8 + 8; // three empty strings, offset, 
 TFile::TFile() {}
 
 /// Opens fname; on failure the object is a zombie and one error line is written.
-TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
+TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t compress)
    : TDirectoryFile(fname ? fname : "", ftitle ? ftitle : "")
 {
+   fCompress = compress < 0 ? (Int_t)ROOT::RCompressionSetting::EDefaults::kUseCompiledDefault : compress;
    EMode mode = ParseMode(option, fOption);
    if (!fname || !*fname) {
       Error("TFile", "file name is not specified");
@@ -92,7 +93,7 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
       if (fd < 0)
          ::SysError("TFile::TFile", "file %s can not be opened for writing (%s)", fname, std::strerror(errno));
       else
-         ok = OpenForWriting(fd);
+         ok = rootlite::io::WritesRootFormat() ? OpenForWritingRoot(fd) : OpenForWriting(fd);
    }
    if (!ok) {
       Zombie();
@@ -100,6 +101,14 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t)
    }
    gROOT->GetListOfFiles()->Add(this);
    cd();
+}
+
+/// Marks a directory and its subdirectories writable (a file opened for update).
+void TFile::SetWritableTree(TDirectoryFile *dir)
+{
+   dir->fWritable = kTRUE;
+   for (Int_t i = 0; i < dir->GetList()->GetSize(); ++i)
+      if (TDirectoryFile *sub = dynamic_cast<TDirectoryFile *>(dir->GetList()->At(i))) SetWritableTree(sub);
 }
 
 /// ROOT's zombie path: the object is unusable and gROOT is the current
@@ -147,9 +156,21 @@ Bool_t TFile::OpenForReading(int fd, Bool_t update)
    if (!Init()) {
       fStore->Close();
       fStore.reset();
+      fKeys->Delete();
+      if (fInfoCache) { // a StreamerInfo read before the open failed
+         fInfoCache->Delete();
+         delete fInfoCache;
+         fInfoCache = 0;
+      }
       return kFALSE;
    }
    fWritable = update;
+   if (fRootFormat && update) {
+      StartWritingRoot();
+      fDirty = kFALSE;
+      ReadFreeRoot();
+      SetWritableTree(this);
+   }
    // Read only: mapped, so reads need no system call and no copy; the
    // layout must be framed, as a mapped read is confirmed by the next frame.
    if (!update && fVersion >= 2) fStore->Map();
@@ -408,9 +429,10 @@ Bool_t TFile::WriteKeys()
 void TFile::Close(Option_t *)
 {
    if (!fStore) return;
+   if (fRootFormat && fWritable && fStore->IsOpen() && fDirty) SaveRoot();
    // Also when entries were filled after the last checkpoint: a closed file
    // ends with its directory, so it opens without recovery.
-   if (fWritable && fStore->IsOpen() && (fDirty || fStore->Size() != fKeysEnd)) WriteKeys();
+   if (!fRootFormat && fWritable && fStore->IsOpen() && (fDirty || fStore->Size() != fKeysEnd)) WriteKeys();
    TDirectory::Clear();
    fKeys->Delete();
    if (fInfoCache) {
@@ -530,8 +552,9 @@ Int_t TFile::WriteRecord(const char *name, const char *classname, const char *ti
 }
 
 /// Writes one histogram or tree under name (default: its own name).
-Int_t TFile::WriteTObject(const TObject *obj, const char *name, Option_t *, Int_t)
+Int_t TFile::WriteTObject(const TObject *obj, const char *name, Option_t *option, Int_t)
 {
+   if (fRootFormat) return WriteTObjectInto(this, obj, name, option);
    if (!IsWritable()) {
       Error("WriteTObject", "Directory %s is not writable", GetName());
       return 0;
@@ -559,11 +582,16 @@ Int_t TFile::WriteTObject(const TObject *obj, const char *name, Option_t *, Int_
 
 /// Writes every histogram and tree the file holds in memory, then the key
 /// directory and the header: a file killed after this opens as it is now.
-Int_t TFile::Write(const char *, Int_t, Int_t)
+Int_t TFile::Write(const char *, Int_t opt, Int_t)
 {
    if (!IsWritable()) {
       Error("Write", "file %s not opened in write mode", GetName());
       return 0;
+   }
+   if (fRootFormat) {
+      Int_t n = WriteDirectoryObjects(this, (opt & kOverwrite) ? "overwrite" : "");
+      SaveRoot();
+      return n;
    }
    Int_t n = 0;
    for (Int_t i = 0; i < fList->GetEntries(); ++i) {

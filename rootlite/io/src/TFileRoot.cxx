@@ -182,12 +182,6 @@ TDirectoryFile *TFile::ReadSubdirectory(TKey *key, TDirectoryFile *parent, Int_t
    return dir;
 }
 
-TDirectory *TFile::MakeSubdirectory(TDirectoryFile *, const char *, const char *)
-{
-   Error("mkdir", "writing directories of file %s is not supported", GetName());
-   return 0;
-}
-
 /// One line per record from the first to fEND: date, place, length, class and
 /// compression factor; free gaps and the end marked as ROOT does.
 void TFile::Map(Option_t *)

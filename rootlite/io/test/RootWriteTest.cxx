@@ -1,0 +1,258 @@
+// Files written in ROOT's format: read back by rootlite and by JSROOT bit for
+// bit, every compression, cycles and subdirectories, the StreamerInfo of ROOT
+// 6.22, free segments reused by checkpoints, recovery and damaged records.
+#include "IoTestHelpers.h"
+#include "jsroot/JsrootReader.h"
+
+#include "TFile.h"
+#include "TH1.h"
+#include "TH2.h"
+#include "TKey.h"
+#include "TList.h"
+#include "TNamed.h"
+#include "TStreamerInfo.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+using namespace iotest;
+using nlohmann::json;
+
+namespace {
+
+/// The ROOT writer for the tests of this file, whatever the default is.
+struct RootWriter : testing::Test {
+   bool fWas = rootlite::io::WritesRootFormat();
+   void SetUp() override { rootlite::io::SetWritesRootFormat(true); }
+   void TearDown() override { rootlite::io::SetWritesRootFormat(fWas); }
+};
+
+// The objects of the fixture: a variable-bin TH1D with sums of squares, a
+// TH2D, a TH1F, and a TNamed in a subdirectory; numbers easy to state.
+const Double_t kEdges[] = {0, 0.5, 1.5, 3, 5};
+
+void WriteFixture(const std::string &path, Int_t compress)
+{
+   TFile *f = TFile::Open(path.c_str(), "RECREATE", "fixture", compress);
+   ASSERT_NE(f, nullptr);
+   TH1D *h = new TH1D("curve", "a curve;angle;counts", 4, kEdges);
+   h->Sumw2();
+   for (int i = 0; i < 400; ++i) h->Fill(0.0125 * i, 1 + 0.25 * (i % 4));
+   TH2D *m = new TH2D("map", "a map", 30, 0, 30, 20, -1, 1);
+   for (int i = 0; i < 600; ++i) m->SetBinContent(i % 30 + 1, i % 20 + 1, 1.0 / (i + 1));
+   TH1F *hf = new TH1F("floats", "floats", 3, 0, 3);
+   hf->SetBinContent(2, 0.1);
+   h->Write();
+   h->Fill(4.5);
+   h->Write(); // cycle 2; the file's Write makes cycle 3
+   TDirectory *sub = f->mkdir("meta", "metadata");
+   sub->cd();
+   TNamed("pixel", "0.055 mm").Write();
+   f->cd();
+   f->Write();
+   f->Close();
+   delete f;
+}
+
+/// The compression tag of a key's record ("" when stored as it is).
+std::string RecordTag(TKey *key)
+{
+   if (key->GetNbytes() - key->GetKeylen() == key->GetObjlen()) return "";
+   std::vector<unsigned char> b = ReadBytes(key->GetFile()->GetName());
+   return std::string((const char *)b.data() + key->GetSeekKey() + key->GetKeylen(), 2);
+}
+
+TEST_F(RootWriter, EveryCompressionReadsBack)
+{
+   struct Case {
+      Int_t compress;
+      const char *tag;
+   } cases[] = {{0, ""}, {101, "ZL"}, {1, "ZL"}, {404, "L4"}, {505, "ZS"}, {207, "XZ"}};
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.compress);
+      std::string path = Path("write_" + std::to_string(c.compress) + ".root");
+      WriteFixture(path, c.compress);
+      TFile *f = TFile::Open(path.c_str());
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->GetCompressionSettings(), c.compress);
+      // The newest cycle first: Get of a name finds a histogram already read.
+      TH1D *h2 = f->Get<TH1D>("curve"), *h1 = f->Get<TH1D>("curve;1");
+      ASSERT_TRUE(h1 && h2);
+      EXPECT_EQ(h1->GetEntries(), 400);
+      EXPECT_EQ(h2->GetEntries(), 401);
+      EXPECT_EQ(h2->GetXaxis()->GetXbins()->fN, 5);
+      EXPECT_EQ(h2->GetBinContent(1), 10 * (1 + 1.25 + 1.5 + 1.75));
+      EXPECT_EQ(f->Get<TH1D>("curve;2")->GetEntries(), 401);
+      TH2D *m = f->Get<TH2D>("map");
+      ASSERT_NE(m, nullptr);
+      EXPECT_EQ(m->GetBinContent(30, 20), 1.0 / 600);
+      TH1F *hf = f->Get<TH1F>("floats");
+      ASSERT_NE(hf, nullptr);
+      EXPECT_EQ(hf->GetBinContent(2), (Double_t)0.1f);
+      TNamed *n = f->Get<TNamed>("meta/pixel");
+      ASSERT_NE(n, nullptr);
+      EXPECT_STREQ(n->GetTitle(), "0.055 mm");
+      TKey *k = f->FindKey("map");
+      EXPECT_EQ(RecordTag(k), c.tag);
+      std::vector<std::string> order;
+      TIter next(f->GetListOfKeys());
+      while (TKey *key = (TKey *)next()) order.push_back(std::string(key->GetName()) + ";" + std::to_string(key->GetCycle()));
+      EXPECT_EQ(order, (std::vector<std::string>{"curve;3", "curve;2", "curve;1", "meta;1", "map;1", "floats;1"}));
+      delete f;
+   }
+}
+
+TEST_F(RootWriter, JsrootReadsWhatWasWrittenBitForBit)
+{
+   std::string why = jsroot::Install();
+   if (!why.empty()) GTEST_SKIP() << "JSROOT unavailable: " << why;
+   for (Int_t compress : {101, 404, 505, 0}) {
+      SCOPED_TRACE(compress);
+      std::string path = Path("jsroot_" + std::to_string(compress) + ".root");
+      WriteFixture(path, compress);
+      json dump = json::parse(jsroot::Dump(path), nullptr, false);
+      ASSERT_FALSE(dump.is_discarded()) << jsroot::Dump(path);
+      EXPECT_TRUE(dump["jsroot_messages"].empty()) << dump["jsroot_messages"].dump();
+      TFile *f = TFile::Open(path.c_str());
+      ASSERT_NE(f, nullptr);
+      int objects = 0;
+      for (const json &k : dump["keys"]) {
+         EXPECT_EQ(k["read"], "ok") << k["name"];
+         if (!k.contains("object") || k["class"] == "TList") continue;
+         std::string namecycle = k["name"].get<std::string>() + ";" + std::to_string(k["cycle"].get<int>());
+         TH1 *h = dynamic_cast<TH1 *>(f->Get(namecycle.c_str()));
+         if (!h) continue;
+         const json &o = k["object"];
+         ASSERT_EQ(o["fArray"].size(), (size_t)h->GetNcells()) << namecycle;
+         for (Int_t i = 0; i < h->GetNcells(); ++i) EXPECT_EQ(o["fArray"][i].get<double>(), h->GetBinContent(i)) << i;
+         const TArrayD *sw2 = h->GetSumw2();
+         ASSERT_EQ(o["fSumw2"].size(), (size_t)sw2->fN);
+         for (Int_t i = 0; i < sw2->fN; ++i) EXPECT_EQ(o["fSumw2"][i].get<double>(), sw2->fArray[i]);
+         EXPECT_EQ(o["fEntries"].get<double>(), h->GetEntries());
+         EXPECT_EQ(o["fTitle"], h->GetTitle());
+         EXPECT_EQ(o["fXaxis"]["fNbins"].get<int>(), h->GetNbinsX());
+         ++objects;
+      }
+      EXPECT_EQ(objects, 5);
+      json meta;
+      for (const json &k : dump["keys"])
+         if (k["name"] == "meta") meta = k["directory"];
+      ASSERT_EQ(meta.size(), 1u);
+      EXPECT_EQ(meta[0]["object"]["fTitle"], "0.055 mm");
+      delete f;
+   }
+}
+
+// The StreamerInfo written names ROOT 6.22's classes, versions and checksums.
+TEST_F(RootWriter, StreamerInfoIsRoot622s)
+{
+   std::string dumpPath = std::string(TOVALIN_ROOTFILES_DIR) + "/scikit-hep-testdata/uproot-issue-513.jsroot.json";
+   std::ifstream in(dumpPath);
+   if (!in) GTEST_SKIP() << "the ROOT file corpus is absent (" << dumpPath << ")";
+   std::set<std::string> root622;
+   const json dump = json::parse(in);
+   for (const json &s : dump["streamerinfo"]) root622.insert(s.get<std::string>());
+   std::string path = Path("infos.root");
+   {
+      TFile f(path.c_str(), "RECREATE");
+      TH1D h("h", "h", 3, 0, 3);
+      h.Write();
+   }
+   TFile f(path.c_str());
+   std::vector<std::string> names;
+   TIter next(f.GetStreamerInfoList());
+   while (TStreamerInfo *info = (TStreamerInfo *)next()) {
+      std::string line = std::string(info->GetName()) + " v" + std::to_string(info->GetClassVersion()) + " checksum " +
+                         std::to_string(info->GetCheckSum());
+      EXPECT_TRUE(root622.count(line)) << line;
+      names.push_back(info->GetName());
+   }
+   EXPECT_EQ(names, (std::vector<std::string>{"TH1D", "TH1", "TNamed", "TObject", "TAttLine", "TAttFill", "TAttMarker",
+                                              "TAxis", "TAttAxis", "THashList", "TList", "TSeqCollection",
+                                              "TCollection", "TString"}));
+}
+
+// A file checkpointed often reuses the records each checkpoint frees.
+TEST_F(RootWriter, CheckpointsReuseFreedSegments)
+{
+   std::string path = Path("checkpoints.root");
+   TFile *f = TFile::Open(path.c_str(), "RECREATE");
+   TH1D *h = new TH1D("h", "h", 100, 0, 1);
+   f->Write();
+   Long64_t first = f->GetEND();
+   for (int i = 0; i < 200; ++i) {
+      h->Fill(i / 200.0);
+      f->Write("", TObject::kOverwrite);
+   }
+   EXPECT_LT(f->GetEND(), first + 4 * 1024) << "200 checkpoints";
+   f->Close();
+   delete f;
+   f = TFile::Open(path.c_str());
+   ASSERT_NE(f, nullptr);
+   EXPECT_EQ(f->Get<TH1D>("h")->GetEntries(), 200);
+   delete f;
+}
+
+TEST_F(RootWriter, CutFileIsRecoveredAsRootDoes)
+{
+   std::string path = Path("cut.root"), cut = Path("cut_copy.root");
+   WriteFixture(path, 101);
+   std::vector<unsigned char> bytes = ReadBytes(path);
+   TFile *f = TFile::Open(path.c_str());
+   const Long64_t end = f->FindKey("floats")->GetSeekKey() + f->FindKey("floats")->GetNbytes();
+   delete f;
+   bytes.resize(end);
+   WriteBytes(cut, bytes);
+   std::vector<std::string> lines = ErrorLines([&] { f = TFile::Open(cut.c_str()); });
+   ASSERT_NE(f, nullptr);
+   EXPECT_TRUE(f->TestBit(TFile::kRecovered));
+   ASSERT_GE(lines.size(), 2u);
+   EXPECT_EQ(lines[0], "Error in <TFile::Init>: file " + cut + " is truncated at " + std::to_string(end) +
+                          " bytes: should be " + std::to_string(bytes.size() > 0 ? ReadBytes(path).size() : 0) +
+                          ", trying to recover");
+   EXPECT_EQ(lines.back(), "Warning in <TFile::Init>: successfully recovered 5 keys");
+   ASSERT_NE(f->Get<TH2D>("map"), nullptr);
+   EXPECT_EQ(f->Get<TH1D>("curve")->GetEntries(), 401);
+   delete f;
+}
+
+// A damaged record refuses its object with one error line; the file stays usable.
+TEST_F(RootWriter, DamagedRecordsAreRefused)
+{
+   std::string path = Path("damaged.root");
+   WriteFixture(path, 101);
+   TFile *f = TFile::Open(path.c_str());
+   TKey *k = f->FindKey("map");
+   const size_t body = (size_t)(k->GetSeekKey() + k->GetKeylen());
+   delete f;
+   struct Case {
+      const char *what;
+      std::function<void(std::vector<unsigned char> &)> damage;
+   } cases[] = {
+      {"bomb: block claims 16 MB", [body](auto &b) { b[body + 6] = b[body + 7] = b[body + 8] = 0xff; }},
+      {"compressed bytes changed", [body](auto &b) { b[body + 20] ^= 0x55; b[body + 21] ^= 0x55; }},
+      {"unknown block magic", [body](auto &b) { b[body] = 'Q'; }},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      std::vector<unsigned char> bytes = ReadBytes(path);
+      c.damage(bytes);
+      std::string bad = Path("damaged_copy.root");
+      WriteBytes(bad, bytes);
+      f = TFile::Open(bad.c_str());
+      ASSERT_NE(f, nullptr);
+      TObject *obj = (TObject *)1;
+      std::vector<std::string> lines = ErrorLines([&] { obj = f->Get("map"); });
+      EXPECT_EQ(obj, nullptr);
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0].rfind("Error in <TKey::ReadObj>: object map of class TH2D in file " + bad, 0), 0u) << lines[0];
+      EXPECT_NE(f->Get<TH1D>("curve"), nullptr);
+      delete f;
+   }
+}
+
+} // namespace
