@@ -143,8 +143,11 @@ struct Fitter {
          } else {
             for (Long64_t k = 0; k < n; ++k) fErrors[k] = std::sqrt(std::fabs(y[k]));
          }
-         const Double_t *x = block.fX.data() + block.fXAt[i];
-         if (block.fXAt[i] < 0) {
+         // A curve without its own positions (offset -1) is fitted on its steps.
+         const Double_t *x = nullptr;
+         if (block.fXAt[i] >= 0) {
+            x = block.fX.data() + block.fXAt[i];
+         } else {
             fPositions.resize(n);
             for (Long64_t k = 0; k < n; ++k) fPositions[k] = block.fStart[i] + k;
             x = fPositions.data();

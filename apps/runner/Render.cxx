@@ -9,6 +9,7 @@
 #include "Buttons.h"
 #include "TAxis.h"
 #include "TCanvas.h"
+#include "TDirectory.h"
 #include "TError.h"
 #include "TF1.h"
 #include "TH1.h"
@@ -250,6 +251,8 @@ TH2D *CropCopy(Session &session, const Options &opt, int &x0, int &x1, int &y0, 
    TH2D *map = session.Map(opt.fMap);
    session.RestoreTitle(opt.fMap);
    const std::string name = std::string(map->GetName()) + "_crop";
+   // An earlier crop (the pictures' before the windows') is replaced, not left behind.
+   delete gDirectory->FindObject(name.c_str());
    TH2D *copy = static_cast<TH2D *>(map->Clone(name.c_str()));
    x0 = x1 = y0 = y1 = 0;
    if (opt.fCropBox.size() == 4) x0 = opt.fCropBox[0], x1 = opt.fCropBox[1], y0 = opt.fCropBox[2], y1 = opt.fCropBox[3];

@@ -25,6 +25,7 @@ unsigned UserBits(const TObject &obj)
    return bits;
 }
 
+/// The members every object starts with: its type, unique id and bits.
 void WriteObjectBase(JsonWriter &json, const char *type, const TObject &obj)
 {
    json.Key("_typename").Value(type);
@@ -32,12 +33,14 @@ void WriteObjectBase(JsonWriter &json, const char *type, const TObject &obj)
    json.Key("fBits").Value((long long)UserBits(obj));
 }
 
+/// TNamed's members.
 void WriteNamed(JsonWriter &json, const char *name, const char *title)
 {
    json.Key("fName").Value(name ? name : "");
    json.Key("fTitle").Value(title ? title : "");
 }
 
+/// TAttLine's, TAttFill's and TAttMarker's members.
 template <class T>
 void WriteAttributes(JsonWriter &json, const T &obj)
 {
@@ -51,6 +54,7 @@ void WriteAttributes(JsonWriter &json, const T &obj)
    json.Key("fMarkerSize").Value((double)obj.GetMarkerSize());
 }
 
+/// An axis with its TAttAxis members, as the value of the member being written.
 void WriteAxis(JsonWriter &json, const TAxis &axis)
 {
    json.BeginObject();
@@ -127,6 +131,7 @@ void WriteFormula(JsonWriter &json, const TF1 &f, const std::string &expression)
    json.EndObject();
 }
 
+/// The histogram's list of functions as a TList of its TF1s, each drawn with option "".
 void WriteFunctionList(JsonWriter &json, const TH1 &h, const std::string &name, const std::string &expression)
 {
    json.BeginObject();
@@ -165,6 +170,7 @@ std::vector<double> ContourLevels(const TH1 &h)
    return levels;
 }
 
+/// The entries and the sums of weights TH1 keeps.
 void WriteStatistics(JsonWriter &json, const TH1 &h)
 {
    double stats[13] = {0};
@@ -278,6 +284,7 @@ JsonWriter &JsonWriter::Numbers(const double *v, int n)
    return EndArray();
 }
 
+/// A comma before every value but the first of an object or array.
 void JsonWriter::Separate()
 {
    if (!fFirst) fText += ',';

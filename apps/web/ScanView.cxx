@@ -25,6 +25,7 @@ const char *UnitOf(TovalinMaps::EMap map)
    return TovalinMaps::kMaps[map].fQuantity == TovalinMaps::kAngle ? "µrad" : "arb. units";
 }
 
+/// The curve's fit for the page: centroid, width, FWHM, chi-square and parameters.
 void WriteFit(JsonWriter &json, const TH1 &curve)
 {
    const TovalinApp::CurveFit fit = TovalinApp::FitOf(curve);
@@ -117,6 +118,13 @@ bool ScanView::CurveJson(int ix, int iy, std::string &json)
    out.Key("iy").Value(iy);
    out.Key("u").Value(hbase.GetXaxis()->GetBinCenter(ix));
    out.Key("v").Value(hbase.GetYaxis()->GetBinCenter(iy));
+   // The maps' own values: the pictures the page draws hold clamped ones.
+   out.Key("values").BeginObject();
+   for (int m = 0; m < TovalinMaps::kNumMaps; ++m) {
+      const TovalinMaps::EMap id = (TovalinMaps::EMap)m;
+      out.Key(TovalinMaps::MapName(id)).Value(fSession->Map(id)->GetBinContent(ix, iy));
+   }
+   out.EndObject();
    out.Key("fit");
    WriteFit(out, *curve);
    out.Key("histogram").Raw(HistogramJson(*curve, "rcshape", kShapeExpression));

@@ -68,6 +68,7 @@ bool BinParameter(const httplib::Request &req, const char *name, int &value)
    return true;
 }
 
+/// Sets the status and body of an answer.
 void Answer(httplib::Response &res, int status, const std::string &body, const char *type)
 {
    res.status = status;

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -222,6 +223,13 @@ TEST_F(WebViewTest, CurveJsonIsTheFittedHistogramInRootsForm)
                               "\"_typename\":\"TF1\"", "\"fName\":\"rcshape\"", "\"fSave\":[",
                               "\"fFormula\":{\"_typename\":\"TFormula\"", "\"fParNames\":[\"base\",\"amp\",\"mu\",\"sigma\"]"})
       EXPECT_NE(json.find(member), std::string::npos) << member;
+   // A pixel's values are the normalized maps' own, not the pictures' (clamped
+   // to the colour scale, cleared pixels below it): the corner, outside the
+   // crystal, is cleared to 0.
+   httplib::Result corner = client.Get(("/api/curve?ix=1&iy=1&token=" + fToken).c_str());
+   ASSERT_TRUE(corner);
+   EXPECT_NE(corner->body.find("\"values\":{\"hbase\":0,\"hamp\":0,\"hmu\":0,"), std::string::npos)
+      << corner->body.substr(0, 300);
    // The fit's bit "not drawn" is cleared, as the picker leaves it.
    std::smatch m;
    ASSERT_TRUE(std::regex_search(json, m, std::regex(R"("_typename":"TF1","fUniqueID":0,"fBits":(\d+))")));
@@ -236,7 +244,8 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
 
    std::vector<std::string> batch = apptest::ScanArgs("inspect");
    for (const char *a : {"--batch", "--out"}) batch.push_back(a);
-   batch.push_back(apptest::FreshFolder("web_batch"));
+   const std::string batchFolder = apptest::FreshFolder("web_batch");
+   batch.push_back(batchFolder);
    std::vector<std::string> pixels;
    for (const auto &p : kPixels) {
       const std::string pixel = std::to_string(p[0]) + "," + std::to_string(p[1]);
@@ -255,6 +264,9 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
    Child driver(drive, fFolder + "/drive");
    ASSERT_EQ(driver.Wait(), 0) << driver.Output();
    const std::string seen = "\n" + driver.Output();
+   // The screenshots are the test's output: named here for whoever looks at them.
+   for (const std::string &line : apptest::Lines(seen))
+      if (line.rfind("screenshot ", 0) == 0) std::cout << line << "\n";
    for (const char *line : {"mapDrawn true", "mapName hmu", "switchedTo hsigma", "tableRows 9", "wrongToken 403",
                             "noToken 403", "outside 404"})
       EXPECT_NE(seen.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << seen;
@@ -283,6 +295,14 @@ TEST_F(WebViewTest, PageShowsThePixelsCurvesAsTheBatchRunFitsThem)
       << seen;
    for (const char *shot : {"web_start.png", "web_pinned.png", "web_table.png"})
       EXPECT_TRUE(apptest::LooksWritten(fFolder + "/" + shot)) << shot;
+   // The keys s, g and v saved the pinned curve; its text file is the one
+   // the batch run wrote for that pixel, byte for byte.
+   const std::string stem = "curve_" + std::to_string(kPixels[1][0]) + "_" + std::to_string(kPixels[1][1]);
+   for (const char *ext : {".txt", ".png", ".svg"}) {
+      EXPECT_NE(seen.find("\nsaved " + stem + ext + "\n"), std::string::npos) << ext << "\n" << seen;
+      EXPECT_TRUE(apptest::LooksWritten(fFolder + "/" + stem + ext)) << ext;
+   }
+   EXPECT_EQ(ReadFile(fFolder + "/" + stem + ".txt"), ReadFile(batchFolder + "/" + stem + ".txt"));
 }
 
 // Another loopback address than 127.0.0.1 is served with a warning; the
@@ -323,6 +343,32 @@ TEST(WebServeTest, BindWarnsAndTheServerStopsByItself)
       EXPECT_NE(out.find(std::string("server stopped (") + c.fReason + ")"), std::string::npos) << out;
       const bool warned = out.find("tovalin: warning - listening on 127.0.0.2") != std::string::npos;
       EXPECT_EQ(warned, c.fExtra[0] == "--bind") << out;
+   }
+}
+
+// A malformed serve command line gives one error line and no server.
+TEST(WebServeTest, BadCommandLinesAreRefused)
+{
+   struct Case {
+      const char *fWhat;
+      std::vector<std::string> fExtra;
+      const char *fSays;
+   };
+   const Case cases[] = {
+      {"a port past 65535", {"--port", "65536"}, "--port"},
+      {"a port that is not a number", {"--port", "http"}, "--port"},
+      {"a negative time", {"--stop-after", "-1"}, "--stop-after"},
+      {"an unknown map", {"--map", "hfoo"}, "--map"},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.fWhat);
+      std::vector<std::string> args = apptest::ScanArgs("serve");
+      args.insert(args.end(), c.fExtra.begin(), c.fExtra.end());
+      const apptest::Result r = apptest::RunTovalin(args);
+      EXPECT_EQ(r.fStatus, 2);
+      EXPECT_EQ(apptest::Lines(r.fErr).size(), 1u) << r.fErr;
+      EXPECT_NE(r.fErr.find(c.fSays), std::string::npos) << r.fErr;
+      EXPECT_EQ(r.fOut.find("web view is at"), std::string::npos) << r.fOut;
    }
 }
 

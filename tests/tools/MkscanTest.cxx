@@ -3,6 +3,7 @@
 #include "../../tools/mkscan/ScanWriter.h"
 
 #include "TROOT.h"
+#include "FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -58,12 +59,6 @@ std::vector<std::string> Tokens(const std::string &line)
    for (std::string s; std::getline(in, s, ' ');)
       if (!s.empty()) t.push_back(s);
    return t;
-}
-
-std::string Bytes(const std::string &path)
-{
-   std::ifstream in(path, std::ios::binary);
-   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(Mkscan, CurveFileHoldsOnePixelPerEntryRowByRow)
@@ -172,9 +167,11 @@ TEST(Mkscan, SameSeedSameFiles)
    Generate(a);
    Generate(b);
    Generate(c);
-   EXPECT_EQ(Bytes(mkscan::CurveFileName(a)), Bytes(mkscan::CurveFileName(b)));
-   EXPECT_EQ(Bytes(mkscan::MapsFileName(a)), Bytes(mkscan::MapsFileName(b)));
-   EXPECT_NE(Bytes(mkscan::CurveFileName(a)), Bytes(mkscan::CurveFileName(c)));
+   const std::string curves = testfiles::Contents(mkscan::CurveFileName(a));
+   ASSERT_NE(curves, "");
+   EXPECT_EQ(curves, testfiles::Contents(mkscan::CurveFileName(b)));
+   EXPECT_EQ(testfiles::Contents(mkscan::MapsFileName(a)), testfiles::Contents(mkscan::MapsFileName(b)));
+   EXPECT_NE(curves, testfiles::Contents(mkscan::CurveFileName(c)));
 }
 
 TEST(Mkscan, ModelHasItsSpecialPixels)
@@ -215,6 +212,27 @@ TEST(Mkscan, ModelHasItsSpecialPixels)
    delete maps;
 }
 
+// The scans of the log over the range of scan numbers: the scan itself once,
+// the tenfold only where it is another scan and a scan number at all.
+TEST(Mkscan, LogScansAtTheEndsOfTheRange)
+{
+   struct Case {
+      int fScan;
+      std::vector<int> fScans;
+   };
+   const Case cases[] = {
+      {0, {0}}, {1, {1, 10}}, {12, {11, 12, 120}}, {99999999, {99999998, 99999999, 999999990}},
+      {999999999, {999999998, 999999999}},
+   };
+   for (const Case &c : cases) {
+      mkscan::Options o;
+      o.fScan = c.fScan;
+      std::vector<int> scans;
+      for (const mkscan::ScanRange &r : mkscan::LogScans(o)) scans.push_back(r.fNumber);
+      EXPECT_EQ(scans, c.fScans) << "scan " << c.fScan;
+   }
+}
+
 // A command line and what parsing makes of it.
 struct OptionCase {
    const char *fName;
@@ -229,6 +247,7 @@ const OptionCase kOptionCases[] = {
    {"one step", {"--steps", "1"}, "mkscan: --steps needs an integer from 2 to 100000, got '1'"},
    {"negative seed", {"--seed", "-1"}, "mkscan: --seed needs an integer from 0 to 9223372036854775807, got '-1'"},
    {"missing value", {"--scan"}, "mkscan: option --scan needs a value"},
+   {"scan beyond the range", {"--scan", "1000000000"}, "mkscan: --scan needs an integer from 0 to 999999999, got '1000000000'"},
    {"unknown option", {"--size", "3"}, "mkscan: unknown option --size"},
    {"prefix with a slash", {"--prefix", "a/b"}, "mkscan: --prefix needs a non-empty name without '/', got 'a/b'"},
 };

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <new>
 #include <vector>
 
 /// The maps file of a curve file when -o is not given: "X_curves.root" gives
@@ -60,7 +61,15 @@ int main(int argc, char **argv)
       if (!named) o.fMaps = MapsFileOf(curves);
       std::string err, pixelSize;
       Int_t nx = 0, ny = 0;
-      if (!TovalinTools::FitCurveFile(o, err, &nx, &ny, &pixelSize)) {
+      bool ok = false;
+      try {
+         ok = TovalinTools::FitCurveFile(o, err, &nx, &ny, &pixelSize);
+      } catch (const std::bad_alloc &) {
+         // The readers size what they allocate by the bytes a file holds; a
+         // request that still cannot be met ends here, as one line.
+         err = "not enough memory to fit " + curves;
+      }
+      if (!ok) {
          if (!err.empty()) std::fprintf(stderr, "tovalin-fit: %s\n", err.c_str());
          status = 1;
          continue;

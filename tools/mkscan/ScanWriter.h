@@ -319,13 +319,14 @@ inline void SpoilFit(EPixel kind, Int_t steps, const std::vector<TH2D *> &maps, 
 }
 
 /// The scans of the log: the previous one, the requested one, and a later
-/// one whose number begins with the same digits.
+/// one whose number begins with the same digits (10 N: none for scan 0, whose
+/// tenfold is itself, nor where 10 N passes the largest scan number).
 inline std::vector<ScanRange> LogScans(const Options &o)
 {
    std::vector<ScanRange> scans;
    if (o.fScan > 1) scans.push_back(ScanRange{o.fScan - 1, 10.1, kStepDeg, o.fSteps});
    scans.push_back(ScanRange{o.fScan, kStartDeg, kStepDeg, o.fSteps});
-   scans.push_back(ScanRange{o.fScan * 10, 11.0, 0.004, 50});
+   if (o.fScan > 0 && o.fScan <= 999999999 / 10) scans.push_back(ScanRange{o.fScan * 10, 11.0, 0.004, 50});
    return scans;
 }
 

@@ -57,12 +57,6 @@
       return rows;
    }
 
-   /// The value of the shown map at bin (ix, iy).
-   function mapValue(ix, iy) {
-      const m = view.map;
-      return m.fArray[iy * (m.fXaxis.fNbins + 2) + ix];
-   }
-
    function showInfo(curve) {
       const info = $('info');
       if (!curve) {
@@ -73,7 +67,7 @@
       const mapInfo = view.info.maps.find(m => m.name === view.mapName);
       info.innerHTML = `<b>pixel (${curve.ix}, ${curve.iy})</b> at u ${fmt(curve.u, 4)} mm, v ${fmt(curve.v, 4)} mm` +
          (view.pinned ? ' <span class="pinned">pinned</span>' : '') +
-         `<table><tr><td>${view.mapName}</td><td>${fmt(mapValue(curve.ix, curve.iy), 2)} ${mapInfo.unit}</td></tr>` +
+         `<table><tr><td>${view.mapName}</td><td>${fmt(curve.values[view.mapName], 2)} ${mapInfo.unit}</td></tr>` +
          describe(curve.fit) + '</table>';
       info.dataset.ix = curve.ix;
       info.dataset.iy = curve.iy;
@@ -129,13 +123,22 @@
    /// The map bin at a point of the screen (client coordinates), or null.
    view.binAtPoint = (x, y) => binAt({ clientX: x, clientY: y });
 
-   /// Where the centre of bin (ix, iy) is on the screen (client coordinates).
+   /// The screen point (whole client pixels, as pointer events have them)
+   /// nearest the centre of bin (ix, iy) that lies in that bin.
    view.pointOf = function (ix, iy) {
       const fp = view.mapPainter.getFramePainter(), r = $('map').querySelector('svg').getBoundingClientRect(),
             ax = view.map.fXaxis, ay = view.map.fYaxis,
             u = ax.fXmin + (ix - 0.5) * (ax.fXmax - ax.fXmin) / ax.fNbins,
-            v = ay.fXmin + (iy - 0.5) * (ay.fXmax - ay.fXmin) / ay.fNbins;
-      return { x: r.left + fp.getFrameX() + fp.grx(u), y: r.top + fp.getFrameY() + fp.gry(v) };
+            v = ay.fXmin + (iy - 0.5) * (ay.fXmax - ay.fXmin) / ay.fNbins,
+            x = Math.round(r.left + fp.getFrameX() + fp.grx(u)), y = Math.round(r.top + fp.getFrameY() + fp.gry(v));
+      for (const dy of [0, -1, 1, -2, 2]) {
+         for (const dx of [0, -1, 1, -2, 2]) {
+            const bin = view.binAtPoint(x + dx, y + dy);
+            if (bin && bin.ix === ix && bin.iy === iy)
+               return { x: x + dx, y: y + dy };
+         }
+      }
+      return { x, y };
    };
 
    /// Shows pixel (ix, iy); t0 is when the pointer asked for it.
@@ -167,12 +170,14 @@
       status(view.pinned ? 'curve pinned - click the map again to follow the pointer' : 'following the pointer');
    }
 
-   /// The map's pad: at least a screen pixel per bin up to 720 pixels high,
-   /// so that the pointer reaches every pixel of maps up to that size.
+   /// The map's pad: its frame at least a screen pixel per bin up to 720
+   /// pixels high, so that the pointer reaches every pixel of maps up to that
+   /// size. The frame takes about 66 % of the pad's width (margins, palette)
+   /// and 78 % of its height.
    function mapSize() {
       const nx = view.info.nx, ny = view.info.ny,
             plot = Math.min(720, Math.max(420, ny)), width = Math.max(240, Math.min(900, plot * nx / ny));
-      return { width: Math.round(width + 160), height: plot + 100 };
+      return { width: Math.round(width / 0.66), height: Math.round(plot / 0.78) };
    }
 
    async function showMap(name) {

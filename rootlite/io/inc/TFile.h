@@ -31,6 +31,7 @@ class TFile : public TDirectoryFile {
    RL_CLASS(TFile, TDirectoryFile)
    friend class TKey;
    friend class TTree;
+   friend class TBasket;
 
 private:
    TString fOption;

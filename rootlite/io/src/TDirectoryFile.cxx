@@ -78,8 +78,10 @@ TObject *TDirectoryFile::Get(const char *namecycle)
    }
    Short_t cycle = 0;
    std::string name = SplitCycle(namecycle, cycle);
+   // As ROOT: a name without a cycle is looked for in memory first; a cycle
+   // names a record (Events;1 and Events;2 are two trees).
    if (TObject *obj = fList->FindObject(name.c_str())) {
-      if (cycle <= 0 || !dynamic_cast<TH1 *>(obj)) return obj;
+      if (cycle <= 0) return obj;
    }
    TKey *key = FindKey(namecycle);
    return key ? ReadKeyInto(key) : 0;
@@ -89,8 +91,11 @@ TObject *TDirectoryFile::Get(const char *namecycle)
 TObject *TDirectoryFile::ReadKeyInto(TKey *key)
 {
    TObject *obj = key->ReadObj();
-   if (TH1 *h = dynamic_cast<TH1 *>(obj))
+   if (TH1 *h = dynamic_cast<TH1 *>(obj)) {
       if (TH1::AddDirectoryStatus()) h->SetDirectory(this);
+   } else if (AutoAddFunc_t add = obj ? GetAutoAdd(obj) : 0) {
+      add(obj, this); // a tree joins the directory it was read from
+   }
    return obj;
 }
 
@@ -153,6 +158,8 @@ void TDirectoryFile::WriteDirectoryRecord(TBuffer &b) const
 Int_t TDirectoryFile::ReadKeys(Int_t depth)
 {
    if (!fFile || fSeekKeys <= 0 || fNbytesKeys <= 0) return 0;
+   // The list must lie in the file before its bytes are allocated.
+   if (fSeekKeys > fFile->GetSize() || fNbytesKeys > fFile->GetSize() - fSeekKeys) return -1;
    if (depth > kMaxDirectoryDepth) {
       Error("ReadKeys", "directories nested deeper than %d in %s", kMaxDirectoryDepth, fFile->GetName());
       return -1;

@@ -78,9 +78,10 @@ public:
    void Update(Int_t offset);
    /// Length of the entries so far.
    Int_t GetFillLength() const;
-   /// The record as it goes into the file: key header, basket fields, then
-   /// the entries and offset table, compressed with setting when smaller.
-   Bool_t MakeRecord(Int_t setting, Long64_t seek, Long64_t seekpdir, std::vector<char> &out);
+   /// Writes the record into file at a place the file gives (a free
+   /// segment or its end): key header and basket fields, then the entries
+   /// and offset table, compressed with setting when that is smaller.
+   Bool_t WriteRecord(TFile *file, Int_t setting, Long64_t seekpdir);
    /// Keeps the filled bytes for reading (a basket of a tree without a file).
    void Seal();
    /// The record streamed into a tree record (ROOT's in-memory basket).

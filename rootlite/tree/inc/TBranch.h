@@ -51,6 +51,7 @@ protected:
    std::vector<Long64_t> fBasketEntry; // first entry of each basket (one more: the next basket's)
    std::vector<Long64_t> fBasketSeek;  // position of each basket in the file
    TString fFileName;
+   Int_t fLeavesOnFile = 0;       // leaves the record has (some may be of classes rootlite lacks)
 
    TTree *fTree = 0;
    void *fAddress = 0;

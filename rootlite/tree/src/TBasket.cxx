@@ -241,24 +241,25 @@ void TBasket::Seal()
    if (table) fEntryOffset.resize(fNevBuf);
 }
 
-/// The record for the file: the sealed bytes compressed with setting when
-/// that makes them smaller, behind the key header for seek and seekpdir.
-Bool_t TBasket::MakeRecord(Int_t setting, Long64_t seek, Long64_t seekpdir, std::vector<char> &out)
+/// Writes the record into file: the sealed bytes compressed with setting
+/// when that makes them smaller, behind the key header for their place.
+Bool_t TBasket::WriteRecord(TFile *file, Int_t setting, Long64_t seekpdir)
 {
    Seal();
    std::vector<char> zipped;
    const int nz = rootlite::io::ZipRecord(setting, fBuffer.data() + fKeylen, fObjlen, zipped);
    fNbytes = fKeylen + (nz > 0 ? nz : fObjlen);
-   fSeekKey = seek;
+   Int_t left = 0;
+   fSeekKey = file->AllocateRoot(fNbytes, left);
    fSeekPdir = seekpdir;
-   TBufferFile head(TBuffer::kWrite, fKeylen);
-   StreamHeader(head, 0);
-   out.assign(head.Buffer(), head.Buffer() + head.Length());
+   TBufferFile out(TBuffer::kWrite, fNbytes);
+   StreamHeader(out, 0);
+   if (out.Length() != fKeylen) return kFALSE;
    if (nz > 0)
-      out.insert(out.end(), zipped.begin(), zipped.begin() + nz);
+      out.WriteFastArray(zipped.data(), nz);
    else
-      out.insert(out.end(), fBuffer.begin() + fKeylen, fBuffer.end());
-   return head.Length() == fKeylen;
+      out.WriteFastArray(fBuffer.data() + fKeylen, fObjlen);
+   return file->PutRoot(fSeekKey, out.Buffer(), out.Length(), left);
 }
 
 /// A basket inside a tree record (ROOT's AutoSave keeps the basket being

@@ -6,6 +6,7 @@
 #include "TBufferFile.h"
 #include "TClass.h"
 #include "TDirectory.h"
+#include "TDirectoryFile.h"
 #include "TError.h"
 #include "TFile.h"
 #include "TLeaf.h"
@@ -42,6 +43,7 @@ void TBranch::Init(TTree *tree, const char *name, Int_t basketsize, Int_t compre
    fTree = tree;
    fBasketSize = basketsize < 100 ? 100 : basketsize; // as ROOT: no tiny baskets
    fCompress = compress;
+   if (fCompress < 0 && tree && tree->GetCurrentFile()) fCompress = tree->GetCurrentFile()->GetCompressionSettings();
    fBasketBytes.assign(fMaxBaskets, 0);
    fBasketEntry.assign(fMaxBaskets, 0);
    fBasketSeek.assign(fMaxBaskets, 0);
@@ -124,9 +126,8 @@ void TBranch::SetTreeOfChildren()
 /// Why the branch cannot be read: a leaf of a class rootlite lacks.
 std::string TBranch::WhyUnreadable() const
 {
-   if (fLeaves.GetEntriesFast() == 0) return "it has no leaves rootlite can read";
-   for (Int_t i = 0; i < fLeaves.GetEntriesFast(); ++i)
-      if (!fLeaves.UncheckedAt(i)) return "one of its leaves is of a class rootlite cannot read";
+   if (fLeaves.GetEntries() == 0) return "it has no leaves rootlite can read";
+   if (fLeaves.GetEntries() < fLeavesOnFile) return "one of its leaves is of a class rootlite cannot read";
    return "";
 }
 
@@ -238,7 +239,7 @@ void TBranch::StreamBase(TBuffer &b, Version_t v)
    if (v >= 13) StreamIOFeatures(b, fIOBits);
    b >> fOffset >> fMaxBaskets >> fSplitLevel >> fEntries >> fFirstEntry >> fTotBytes >> fZipBytes;
    StreamObjArray(b, fBranches);
-   StreamObjArray(b, fLeaves);
+   fLeavesOnFile = StreamObjArray(b, fLeaves);
    StreamObjArray(b, fBaskets);
    bool ok = !b.IsOverrun() && fMaxBaskets >= 0 && fWriteBasket >= 0 && fWriteBasket <= fMaxBaskets && fEntries >= 0;
    ok = ok && ReadCountedArray(b, fBasketBytes, fMaxBaskets) && ReadCountedArray(b, fBasketEntry, fMaxBaskets) &&
@@ -302,6 +303,10 @@ Int_t TBranch::Fill()
       basket = new TBasket(GetName(), fTree ? fTree->GetName() : "", this);
       fBaskets.AddAtAndExpand(basket, fWriteBasket);
    }
+   if (!basket->GetBufferRef()) {
+      Error("Fill", "branch %s: its last basket could not be written", GetName());
+      return -1;
+   }
    TBuffer &buf = *basket->GetBufferRef();
    const Int_t before = buf.Length();
    basket->Update(before);
@@ -359,7 +364,8 @@ Bool_t TBranch::WriteBasketBuffer(TBasket *basket)
    basket->fDatime = PackedNow();
    Long64_t seek = 0;
    if (file) {
-      if (!rootlite::tree::PlaceBasket(file, *basket, GetCompressionSettings(), seek)) {
+      TDirectoryFile *dir = dynamic_cast<TDirectoryFile *>(GetDirectory());
+      if (!rootlite::tree::PlaceBasket(file, *basket, GetCompressionSettings(), dir ? dir->GetSeekDir() : 0, seek)) {
          Error("Fill", "cannot write a basket of branch %s to file %s", GetName(), file->GetName());
          return kFALSE;
       }

@@ -82,10 +82,11 @@ std::string TBranchElement::WhyUnreadable() const
    return WhyObjectUnreadable(fClassName);
 }
 
-/// Streams the entry's object into the staging object.
+/// Reads the entry's object (its members, as ROOT streams a whole object
+/// of an element branch) into the staging object.
 Bool_t TBranchElement::ParseEntry(TBufferFile &b, Int_t end)
 {
-   return ParseObject(fClassName, fStaging, b, end);
+   return ParseMembers(fClassName, fClassVersion, fStaging, b, end);
 }
 
 /// Copies the staged object into the user's.
@@ -97,5 +98,5 @@ Bool_t TBranchElement::ApplyEntry()
 /// Streams the user's object as the entry.
 Bool_t TBranchElement::FillEntry(TBuffer &b)
 {
-   return FillObject(*this, fClassName, b);
+   return FillMembers(*this, fClassName, b);
 }

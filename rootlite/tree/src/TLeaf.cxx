@@ -52,7 +52,7 @@ void TLeaf::Streamer(TBuffer &b)
 TLeafElement::TLeafElement(TBranch *parent, const char *name, Int_t id, Int_t type)
    : TLeaf(parent, name, name), fID(id), fType(type)
 {
-   fLenType = 4; // as ROOT writes it for a whole object
+   fLenType = 0;
 }
 
 /// Reads or writes the fields of an element leaf (version 1).

@@ -9,10 +9,12 @@
 #include "TBufferFile.h"
 #include "TClass.h"
 #include "TDirectory.h"
+#include "TDirectoryFile.h"
 #include "TError.h"
 #include "TFile.h"
 #include "TKey.h"
 #include "TLeaf.h"
+#include "TList.h"
 #include "TObjArray.h"
 #include "TROOT.h"
 #include "TreeLegacy.h"
@@ -78,7 +80,7 @@ TTree::~TTree()
 /// Whether a file holds rootlite's former format (its trees keep it).
 Bool_t TTree::IsFormerFormat(TFile *file)
 {
-   return file && file->fStore && file->fVersion >= 1;
+   return file && !file->IsRootFormat();
 }
 
 /// A tree without entries takes the storage its directory's file asks for:
@@ -331,6 +333,7 @@ Int_t TTree::ReadBasketEntry(Long64_t entry, TBranch *only)
             continue;
          }
          std::string why = b->WhyUnreadable();
+         if (!why.empty() && !only && !b->IsBound()) continue; // nothing can be bound to it: not read
          const char *p = 0;
          Int_t len = 0;
          TBasket *basket = 0;
@@ -343,6 +346,7 @@ Int_t TTree::ReadBasketEntry(Long64_t entry, TBranch *only)
          }
          if (why.empty()) {
             TBufferFile buf(TBuffer::kRead, basket->GetDataSize(), const_cast<char *>(basket->GetData()), kFALSE);
+            buf.SetParent(GetCurrentFile()); // objects are read by the file's own class layouts
             buf.SetBufferOffset((Int_t)(p - basket->GetData()));
             if (!b->ParseEntry(buf, (Int_t)(p - basket->GetData()) + len)) why = "its record is corrupted";
          }
@@ -360,9 +364,11 @@ Int_t TTree::ReadBasketEntry(Long64_t entry, TBranch *only)
 }
 
 /// Writes the tree record as a checkpoint: the baskets being filled go to
-/// the file first, then the record (a new cycle; the previous one is
-/// deleted, its bytes a free segment for later records). "SaveSelf" also
-/// writes the directory, as ROOT. Returns the bytes written.
+/// the file first, then the record as a new cycle; only when that is in
+/// the file is the previous cycle deleted (its bytes a free segment for
+/// later records, as in ROOT), so a failed write leaves the previous
+/// checkpoint whole. "SaveSelf" also writes the directory and the header,
+/// so the file opens without recovery. Returns the bytes written.
 Long64_t TTree::AutoSave(Option_t *option)
 {
    TFile *file = GetCurrentFile();
@@ -370,10 +376,16 @@ Long64_t TTree::AutoSave(Option_t *option)
    if (!file || !file->IsWritable()) return 0;
    if (FlushBaskets() < 0) return 0;
    fSavedBytes = fTotBytes;
+   TDirectoryFile *dir = dynamic_cast<TDirectoryFile *>(fDirectory);
+   TKey *old = dir ? dir->FindKey(GetName()) : 0;
    const Int_t n = fDirectory->WriteTObject(this);
+   if (n > 0 && old && dir->GetListOfKeys()->Remove(old)) {
+      file->FreeRoot(old->GetSeekKey(), old->GetNbytes());
+      delete old;
+   }
    TString opt = option ? option : "";
    opt.ToLower();
-   if (n > 0 && opt.Contains("saveself")) fDirectory->Write();
+   if (n > 0 && opt.Contains("saveself")) file->SaveRoot();
    return n;
 }
 
@@ -456,9 +468,27 @@ void TTree::StreamRead(TBuffer &b)
    }
 }
 
-/// Writes the tree record (TTree version 20).
+/// Writes the tree record (TTree version 20); the file it goes into is
+/// told the classes of the branches' objects, for its StreamerInfo.
 void TTree::StreamWrite(TBuffer &b)
 {
+   // The record must name every entry: the baskets being filled go to the
+   // file first (whichever way the tree is written: Write, AutoSave, the
+   // file's Write or Close).
+   if (b.GetParent() && b.GetParent() == GetCurrentFile()) FlushBaskets();
+   if (TFile *file = dynamic_cast<TFile *>(b.GetParent())) {
+      // The classes streamed in the record (branches and leaves of any
+      // kind) and in the baskets (the branches' objects).
+      file->NoteClass("TTree");
+      for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i) {
+         const TBranch *br = static_cast<const TBranch *>(fBranches->UncheckedAt(i));
+         if (!br) continue;
+         file->NoteClass(br->ClassName());
+         for (Int_t l = 0; l < const_cast<TBranch *>(br)->GetListOfLeaves()->GetEntriesFast(); ++l)
+            if (const TObject *leaf = const_cast<TBranch *>(br)->GetListOfLeaves()->At(l)) file->NoteClass(leaf->ClassName());
+         if (*br->GetClassName()) file->NoteClass(br->GetClassName());
+      }
+   }
    UInt_t at = b.WriteVersion(IsA(), kTRUE);
    TNamed::Streamer(b);
    StreamAttLine(b, fLineColor, fLineStyle, fLineWidth);

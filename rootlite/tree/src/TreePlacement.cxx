@@ -11,23 +11,17 @@ namespace rootlite {
 namespace tree {
 
 /// Builds and writes basket's record; the file's writer gives the place.
-bool PlaceBasket(TFile *file, TBasket &basket, Int_t setting, Long64_t &seek)
+bool PlaceBasket(TFile *file, TBasket &basket, Int_t setting, Long64_t seekpdir, Long64_t &seek)
 {
-   (void)setting;
-   (void)basket;
-   seek = 0;
-   ::Error("TBasket::WriteBuffer", "file %s cannot hold baskets", file->GetName());
-   return false;
+   if (!basket.WriteRecord(file, setting, seekpdir)) return false;
+   seek = basket.GetSeekKey();
+   return true;
 }
 
 /// Reads len bytes at pos of file into buf.
 bool ReadRecordBytes(TFile *file, Long64_t pos, Int_t len, char *buf)
 {
-   (void)file;
-   (void)pos;
-   (void)len;
-   (void)buf;
-   return false;
+   return !file->ReadBuffer(buf, pos, len);
 }
 
 } // namespace tree

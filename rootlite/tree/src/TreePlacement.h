@@ -14,7 +14,7 @@ namespace tree {
 /// place for it from file and writes it there; seek is that place. False
 /// when the file cannot take it (then nothing of the basket is in the file's
 /// tables).
-bool PlaceBasket(TFile *file, TBasket &basket, Int_t setting, Long64_t &seek);
+bool PlaceBasket(TFile *file, TBasket &basket, Int_t setting, Long64_t seekpdir, Long64_t &seek);
 
 /// Reads len bytes at pos of file into buf; false when they cannot be read.
 bool ReadRecordBytes(TFile *file, Long64_t pos, Int_t len, char *buf);

@@ -22,7 +22,7 @@ const UInt_t kIOFeaturesCheckSum = 446770960u;
 
 /// Reads or writes a TObjArray held by value (version 3): its TObject part,
 /// name, entry count, lower bound and the entries (null ones too).
-void StreamObjArray(TBuffer &b, TObjArray &a)
+Int_t StreamObjArray(TBuffer &b, TObjArray &a)
 {
    UInt_t start = 0, count = 0;
    if (b.IsReading()) {
@@ -36,13 +36,14 @@ void StreamObjArray(TBuffer &b, TObjArray &a)
       // Every entry takes at least 4 bytes: a count beyond that is a lie.
       if (n < 0 || (Long64_t)n * 4 > (Long64_t)(b.BufferSize() - b.Length())) {
          b.SetOverrun();
-         return;
+         return 0;
       }
       for (Int_t i = 0; i < n && !b.IsOverrun(); ++i) {
          TObject *obj = static_cast<TObject *>(b.ReadObjectAny(TClass::GetClass("TObject")));
          if (obj) a.AddAtAndExpand(obj, i);
       }
       b.CheckByteCount(start, count, "TObjArray");
+      return n;
    } else {
       UInt_t at = WriteNamedVersion(b, "TObjArray");
       a.TObject::Streamer(b);
@@ -52,6 +53,7 @@ void StreamObjArray(TBuffer &b, TObjArray &a)
       b << (Int_t)a.LowerBound();
       for (Int_t i = 0; i < n; ++i) b.WriteObjectAny(a.UncheckedAt(i), TClass::GetClass("TObject"));
       b.SetByteCount(at, kTRUE);
+      return n;
    }
 }
 

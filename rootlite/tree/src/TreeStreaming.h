@@ -18,8 +18,9 @@ class TObjArray;
 namespace rootlite {
 namespace tree {
 
-/// Reads or writes a TObjArray held by value (version 3).
-void StreamObjArray(TBuffer &b, TObjArray &a);
+/// Reads or writes a TObjArray held by value (version 3); returns the
+/// entries the record has (those of classes rootlite lacks are left null).
+Int_t StreamObjArray(TBuffer &b, TObjArray &a);
 /// Reads or writes ROOT::TIOFeatures (a foreign class: version 0 and its checksum).
 void StreamIOFeatures(TBuffer &b, UChar_t &bits);
 void StreamAttLine(TBuffer &b, Short_t &color, Short_t &style, Short_t &width);

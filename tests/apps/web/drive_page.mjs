@@ -42,6 +42,7 @@ function report(r) {
    r.hovers.forEach(h => lines.push(`hover ${h.ix} ${h.iy} ${h.centroid} ${h.infoIx} ${h.infoIy} ${h.curveDrawn} ${h.fitDrawn} ${h.formulaMatchesSaved}`));
    if (r.pinned)
       lines.push(`pinned ${r.pinned.pinned} ${r.pinned.ix} ${r.pinned.iy}`);
+   (r.saved || []).forEach(f => lines.push(`saved ${f}`));
    lines.push(`switchedTo ${r.switchedTo}`, `tableRows ${r.tableRows}`, `wrongToken ${r.wrongToken}`,
               `noToken ${r.noToken}`, `outside ${r.outside}`);
    (r.screenshots || []).forEach(f => lines.push(`screenshot ${f}`));
@@ -128,6 +129,21 @@ async function driveServer() {
       result.pinned = await page.evaluate(() => ({ pinned: window.tovalinView.pinned,
                                                    ix: window.tovalinView.shown.ix, iy: window.tovalinView.shown.iy }));
       await shot(page, 'web_pinned.png');
+
+      // The keys s, g and v save the pinned curve: its text file, PNG and SVG.
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: outDir });
+      const stem = `curve_${ax}_${ay}`;
+      result.saved = [];
+      for (const [key, ext] of [['s', 'txt'], ['g', 'png'], ['v', 'svg']]) {
+         const file = path.join(outDir, `${stem}.${ext}`);
+         fs.rmSync(file, { force: true });
+         await page.keyboard.press(key);
+         for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
+            await new Promise(r => setTimeout(r, 100));
+         if (fs.existsSync(file))
+            result.saved.push(`${stem}.${ext}`);
+      }
    }
 
    await page.keyboard.press('4');
