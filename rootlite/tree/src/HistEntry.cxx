@@ -5,6 +5,7 @@
 #include "TClass.h"
 #include "TH1.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -141,9 +142,12 @@ bool Same(const Span &s, const TString &t)
 void CopyDoubles(const char *p, Int_t n, Double_t *out)
 {
    for (Int_t i = 0; i < n; ++i) {
-      unsigned char b[8];
-      for (int k = 0; k < 8; ++k) b[k] = (unsigned char)p[8 * i + 7 - k];
-      std::memcpy(out + i, b, 8);
+      uint64_t w;
+      std::memcpy(&w, p + 8 * (size_t)i, 8);
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      w = __builtin_bswap64(w);
+#endif
+      std::memcpy(out + i, &w, 8);
    }
 }
 
@@ -170,8 +174,8 @@ void ApplyAxis(const AxisEntry &a, TAxis &axis)
          axis.Set(a.fNbins, a.fXmin, a.fXmax);
       }
    }
-   if (!Same(a.fName, axis.GetName())) axis.SetName(TString(a.fName.fData, a.fName.fLength));
-   if (!Same(a.fTitle, axis.GetTitle())) axis.SetTitle(TString(a.fTitle.fData, a.fTitle.fLength));
+   if (!Same(a.fName, axis.GetName())) axis.TNamed::SetName(TString(a.fName.fData, a.fName.fLength));
+   if (!Same(a.fTitle, axis.GetTitle())) axis.TNamed::SetTitle(TString(a.fTitle.fData, a.fTitle.fLength));
    axis.SetNdivisions(a.fNdivisions);
    axis.SetAxisColor(a.fAxisColor);
    axis.SetLabelColor(a.fLabelColor);
@@ -233,8 +237,9 @@ bool ParseHistEntry(const char *p, const char *end, HistEntry &e)
 /// Puts a parsed entry into h: what the general reading sets, arrays reused.
 void ApplyHistEntry(const HistEntry &e, TH1D &h)
 {
-   if (!Same(e.fName, h.GetName())) h.SetName(TString(e.fName.fData, e.fName.fLength));
-   if (!Same(e.fTitle, h.GetTitle())) h.SetTitle(TString(e.fTitle.fData, e.fTitle.fLength));
+   // The stored name and title as they are (a title's ';' names no axis titles here).
+   if (!Same(e.fName, h.GetName())) h.TNamed::SetName(TString(e.fName.fData, e.fName.fLength));
+   if (!Same(e.fTitle, h.GetTitle())) h.TNamed::SetTitle(TString(e.fTitle.fData, e.fTitle.fLength));
    h.SetLineColor(e.fLineColor);
    h.SetLineStyle(e.fLineStyle);
    h.SetLineWidth(e.fLineWidth);
