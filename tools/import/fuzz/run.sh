@@ -23,6 +23,9 @@ case $target in
   spec) main=FuzzSpec.cxx; sources=(SpecAngles.cxx) ;;
   *) echo "run.sh: unknown target $target" >&2; exit 2 ;;
 esac
+# FUZZ_FRESH=1 (the suite's short runs) starts from the seeds alone, so that a
+# fixed seed explores the same inputs every time.
+[[ ${FUZZ_FRESH:-0} == 1 ]] && rm -rf "$out/corpus"
 mkdir -p "$out/corpus"
 
 if ! command -v "$cxx" > /dev/null ||
