@@ -58,7 +58,7 @@ void BM_PickEvent(benchmark::State &state)
    }
    const Int_t nx = hmu->GetNbinsX(), ny = hmu->GetNbinsY();
    std::mt19937_64 rng(7);
-   // Pixels away from the frame's edge: the picker ignores the outermost screen pixels.
+   // Pixels away from the map's edge, where a cursor mostly is.
    const Int_t margin = std::max(1, nx / 32);
    std::uniform_int_distribution<Int_t> bx(1 + margin, nx - margin), by(1 + margin, ny - margin);
    std::vector<Int_t> px(1024), py(1024);

@@ -42,7 +42,8 @@ public:
    {
       std::error_code ec;
       for (const auto &f : fFiles) // a folder in the way would stop the renames half done
-         if (std::filesystem::is_directory(f->Path(), ec)) return error = "cannot write " + f->Path() + ": a folder", false;
+         if (std::filesystem::is_directory(f->Path(), ec))
+            return error = "cannot write " + f->Path() + ": a folder", false;
       for (const auto &f : fFiles) {
          if (!f->Commit(error)) return false;
          written.push_back(f->Path());

@@ -223,7 +223,8 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
    }
    for (const std::string &text : roiBins) {
       std::vector<int> box;
-      if (!ParseBox(text, box)) return Fail(err, "--roi-bins needs IX0,IX1,IY0,IY1 as whole bin numbers, got '" + text + "'");
+      if (!ParseBox(text, box))
+         return Fail(err, "--roi-bins needs IX0,IX1,IY0,IY1 as whole bin numbers, got '" + text + "'");
       opt.fRoiBins.push_back(box);
    }
    for (int m = 0; m < TovalinMaps::kNumMaps; ++m)
@@ -241,7 +242,8 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
    }
    opt.fCrop = crop->count() > 0;
    if (opt.fCrop && !cropText.empty()) {
-      if (!ParseBox(cropText, opt.fCropBox)) return Fail(err, "--crop needs X0,X1,Y0,Y1 as whole bin numbers, got '" + cropText + "'");
+      if (!ParseBox(cropText, opt.fCropBox))
+         return Fail(err, "--crop needs X0,X1,Y0,Y1 as whole bin numbers, got '" + cropText + "'");
    }
    opt.fRemoveDispersion = dispersion->count() > 0;
    if (opt.fRemoveDispersion && !std::isfinite(opt.fDispersionSlope))

@@ -97,13 +97,35 @@ void LookAtShownCurve()
    *gState.fOut << std::endl;
 }
 
+/// The map under the cursor at (x, y), as the picker finds it: the selected
+/// map, or, where the frame or the canvas is selected (along the frame's
+/// border), the last map drawn when (x, y) lies on it.
+TH2 *MapUnderCursor(TCanvas *c2, double x, double y)
+{
+   TObject *selected = c2->GetSelected();
+   if (!selected) return nullptr;
+   if (TH2 *map = dynamic_cast<TH2 *>(selected)) return map;
+   if (!selected->InheritsFrom("TFrame") && selected != c2) return nullptr;
+   TH2 *map = nullptr;
+   TIter next(c2->GetListOfPrimitives());
+   while (TObject *obj = next())
+      if (TH2 *h = dynamic_cast<TH2 *>(obj)) map = h;
+   if (!map) return nullptr;
+   const TAxis *xa = map->GetXaxis(), *ya = map->GetYaxis();
+   return x >= xa->GetXmin() && x < xa->GetXmax() && y >= ya->GetXmin() && y < ya->GetXmax() ? map : nullptr;
+}
+
 /// The bin of the map under the cursor, as the picker finds it.
 void NoteBinUnderCursor(TCanvas *c2)
 {
-   TH2 *map = dynamic_cast<TH2 *>(c2->GetSelected());
-   if (!map || c2->GetEvent() == kButton1Down) return;
-   gState.fIx = map->GetXaxis()->FindBin(c2->AbsPixeltoX(c2->GetEventX()));
-   gState.fIy = map->GetYaxis()->FindBin(c2->AbsPixeltoY(c2->GetEventY()));
+   // Entering and leaving carry the position of the motion that follows: the picker waits for it.
+   const int event = c2->GetEvent();
+   if (event == kButton1Down || event == kMouseEnter || event == kMouseLeave) return;
+   const double x = c2->AbsPixeltoX(c2->GetEventX()), y = c2->AbsPixeltoY(c2->GetEventY());
+   TH2 *map = MapUnderCursor(c2, x, y);
+   if (!map) return;
+   gState.fIx = map->GetXaxis()->FindBin(x);
+   gState.fIy = map->GetYaxis()->FindBin(y);
 }
 
 /// Runs on each event of the map canvas while picking.

@@ -26,7 +26,8 @@ inline std::string StringAttribute(hid_t object, const char *name)
 }
 
 /// A dataset read as doubles, with its dimensions.
-inline std::vector<double> ReadDataset(hid_t file, const std::string &path, std::vector<hsize_t> &dims, std::string *units = nullptr)
+inline std::vector<double> ReadDataset(hid_t file, const std::string &path, std::vector<hsize_t> &dims,
+                                       std::string *units = nullptr)
 {
    hid_t set = H5Dopen2(file, path.c_str(), H5P_DEFAULT);
    if (set < 0) return {};

@@ -42,6 +42,18 @@ std::map<std::string, std::vector<Text>> ReadBoxes(const std::string &path)
    return pictures;
 }
 
+/// Width and height of a PNG file, from its header; 0 x 0 when it is none.
+void PngSize(const std::string &path, int &width, int &height)
+{
+   width = height = 0;
+   std::ifstream in(path, std::ios::binary);
+   unsigned char head[24] = {};
+   if (!in.read(reinterpret_cast<char *>(head), sizeof(head))) return;
+   auto word = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+   width = word(16);
+   height = word(20);
+}
+
 bool Overlap(const Text &a, const Text &b)
 {
    return a.fX0 < b.fX1 && b.fX0 < a.fX1 && a.fY0 < b.fY1 && b.fY0 < a.fY1;
@@ -111,11 +123,21 @@ TEST(LayoutTest, NoTwoTextsOfAPictureOverlap)
            {std::string("hmu.png"), std::string("rcurve.png"), std::string("hmu_column_0.png"),
             std::string("hmu_row_0.png"), std::string("hmu_crop.png"), std::string("maps.png")})
          EXPECT_FALSE(pictures[picture].empty()) << what << ": no texts recorded for " << picture;
-      for (const auto &[picture, texts] : pictures)
+      for (const auto &[picture, texts] : pictures) {
          for (size_t i = 0; i < texts.size(); ++i)
             for (size_t j = i + 1; j < texts.size(); ++j)
                EXPECT_FALSE(Overlap(texts[i], texts[j]))
                   << what << ", " << picture << ": \"" << texts[i].fText << "\" overlaps \"" << texts[j].fText << "\"";
+         // Nor is a text cut by the picture's edge (cut digits read as another number).
+         if (picture.size() < 4 || picture.compare(picture.size() - 4, 4, ".png") != 0) continue;
+         int width = 0, height = 0;
+         PngSize((picture == "maps.png" ? out + "/report/" : out + "/") + picture, width, height);
+         ASSERT_GT(width, 0) << what << ": " << picture;
+         for (const Text &t : texts)
+            EXPECT_TRUE(t.fX0 >= 0 && t.fY0 >= 0 && t.fX1 <= width && t.fY1 <= height)
+               << what << ", " << picture << ": \"" << t.fText << "\" at " << t.fX0 << " " << t.fY0 << " " << t.fX1
+               << " " << t.fY1 << " leaves the " << width << " x " << height << " picture";
+      }
    }
 }
 

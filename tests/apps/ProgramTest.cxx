@@ -297,18 +297,16 @@ std::string CurvesWithDamagedEntry(const std::string &dir, int ix, int iy)
       if (!tree) return path;
       TH1D *curve = nullptr;
       tree->SetBranchAddress("rchist", &curve);
+      tree->GetEntry(0); // the curve both trees share
       std::unique_ptr<TFile> out(TFile::Open(path.c_str(), "RECREATE", "", 0));
       TTree *copy = new TTree("rctree", tree->GetTitle());
-      TH1D *entry = nullptr;
-      copy->Branch("rchist", &entry);
+      copy->Branch("rchist", &curve);
       for (Long64_t e = 0; e < tree->GetEntries(); ++e) {
          tree->GetEntry(e);
-         entry = curve;
          if (e == damaged)
             for (int b = 0; b <= curve->GetNbinsX() + 1; ++b) curve->SetBinContent(b, marker);
          copy->Fill();
       }
-      entry = nullptr;
       copy->Write();
       out->Close();
       tree->ResetBranchAddresses();

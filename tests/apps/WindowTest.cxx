@@ -195,6 +195,15 @@ TEST(WindowTest, PickingInRealWindows)
    Xdotool(displayName, {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
    ASSERT_TRUE(program.WaitForText("c1 shows " + descriptionB + " [bin 12, 30]")) << program.Output();
 
+   // The corner bins too, whose centres lie within the few pixels along the
+   // frame where the framework selects the frame, not the map.
+   for (const auto &corner : {std::make_pair(1, 1), std::make_pair(o.fNx, o.fNy)}) {
+      BinPixel(display, c2, o, corner.first, corner.second, px, py);
+      Xdotool(displayName, {"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
+      const std::string bin = " [bin " + std::to_string(corner.first) + ", " + std::to_string(corner.second) + "]";
+      ASSERT_TRUE(program.WaitForText(bin)) << program.Output();
+   }
+
    // A click over the map ends picking: moving on shows nothing new.
    Xdotool(displayName, {"click", "1"});
    ASSERT_TRUE(program.WaitForText("picking ended")) << program.Output();
@@ -234,7 +243,7 @@ TEST(WindowTest, PickingInRealWindows)
    guitest::SendDeleteRequest(newC1);
    guitest::SendDeleteRequest(c2);
    EXPECT_EQ(program.Finish(), 0) << program.Output();
-   EXPECT_NE(program.Output().find("tovalin: done - curves shown 6, the last " + descriptionB +
+   EXPECT_NE(program.Output().find("tovalin: done - curves shown 8, the last " + descriptionB +
                                    "; picking active, restarts 2, curves saved 1"),
              std::string::npos)
       << program.Output();

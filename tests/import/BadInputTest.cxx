@@ -151,6 +151,12 @@ TEST(Import, BadInputFailsCleanly)
           o.fInputs = {d + "/u.h5"};
        },
        "u.h5: dataset \"/entry/instrument/detector/data\" declares 3000 frames of 4096 x 4096 pixels but holds no data"},
+      {"HDF4 image stack declared but never written",
+       [](const std::string &d, ImportOptions &o) {
+          WriteUnwrittenHdf4(d + "/u.hdf", 64, 2048, 2048);
+          o.fInputs = {d + "/u.hdf"};
+       },
+       "u.hdf: dataset \"data\" declares 64 frames of 2048 x 2048 pixels but holds no data"},
       {"scan larger than the memory there is",
        [](const std::string &d, ImportOptions &o) {
           WriteHdf5(d + "/a.h5", 0, 3, 4, 4, {0, 1, 2});

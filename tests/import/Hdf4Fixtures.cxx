@@ -28,4 +28,16 @@ void WriteHdf4(const std::string &path, int k, int rows, int cols, const std::st
    SDend(sd);
 }
 
+/// A NeXus/HDF4 file whose image stack of frames × rows × cols is declared
+/// but never written, beside an angle written as text.
+void WriteUnwrittenHdf4(const std::string &path, int frames, int rows, int cols)
+{
+   WriteHdf4(path, 0, 1, 1, "1.0", "", "rotation_motor");
+   int32 sd = SDstart(path.c_str(), DFACC_WRITE);
+   ASSERT_NE(sd, -1) << path;
+   int32 dims[3] = {frames, rows, cols};
+   SDendaccess(SDcreate(sd, "data", DFNT_UINT16, 3, dims));
+   SDend(sd);
+}
+
 } // namespace ImportFixtures

@@ -65,6 +65,9 @@ void WriteHdf5(const std::string &path, int first, int n, int rows, int cols, co
                const std::string &image = "/entry/instrument/detector/data",
                const std::string &angle = "/entry/sample/rotation_angle");
 
+/// A NeXus/HDF4 file whose image stack of frames × rows × cols is declared but never written.
+void WriteUnwrittenHdf4(const std::string &path, int frames, int rows, int cols);
+
 /// A NeXus/HDF5 file whose image stack of frames × rows × cols is declared
 /// (in chunks of one frame) but never written, with an angle per frame.
 void WriteUnwrittenHdf5(const std::string &path, int frames, int rows, int cols);

@@ -10,6 +10,7 @@
 #include "TROOT.h"
 #include "TTree.h"
 #include "tovalin.h"
+#include "FileContents.h"
 
 #include <cmath>
 
@@ -104,11 +105,11 @@ TEST(Import, SameInputTwiceGivesTheSameFiles)
    ImportOptions o = Options(dir, {dir + "/stack.h5"});
    std::string err;
    ASSERT_TRUE(Import(o, err)) << err;
-   std::string curves = ReadText(o.fOutput), log = ReadText(o.fLog);
+   // The same objects: ROOT stamps each file with its time and a unique id.
+   std::string curves = testfiles::Contents(o.fOutput), log = ReadText(o.fLog);
+   ASSERT_NE(curves, "");
    ASSERT_TRUE(Import(o, err)) << err;
-   if (TOVALIN_STABLE_FILES) { // ROOT itself stamps files with their creation time
-      EXPECT_TRUE(curves == ReadText(o.fOutput));
-   }
+   EXPECT_TRUE(curves == testfiles::Contents(o.fOutput));
    EXPECT_EQ(log, ReadText(o.fLog));
    EXPECT_EQ(log, "#S 3 ascan rotation_angle 1 1.75 3 1\n");
    EXPECT_NEAR(InspectorScale(o), TMath::Pi() / 180 * 0.25 * 1e6, 1e-6);

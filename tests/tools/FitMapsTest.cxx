@@ -3,6 +3,7 @@
 // handling and progress line.
 #include "../../tools/fit/FitCurves.h"
 #include "../../tools/mkscan/ScanWriter.h"
+#include "FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -229,9 +230,9 @@ TEST(FitMaps, SameSeedSameMapsWithAnyNumberOfThreads)
    std::string err;
    ASSERT_TRUE(mkscan::Run(one, err)) << err;
    ASSERT_TRUE(mkscan::Run(many, err)) << err;
-   EXPECT_EQ(Bytes(mkscan::MapsFileName(one)), Bytes(mkscan::MapsFileName(many)));
-   EXPECT_EQ(Bytes(mkscan::MapsFileName(one)), Bytes(mkscan::MapsFileName(ModelScan())));
-   EXPECT_EQ(Bytes(mkscan::CurveFileName(one)), Bytes(mkscan::CurveFileName(many)));
+   EXPECT_EQ(testfiles::Contents(mkscan::MapsFileName(one)), testfiles::Contents(mkscan::MapsFileName(many)));
+   EXPECT_EQ(testfiles::Contents(mkscan::MapsFileName(one)), testfiles::Contents(mkscan::MapsFileName(ModelScan())));
+   EXPECT_EQ(testfiles::Contents(mkscan::CurveFileName(one)), testfiles::Contents(mkscan::CurveFileName(many)));
 }
 
 TEST(TovalinFit, WritesTheMapsOfTheCurves)

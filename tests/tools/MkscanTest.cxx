@@ -3,6 +3,7 @@
 #include "../../tools/mkscan/ScanWriter.h"
 
 #include "TROOT.h"
+#include "FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -58,12 +59,6 @@ std::vector<std::string> Tokens(const std::string &line)
    for (std::string s; std::getline(in, s, ' ');)
       if (!s.empty()) t.push_back(s);
    return t;
-}
-
-std::string Bytes(const std::string &path)
-{
-   std::ifstream in(path, std::ios::binary);
-   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(Mkscan, CurveFileHoldsOnePixelPerEntryRowByRow)
@@ -172,9 +167,11 @@ TEST(Mkscan, SameSeedSameFiles)
    Generate(a);
    Generate(b);
    Generate(c);
-   EXPECT_EQ(Bytes(mkscan::CurveFileName(a)), Bytes(mkscan::CurveFileName(b)));
-   EXPECT_EQ(Bytes(mkscan::MapsFileName(a)), Bytes(mkscan::MapsFileName(b)));
-   EXPECT_NE(Bytes(mkscan::CurveFileName(a)), Bytes(mkscan::CurveFileName(c)));
+   const std::string curves = testfiles::Contents(mkscan::CurveFileName(a));
+   ASSERT_NE(curves, "");
+   EXPECT_EQ(curves, testfiles::Contents(mkscan::CurveFileName(b)));
+   EXPECT_EQ(testfiles::Contents(mkscan::MapsFileName(a)), testfiles::Contents(mkscan::MapsFileName(b)));
+   EXPECT_NE(curves, testfiles::Contents(mkscan::CurveFileName(c)));
 }
 
 TEST(Mkscan, ModelHasItsSpecialPixels)

@@ -169,6 +169,13 @@ bool Hdf4Reader::Read(const std::string &file, const FrameSink &sink, std::strin
       err = file + ": dataset \"" + fImage + "\" is too large";
       return false;
    }
+   // A dataset declared but never written would be read as fill values, all of it at once.
+   intn empty = 0;
+   if (SDcheckempty(ds.fId, &empty) == FAIL || empty) {
+      err = file + ": dataset \"" + fImage + "\" declares " + std::to_string(frames) + " frames of " +
+            std::to_string(cols) + " x " + std::to_string(rows) + " pixels but holds no data";
+      return false;
+   }
    std::vector<Double_t> angles;
    if (!fAngle.empty() && !ReadAngles(sd.fId, file, fAngle, frames, angles, err)) return false;
    std::vector<unsigned char> buf;

@@ -363,9 +363,11 @@ bool ImportScans(const ImportOptions &o, const std::vector<Int_t> &scans, std::v
                  std::string &err)
 {
    summaries.clear();
-   if (o.fSpecFile.empty() || o.fSpecMotor.empty()) return err = "several scans take their angles from a SPEC file: give --spec and --spec-motor", false;
+   if (o.fSpecFile.empty() || o.fSpecMotor.empty())
+      return err = "several scans take their angles from a SPEC file: give --spec and --spec-motor", false;
    if (o.fOutput.find("{scan}") == std::string::npos)
-      return err = o.fOutput + ": with several scans the curve file's name needs {scan} (e.g. S1_scan{scan}_curves.root)", false;
+      return err = o.fOutput + ": with several scans the curve file's name needs {scan} (e.g. S1_scan{scan}_curves.root)",
+             false;
    std::vector<ImportOptions> each;
    for (Int_t scan : scans) {
       ImportOptions s = o;

@@ -111,13 +111,42 @@ void LabelAnchor(EAxisSide side, Double_t at, Double_t p, Double_t offsetPx, Dou
       x = at + offsetPx + 2, y = p, align = 12;
 }
 
-/// Draws a tick label at pixel p unless it would touch a text already painted.
-void DrawTickLabel(cairo_t *cr, EAxisSide side, Double_t at, Double_t p, const char *label, Double_t labelPx,
-                   Double_t offsetPx, const TAttAxis &att)
+/// Whether a box in cr's device pixels lies within the pad.
+Bool_t InsidePad(cairo_t *cr, const TPad *pad, const TextBox &box)
+{
+   Double_t left, top, width, height;
+   pad->GetPixelBox(left, top, width, height);
+   Double_t x0 = left, y0 = top, x1 = left + width, y1 = top + height;
+   cairo_user_to_device(cr, &x0, &y0);
+   cairo_user_to_device(cr, &x1, &y1);
+   return box.fX0 >= std::min(x0, x1) && box.fX1 <= std::max(x0, x1) && box.fY0 >= std::min(y0, y1) &&
+          box.fY1 <= std::max(y0, y1);
+}
+
+/// How far a box reaches past the pad's edge on the axis's side (bottom:
+/// below the pad, left: left of it, right: right of it), in pixels.
+Double_t PastPad(cairo_t *cr, const TPad *pad, const TextBox &box, EAxisSide side)
+{
+   Double_t left, top, width, height;
+   pad->GetPixelBox(left, top, width, height);
+   Double_t x0 = left, y0 = top, x1 = left + width, y1 = top + height;
+   cairo_user_to_device(cr, &x0, &y0);
+   cairo_user_to_device(cr, &x1, &y1);
+   if (side == kAxisBottom) return box.fY1 - std::max(y0, y1);
+   if (side == kAxisLeft) return std::min(x0, x1) - box.fX0;
+   return box.fX1 - std::max(x0, x1);
+}
+
+/// Draws a tick label at pixel p unless it would touch a text already
+/// painted or reach out of the pad (where its cut digits would read as
+/// another number).
+void DrawTickLabel(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t at, Double_t p, const char *label,
+                   Double_t labelPx, Double_t offsetPx, const TAttAxis &att)
 {
    Double_t x, y;
    Int_t align;
    LabelAnchor(side, at, p, offsetPx, x, y, align);
+   if (!InsidePad(cr, pad, MeasureText(cr, x, y, label, labelPx, att.GetLabelFont(), align))) return;
    DrawTextIfFree(cr, x, y, label, labelPx, att.GetLabelFont(), att.GetLabelColor(), align);
 }
 
@@ -197,6 +226,7 @@ void PaintAxisTitle(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Do
          y += std::max(0.0, extent.fY1 + gap - box.fY0);
       }
       y = std::min(y, pt + ph - inset);
+      y -= std::max(0.0, PastPad(cr, pad, MeasureText(cr, b, y, title, titlePx, font, 32), kAxisBottom));
       DrawText(cr, b, y, title, titlePx, font, att.GetTitleColor(), 32);
       return;
    }
@@ -210,6 +240,8 @@ void PaintAxisTitle(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Do
          x += std::max(0.0, extent.fX1 + gap - box.fX0);
    }
    x = side == kAxisLeft ? std::max(x, pl + inset) : std::min(x, pl + pw - inset);
+   const Double_t past = PastPad(cr, pad, MeasureText(cr, x, top, title, titlePx, font, 32, 90), side);
+   x += side == kAxisLeft ? std::max(0.0, past) : -std::max(0.0, past);
    DrawText(cr, x, top, title, titlePx, font, att.GetTitleColor(), 32, 90);
 }
 
@@ -251,7 +283,7 @@ void PaintLogAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Doub
          cairo_stroke(cr);
          if (m != 1) continue;
          std::string label = k == 0 ? "1" : (k == 1 ? "10" : "10^{" + std::to_string(k) + "}");
-         DrawTickLabel(cr, side, at, p, label.c_str(), labelPx, offsetPx, att);
+         DrawTickLabel(cr, pad, side, at, p, label.c_str(), labelPx, offsetPx, att);
       }
    }
    cairo_restore(cr);
@@ -320,7 +352,8 @@ void PaintAxis(cairo_t *cr, const TPad *pad, EAxisSide side, Double_t a, Double_
 
    // The title first, beyond the labels: a label it still covers is left out.
    PaintAxisTitle(cr, pad, side, a, b, at, att, title, labels);
-   for (const AxisLabel &l : labels) DrawTickLabel(cr, side, at, l.fPixel, l.fText.c_str(), labelPx, offsetPx, att);
+   for (const AxisLabel &l : labels)
+      DrawTickLabel(cr, pad, side, at, l.fPixel, l.fText.c_str(), labelPx, offsetPx, att);
    if (exponent != 0) {
       std::string factor = "#times10^{" + std::to_string(exponent) + "}";
       if (side == kAxisBottom)

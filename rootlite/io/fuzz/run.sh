@@ -41,4 +41,4 @@ fi
 "$out/make_seeds" "$out/seeds" > /dev/null 2>&1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
 exec "$out/fuzz_reader" "$out/corpus" "$out/seeds" "$here/regressions" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" -max_len=65536 -rss_limit_mb=2048 \
-  -timeout=10 -print_final_stats=1 -artifact_prefix="$out/"
+  -timeout=10 -error_exitcode=1 -print_final_stats=1 -artifact_prefix="$out/"

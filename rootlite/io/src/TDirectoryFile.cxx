@@ -158,6 +158,8 @@ void TDirectoryFile::WriteDirectoryRecord(TBuffer &b) const
 Int_t TDirectoryFile::ReadKeys(Int_t depth)
 {
    if (!fFile || fSeekKeys <= 0 || fNbytesKeys <= 0) return 0;
+   // The list must lie in the file before its bytes are allocated.
+   if (fSeekKeys > fFile->GetSize() || fNbytesKeys > fFile->GetSize() - fSeekKeys) return -1;
    if (depth > kMaxDirectoryDepth) {
       Error("ReadKeys", "directories nested deeper than %d in %s", kMaxDirectoryDepth, fFile->GetName());
       return -1;

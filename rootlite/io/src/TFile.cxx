@@ -156,6 +156,12 @@ Bool_t TFile::OpenForReading(int fd, Bool_t update)
    if (!Init()) {
       fStore->Close();
       fStore.reset();
+      fKeys->Delete();
+      if (fInfoCache) { // a StreamerInfo read before the open failed
+         fInfoCache->Delete();
+         delete fInfoCache;
+         fInfoCache = 0;
+      }
       return kFALSE;
    }
    fWritable = update;

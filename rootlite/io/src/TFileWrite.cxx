@@ -22,7 +22,7 @@
 #include <set>
 
 namespace {
-bool gRootWriter = false;
+bool gRootWriter = true;
 const Int_t kRootVersion = 62208;        // ROOT 6.22/08
 const Long64_t kStartBigFile = 2000000000; // ROOT's end of the 32-bit form
 const Int_t kBegin = 100;

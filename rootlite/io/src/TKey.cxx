@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 TKey::TKey(TDirectory *motherDir) : fMotherDir(motherDir)
@@ -102,6 +103,8 @@ void TKey::FillBuffer(TBuffer &b) const
 Bool_t TKey::ReadFile()
 {
    if (!fFile || fNbytes <= 0 || fNbytes > 0x7fffffffLL) return kFALSE;
+   // The record must lie in the file before its bytes are allocated.
+   if (fSeekKey < 0 || fSeekKey > fFile->GetSize() || fNbytes > fFile->GetSize() - fSeekKey) return kFALSE;
    DeleteBuffer();
    fBuffer = new char[fNbytes];
    if (fFile->ReadBuffer(fBuffer, fSeekKey, (Int_t)fNbytes)) {
@@ -118,7 +121,10 @@ TObject *TKey::ReadObj()
    if (!fFile) return 0;
    if (!fFile->IsRootFormat()) return fFile->ReadKeyObject(this);
    TClass *cl = TClass::GetClass(fClassName);
-   if (!cl || !cl->HasStreamer() || !cl->IsTObject() || !cl->New()) {
+   // The object the record is streamed into (made once: the class check is
+   // whether it can be made).
+   std::unique_ptr<TObject> made(cl && cl->HasStreamer() && cl->IsTObject() ? static_cast<TObject *>(cl->New()) : 0);
+   if (!made) {
       Error("ReadObj", "Unknown class %s", fClassName.Data());
       return 0;
    }
@@ -150,7 +156,7 @@ TObject *TKey::ReadObj()
          TBufferFile b(TBuffer::kRead, fKeylen + fObjlen, whole, kTRUE);
          b.SetParent(fFile);
          b.SetBufferOffset(fKeylen);
-         obj = static_cast<TObject *>(cl->New());
+         obj = made.release();
          b.MapObject(obj, (UInt_t)(fKeylen + TBufferFile::kMapOffset));
          obj->Streamer(b);
          if (b.IsOverrun()) {

@@ -180,6 +180,15 @@ inline const KeyInfo &Key(const std::vector<KeyInfo> &keys, const std::string &n
    return none;
 }
 
+/// The tests that include these helpers are about rootlite's former private
+/// format, which is still read: their fixtures are written in it (ROOT's
+/// format, the default, has its own tests, which ask for it).
+class FormerFormatEnvironment : public testing::Environment {
+public:
+   void SetUp() override { rootlite::io::SetWritesRootFormat(false); }
+};
+inline testing::Environment *const gFormerFormat = testing::AddGlobalTestEnvironment(new FormerFormatEnvironment);
+
 } // namespace iotest
 
 #endif

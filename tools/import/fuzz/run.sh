@@ -71,9 +71,16 @@ ours=0 library=0
 for f in "$findings"/*; do
   [[ -f $f ]] || continue
   name=$(basename "$f")
-  report=$(timeout 60 setpriv --pdeathsig KILL "$out/fuzz_$target" "$f" -timeout=10 -rss_limit_mb=2048 2>&1)
+  # A huge allocation stops the replay with its stack, before the memory is touched.
+  report=$(timeout 60 setpriv --pdeathsig KILL "$out/fuzz_$target" "$f" -timeout=10 -rss_limit_mb=16384 \
+             -malloc_limit_mb=2048 2>&1)
+  replayed=$?
   frame=$(top_frame <<< "$report")
-  if [[ $name != leak-* && $frame =~ lib(df|mfhdf|hdf5[_a-z]*|tiff|jpeg|z)\.so ]]; then
+  if (( replayed == 0 )) && [[ $name != leak-* ]]; then
+    # libhdf4 keeps state from file to file in one process; the importer reads each file in a fresh child.
+    mkdir -p "$out/unreproduced" && mv "$f" "$out/unreproduced/$name"
+    echo "run.sh: $name does not fail on its own in a fresh process; kept in unreproduced/"
+  elif [[ $name != leak-* && $frame =~ lib(df|mfhdf|hdf5[_a-z]*|tiff|jpeg|z)\.so ]]; then
     mv "$f" "$out/library-crashes/$name"
     library=$((library + 1))
     echo "run.sh: $name is the library's own: $frame"
