@@ -120,8 +120,7 @@ TEST(PixelSize, RecordedInTheCurveFile)
    EXPECT_TRUE(s.fPixelStored);
    std::unique_ptr<TFile> f(TFile::Open(o.fOutput.c_str(), "READ"));
    ASSERT_TRUE(f);
-   // As in ROOT, an object other than a histogram or tree read by Get is the caller's.
-   std::unique_ptr<TNamed> size(dynamic_cast<TNamed *>(f->Get("pixelsize")));
+   std::unique_ptr<TNamed> size(dynamic_cast<TNamed *>(f->Get("pixelsize"))); // Get gives the caller the object
    ASSERT_NE(size, nullptr);
    EXPECT_STREQ(size->GetTitle(), "120 131");
 }

@@ -188,7 +188,7 @@ bool WriteScanLog(const std::string &path, Int_t number, const std::string &line
 {
    TovalinOutput::ReplaceLock lock(path);
    if (!lock.Held()) {
-      err = path + ": cannot lock the scan log's folder";
+      err = lock.Failure();
       return false;
    }
    TovalinOutput::OutputFile out(path);

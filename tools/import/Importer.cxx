@@ -315,7 +315,7 @@ bool WriteOutputs(const ImportOptions &o, const Scan &scan, std::string &err, Im
    if (!o.fLog.empty()) {
       lock = std::make_unique<TovalinOutput::ReplaceLock>(o.fLog);
       if (!lock->Held()) {
-         err = o.fLog + ": cannot lock the scan log's folder";
+         err = lock->Failure();
          return false;
       }
       if (!PrepareScanLog(o.fLog, o.fScan, line, log, logChanged, err)) return false;
