@@ -12,6 +12,7 @@
 #include "TROOT.h"
 #include "TTree.h"
 
+#include <memory>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -280,7 +281,8 @@ void Session::MillimetreRange(double &u0, double &u1, double &v0, double &v1) co
 
 bool Session::StoredPixelSize(double &u, double &v) const
 {
-   TNamed *stored = fMapsFile ? dynamic_cast<TNamed *>(fMapsFile->Get("pixelsize")) : nullptr;
+   // As in ROOT, a TNamed read by Get is the caller's.
+   std::unique_ptr<TNamed> stored(fMapsFile ? dynamic_cast<TNamed *>(fMapsFile->Get("pixelsize")) : nullptr);
    if (!stored) return false;
    std::istringstream in(stored->GetTitle());
    double a = 0, b = 0;
