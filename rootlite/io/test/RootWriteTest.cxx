@@ -18,7 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <fstream>
-#include <memory>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
