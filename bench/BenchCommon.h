@@ -8,7 +8,9 @@
 #include "TFile.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "RZip.h"
 #include "TROOT.h"
+#include "TTree.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,10 +44,17 @@ inline std::string DataDir()
    return dir && *dir ? dir : "/tmp/tovalin_bench";
 }
 
-/// One generated scan: nx x ny pixels, steps angles, in its own folder.
+/// One generated scan: nx x ny pixels, steps angles, in its own folder;
+/// fCompress 0 gives a copy whose curve file is stored uncompressed (else
+/// mkscan's default, ROOT's zlib level 1).
 struct Scan {
    int fNx, fNy, fSteps;
-   std::string Dir() const { return DataDir() + "/" + std::to_string(fNx) + "x" + std::to_string(fNy) + "x" + std::to_string(fSteps); }
+   int fCompress = -1;
+   std::string Dir() const
+   {
+      return DataDir() + "/" + std::to_string(fNx) + "x" + std::to_string(fNy) + "x" + std::to_string(fSteps) +
+             (fCompress == 0 ? "_raw" : "");
+   }
    std::string Curves() const { return Dir() + "/S1_scan12_curves.root"; }
    std::string Maps() const { return Dir() + "/S1_scan12_maps.root"; }
    std::string Log() const { return Dir() + "/S1.log"; }
@@ -70,11 +79,62 @@ inline bool RunProgram(const std::vector<std::string> &args)
    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+inline bool EnsureScan(const Scan &s);
+
+/// Copies src to dst byte for byte.
+inline bool CopyFile(const std::string &src, const std::string &dst)
+{
+   std::ifstream in(src, std::ios::binary);
+   std::ofstream out(dst, std::ios::binary);
+   out << in.rdbuf();
+   return in && out;
+}
+
+/// The scan's uncompressed copy: the log and maps copied, the curves written
+/// again with compression 0.
+inline bool EnsureUncompressedScan(const Scan &s)
+{
+   Scan from = s;
+   from.fCompress = -1;
+   if (!EnsureScan(from)) return false;
+   ::mkdir(s.Dir().c_str(), 0755);
+   if (!CopyFile(from.Log(), s.Log()) || !CopyFile(from.Maps(), s.Maps())) return false;
+   TDirectory *saved = gDirectory;
+   const Bool_t add = TH1::AddDirectoryStatus();
+   TH1::AddDirectory(kFALSE);
+   bool ok = false;
+   TFile *in = TFile::Open(from.Curves().c_str(), "READ");
+   TTree *t = in ? dynamic_cast<TTree *>(in->Get("rctree")) : nullptr;
+   TH1D *h = nullptr;
+   if (t && t->SetBranchAddress("rchist", &h) >= 0) {
+      TFile *out = TFile::Open(s.Curves().c_str(), "RECREATE", "", 0);
+      if (out) {
+         TTree *copy = new TTree("rctree", t->GetTitle());
+         TH1D *w = nullptr;
+         ok = t->GetEntry(0) > 0 && (w = static_cast<TH1D *>(h->Clone("rchist"))) && copy->Branch("rchist", &w);
+         for (Long64_t e = 0; ok && e < t->GetEntries(); ++e) {
+            ok = t->GetEntry(e) > 0;
+            if (ok) h->Copy(*w);
+            ok = ok && copy->Fill() > 0;
+         }
+         out->Write();
+         delete out;
+         delete w;
+      }
+   }
+   delete in;
+   delete h;
+   TH1::AddDirectory(add);
+   if (saved) saved->cd();
+   return ok;
+}
+
 /// Makes the scan with tools/mkscan unless its files are there; false when
 /// they cannot be made.
 inline bool EnsureScan(const Scan &s)
 {
    if (FileExists(s.Curves()) && FileExists(s.Maps()) && FileExists(s.Log())) return true;
+   if (s.fCompress == 0) return EnsureUncompressedScan(s);
    std::fprintf(stderr, "making the scan %s with mkscan\n", s.Dir().c_str());
    return RunProgram({TOVALIN_MKSCAN, "--nx", std::to_string(s.fNx), "--ny", std::to_string(s.fNy), "--steps",
                       std::to_string(s.fSteps), "--scan", std::to_string(kScanNumber), "--prefix", kPrefix, "--out",
@@ -142,29 +202,20 @@ private:
    int fSaved;
 };
 
-/// The curve file's bytes, mapped read-only, with the entry index of tree
-/// "rctree" (layout: rootlite/io/FORMAT.md). Only what the floors need:
-/// where each entry lies and where its cells begin.
+/// The curve file of a scan as the floors see it: its baskets (where they
+/// lie is asked once of the tree "rctree", branch "rchist"; everything else
+/// is read here from the raw bytes), and the cells of every entry decoded
+/// once into host order. BasketPass is the plain loop the tree reading is
+/// measured against: every basket read from the file, decompressed and its
+/// bytes summed.
 class RawCurveFile {
 public:
-   explicit RawCurveFile(const std::string &path)
+   explicit RawCurveFile(const std::string &path) : fPath(path)
    {
-      const int fd = ::open(path.c_str(), O_RDONLY);
       struct stat st;
-      if (fd < 0 || ::fstat(fd, &st) != 0) {
-         if (fd >= 0) ::close(fd);
-         return;
-      }
+      if (::stat(path.c_str(), &st) != 0) return;
       fSize = size_t(st.st_size);
-      void *p = ::mmap(nullptr, fSize, PROT_READ, MAP_PRIVATE, fd, 0);
-      ::close(fd);
-      if (p == MAP_FAILED) return;
-      fBase = static_cast<const unsigned char *>(p);
-      ReadIndex();
-   }
-   ~RawCurveFile()
-   {
-      if (fBase) ::munmap(const_cast<unsigned char *>(fBase), fSize);
+      if (!ReadTables() || !DecodeCells()) fEntries = 0;
    }
    RawCurveFile(const RawCurveFile &) = delete;
    RawCurveFile &operator=(const RawCurveFile &) = delete;
@@ -172,83 +223,143 @@ public:
    bool Ok() const { return fEntries > 0; }
    uint64_t Entries() const { return fEntries; }
    size_t Size() const { return fSize; }
-   const unsigned char *Base() const { return fBase; }
+   uint64_t Baskets() const { return fSeek.size(); }
+   /// Bytes of the baskets once decompressed.
+   uint64_t UnzippedBytes() const { return fUnzipped; }
 
-   /// Offset and length of entry e (its branch length word and record).
-   void Entry(uint64_t e, uint64_t &offset, uint64_t &length) const
-   {
-      const unsigned char *ix = e / fBlockSize < fBlocks.size() ? fBase + fBlocks[e / fBlockSize] + 16 * (e % fBlockSize)
-                                                                 : fTail + 16 * (e - fBlockSize * fBlocks.size());
-      std::memcpy(&offset, ix, 8);
-      std::memcpy(&length, ix + 8, 8);
-   }
-
-   /// Binning of the one-dimensional histogram of an entry, and the address
-   /// of its bin 1 (cells are doubles, possibly unaligned).
+   /// Bin 1 of entry e's cells, host-order doubles; nbins, xmin, xmax of its axis.
    const unsigned char *Cells(uint64_t e, int *nbins = nullptr, double *xmin = nullptr, double *xmax = nullptr) const
    {
-      uint64_t off, len;
-      Entry(e, off, len);
-      size_t p = off + 4 + 2;      // branch length, record version
-      p = SkipString(SkipString(p)); // name, title
-      p += 1;                        // dimension
-      p = SkipString(p) + 4;         // axis title and its offset
-      const int32_t n = At<int32_t>(p);
-      if (nbins) *nbins = n;
-      if (xmin) *xmin = At<double>(p + 4);
-      if (xmax) *xmax = At<double>(p + 12);
-      p += 4 + 16;
-      if (fBase[p++]) p += 8 * size_t(n + 1); // variable edges
-      p = SkipString(p) + 4;                  // y-axis title and offset
-      p += 24;                                // entries, maximum, minimum
-      p += 4 + 8 * size_t(At<uint32_t>(p));   // statistics
-      const int32_t levels = At<int32_t>(p);
-      p += 4 + 1 + 8 * size_t(levels > 0 ? levels : 0);
-      p += 8;                 // cell count
-      return fBase + p + 8; // skip the underflow cell
+      if (nbins) *nbins = fNbins;
+      if (xmin) *xmin = fXmin;
+      if (xmax) *xmax = fXmax;
+      return reinterpret_cast<const unsigned char *>(fCells.data() + e * size_t(fNbins));
    }
 
-   template <class T> T At(size_t off) const
+   /// The plain loop: every basket read with pread, decompressed (when it
+   /// is stored compressed) and its bytes summed as 64-bit words.
+   uint64_t BasketPass(std::vector<char> &raw, std::vector<char> &out) const
    {
-      T v;
-      std::memcpy(&v, fBase + off, sizeof v);
-      return v;
+      const int fd = ::open(fPath.c_str(), O_RDONLY);
+      uint64_t sum = 0;
+      for (size_t b = 0; b < fSeek.size(); ++b) sum += ReadBasket(fd, b, raw, out);
+      ::close(fd);
+      return sum;
+   }
+
+   /// One basket read and decompressed alone, its sum (a random read's floor).
+   uint64_t BasketOf(uint64_t e, std::vector<char> &raw, std::vector<char> &out) const
+   {
+      size_t b = size_t(std::upper_bound(fFirst.begin(), fFirst.end(), (long long)e) - fFirst.begin()) - 1;
+      const int fd = ::open(fPath.c_str(), O_RDONLY);
+      const uint64_t sum = ReadBasket(fd, b, raw, out);
+      ::close(fd);
+      return sum;
    }
 
 private:
-   size_t SkipString(size_t off) const { return off + 4 + At<uint32_t>(off) + 1; }
-
-   void ReadIndex()
+   /// Basket b into out (the bytes after its key header); returns their sum.
+   uint64_t ReadBasket(int fd, size_t b, std::vector<char> &raw, std::vector<char> &out) const
    {
-      if (fSize < 40 || std::memcmp(fBase, "RLROOT\x1a\n", 8) != 0) return;
-      const size_t dir = At<uint64_t>(24);
-      const uint32_t keys = At<uint32_t>(dir);
-      size_t off = dir + 4;
-      for (uint32_t k = 0; k < keys; ++k) {
-         const bool tree = std::strcmp(reinterpret_cast<const char *>(fBase + off + 4), "rctree") == 0;
-         off = SkipString(SkipString(SkipString(off)));
-         const size_t record = At<uint64_t>(off);
-         off += 16;
-         if (!tree) continue;
-         size_t p = SkipString(SkipString(record + 2));
-         const uint32_t branches = At<uint32_t>(p);
-         p += 4;
-         for (uint32_t b = 0; b < branches; ++b) p = SkipString(SkipString(p));
-         fEntries = At<uint64_t>(p);
-         fBlockSize = At<uint32_t>(p + 8);
-         const uint64_t blocks = At<uint64_t>(p + 12);
-         p += 20;
-         fBlocks.clear();
-         for (uint64_t b = 0; b < blocks; ++b, p += 8) fBlocks.push_back(At<uint64_t>(p));
-         fTail = fBase + p + 8;
+      raw.resize(size_t(fBytes[b]));
+      if (::pread(fd, raw.data(), raw.size(), fSeek[b]) != (ssize_t)raw.size()) return 0;
+      const int keylen = Be16(raw.data() + 14), objlen = Be32(raw.data() + 6);
+      out.resize(size_t(objlen) + 8);
+      if (fBytes[b] - keylen == objlen) {
+         std::memcpy(out.data(), raw.data() + keylen, size_t(objlen));
+      } else {
+         int srcsize = fBytes[b] - keylen, tgtsize = objlen, irep = 0;
+         R__unzip(&srcsize, reinterpret_cast<unsigned char *>(raw.data() + keylen), &tgtsize,
+                  reinterpret_cast<unsigned char *>(out.data()), &irep);
+         if (irep != objlen) return 0;
       }
+      uint64_t sum = 0;
+      for (int i = 0; i + 8 <= objlen; i += 8) {
+         uint64_t w;
+         std::memcpy(&w, out.data() + i, 8);
+         sum += w;
+      }
+      return sum;
    }
 
-   const unsigned char *fBase = nullptr;
+   static int Be16(const char *p) { return (int)(short)((unsigned char)p[0] << 8 | (unsigned char)p[1]); }
+   static int Be32(const char *p)
+   {
+      return (int)((uint32_t)(unsigned char)p[0] << 24 | (uint32_t)(unsigned char)p[1] << 16 |
+                   (uint32_t)(unsigned char)p[2] << 8 | (uint32_t)(unsigned char)p[3]);
+   }
+   static double BeDouble(const char *p)
+   {
+      uint64_t w = 0;
+      for (int i = 0; i < 8; ++i) w = w << 8 | (unsigned char)p[i];
+      double v;
+      std::memcpy(&v, &w, 8);
+      return v;
+   }
+
+   /// Where the baskets lie (the tree's tables), and the axis of entry 0.
+   bool ReadTables()
+   {
+      TDirectory *saved = gDirectory;
+      const Bool_t add = TH1::AddDirectoryStatus();
+      TH1::AddDirectory(kFALSE);
+      TFile *f = TFile::Open(fPath.c_str(), "READ");
+      TTree *t = f ? dynamic_cast<TTree *>(f->Get("rctree")) : nullptr;
+      TBranch *b = t ? t->GetBranch("rchist") : nullptr;
+      TH1D *h = nullptr;
+      if (b && t->SetBranchAddress("rchist", &h) >= 0 && t->GetEntry(0) > 0 && h) {
+         fEntries = uint64_t(t->GetEntries());
+         fNbins = h->GetNbinsX();
+         fXmin = h->GetXaxis()->GetXmin();
+         fXmax = h->GetXaxis()->GetXmax();
+         for (Int_t i = 0; i < b->GetWriteBasket(); ++i) {
+            fSeek.push_back(b->GetBasketSeek()[i]);
+            fBytes.push_back(b->GetBasketBytes()[i]);
+            fFirst.push_back(b->GetBasketEntry()[i]);
+         }
+      }
+      delete f;
+      delete h;
+      TH1::AddDirectory(add);
+      if (saved) saved->cd();
+      return !fSeek.empty();
+   }
+
+   /// Every entry's cells (bins 1 to nbins) in host order: each entry is the
+   /// histogram's TH1 record (its byte count leads it) and its TArrayD: the
+   /// count, then the cells, big-endian.
+   bool DecodeCells()
+   {
+      fCells.assign(fEntries * size_t(fNbins), 0);
+      std::vector<char> raw, out;
+      const int fd = ::open(fPath.c_str(), O_RDONLY);
+      uint64_t e = 0;
+      for (size_t b = 0; b < fSeek.size(); ++b) {
+         ReadBasket(fd, b, raw, out);
+         const int keylen = Be16(raw.data() + 14), last = Be32(raw.data() + keylen - 5);
+         const int nev = Be32(raw.data() + keylen - 9);
+         fUnzipped += size_t(Be32(raw.data() + 6));
+         // The offset table follows the entries: a count, then where each starts.
+         const char *table = out.data() + (last - keylen) + 4;
+         for (int i = 0; i < nev && e < fEntries; ++i, ++e) {
+            const char *entry = out.data() + (Be32(table + 4 * i) - keylen);
+            const int th1 = (int)(Be32(entry) & ~0x40000000);
+            const char *cells = entry + 4 + th1 + 4;
+            for (int k = 0; k < fNbins; ++k) fCells[e * size_t(fNbins) + k] = BeDouble(cells + 8 * (k + 1));
+         }
+      }
+      ::close(fd);
+      return e == fEntries;
+   }
+
+   std::string fPath;
    size_t fSize = 0;
-   uint64_t fEntries = 0, fBlockSize = 1;
-   std::vector<uint64_t> fBlocks;
-   const unsigned char *fTail = nullptr;
+   uint64_t fEntries = 0, fUnzipped = 0;
+   int fNbins = 0;
+   double fXmin = 0, fXmax = 0;
+   std::vector<long long> fSeek, fFirst;
+   std::vector<int> fBytes;
+   std::vector<double> fCells;
 };
 
 /// Unaligned double i of a cell array.

@@ -46,6 +46,14 @@ Scales ReadScales(tovalin &t)
 
 Scan ScanOf(const benchmark::State &state) { return Scan{int(state.range(0)), int(state.range(0)), int(state.range(1))}; }
 
+/// The scan with its curve file stored uncompressed.
+Scan RawScanOf(const benchmark::State &state)
+{
+   Scan s = ScanOf(state);
+   s.fCompress = 0;
+   return s;
+}
+
 /// Megabytes of the process's anonymous memory that a call added at its peak:
 /// the peak resident size since the reset minus the resident size before,
 /// less the pages of mapped files that the call brought in.
@@ -68,9 +76,8 @@ double MapsMB(const Scan &s) { return 8.0 * (s.fNx + 2) * (s.fNy + 2) * 8 / (102
 
 /// tovalin::Normalize with all eight maps passed, on fresh copies of the
 /// raw maps (copying is not timed).
-void BM_Normalize(benchmark::State &state)
+void NormalizeOn(benchmark::State &state, const Scan &scan)
 {
-   const Scan scan = ScanOf(state);
    if (!bench::EnsureScan(scan)) {
       state.SkipWithError("cannot make the scan");
       return;
@@ -113,6 +120,11 @@ void BM_Normalize(benchmark::State &state)
    state.counters["maps_MB"] = MapsMB(scan);
    state.counters["pixel_steps"] = double(scan.fNx) * scan.fNy * scan.fSteps;
 }
+
+void BM_Normalize(benchmark::State &state) { NormalizeOn(state, ScanOf(state)); }
+
+/// The same on the scan whose curve file is stored uncompressed.
+void BM_NormalizeUncompressed(benchmark::State &state) { NormalizeOn(state, RawScanOf(state)); }
 
 /// The eight maps as plain arrays, iy outer, ix inner (no under- or overflow).
 struct PlainMaps {
@@ -336,6 +348,7 @@ int Dump(const Scan &scan)
 } // namespace
 
 BENCHMARK(BM_Normalize)->Args({256, 100})->Args({512, 100})->Args({512, 400})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NormalizeUncompressed)->Args({512, 100})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalizeFloorRowSums)->Args({256, 100})->Args({512, 100})->Args({512, 400})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalizeFloor)->Args({256, 100})->Args({512, 100})->Args({512, 400})->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,8 +1,9 @@
-// Reading the curve file of a 512 x 512 x 100-step scan: TTree::GetEntry of
-// every entry in order and of one random entry, each beside a plain read of
-// the same bytes (each entry's record copied out of the mapped file, found
-// through the file's own entry index). Both are timed warm: the file's pages
-// are resident after a first pass.
+// Reading the curve file of a 512 x 512 x 100-step scan, stored as mkscan
+// writes it (ROOT's default, zlib level 1: argument 1) and uncompressed
+// (argument 0): TTree::GetEntry of every entry in order and of one random
+// entry, each beside the plain loop over the same file's baskets (each read
+// with pread, decompressed when stored so, its bytes summed; a random read:
+// its basket alone). Timed warm: the file's pages are cached after a first pass.
 #include "BenchCommon.h"
 
 #include "TFile.h"
@@ -17,17 +18,22 @@
 
 namespace {
 
-const bench::Scan kScan{512, 512, 100};
+bench::Scan ScanOf(const benchmark::State &state)
+{
+   bench::Scan s{512, 512, 100};
+   s.fCompress = state.range(0) ? -1 : 0;
+   return s;
+}
 
 /// The open curve file with its tree bound to a histogram buffer.
 struct BoundTree {
    TFile *fFile = nullptr;
    TTree *fTree = nullptr;
    TH1D *fHist = nullptr;
-   BoundTree()
+   explicit BoundTree(const bench::Scan &scan)
    {
-      if (!bench::EnsureScan(kScan)) return;
-      fFile = TFile::Open(kScan.Curves().c_str(), "READ");
+      if (!bench::EnsureScan(scan)) return;
+      fFile = TFile::Open(scan.Curves().c_str(), "READ");
       if (fFile) fTree = dynamic_cast<TTree *>(fFile->Get("rctree"));
       if (fTree) fTree->SetBranchAddress("rchist", &fHist);
    }
@@ -44,35 +50,21 @@ struct BoundTree {
    }
 };
 
-/// Copies every entry's bytes out of the mapped file, in order.
-uint64_t CopyAll(const bench::RawCurveFile &f, std::vector<unsigned char> &buf)
+/// The scan's curve file for the floors, its pages cached by one pass; null
+/// (the benchmark skipped) when it cannot be had.
+std::unique_ptr<bench::RawCurveFile> WarmRawFile(benchmark::State &state, std::vector<char> &raw, std::vector<char> &out)
 {
-   uint64_t total = 0;
-   for (uint64_t e = 0; e < f.Entries(); ++e) {
-      uint64_t off, len;
-      f.Entry(e, off, len);
-      if (len > buf.size()) buf.resize(len);
-      std::memcpy(buf.data(), f.Base() + off, len);
-      benchmark::DoNotOptimize(buf.data());
-      total += len;
-   }
-   return total;
-}
-
-/// The scan's curve file, mapped, its pages made resident by one copy of
-/// every entry; null (the benchmark skipped) when it cannot be had.
-std::unique_ptr<bench::RawCurveFile> WarmRawFile(benchmark::State &state, std::vector<unsigned char> &buf)
-{
-   if (!bench::EnsureScan(kScan)) {
+   const bench::Scan scan = ScanOf(state);
+   if (!bench::EnsureScan(scan)) {
       state.SkipWithError("cannot make the scan");
       return nullptr;
    }
-   std::unique_ptr<bench::RawCurveFile> f(new bench::RawCurveFile(kScan.Curves()));
+   std::unique_ptr<bench::RawCurveFile> f(new bench::RawCurveFile(scan.Curves()));
    if (!f->Ok()) {
       state.SkipWithError("cannot read the curve file");
       return nullptr;
    }
-   CopyAll(*f, buf);
+   f->BasketPass(raw, out);
    return f;
 }
 
@@ -87,7 +79,7 @@ std::vector<Long64_t> RandomEntries(Long64_t n)
 
 void BM_GetEntryInOrder(benchmark::State &state)
 {
-   BoundTree t;
+   BoundTree t(ScanOf(state));
    if (!t.fTree) {
       state.SkipWithError("no tree");
       return;
@@ -95,23 +87,25 @@ void BM_GetEntryInOrder(benchmark::State &state)
    t.ReadAll();
    for (auto _ : state) benchmark::DoNotOptimize(t.ReadAll());
    state.counters["entries"] = double(t.fTree->GetEntries());
+   state.counters["file_MB"] = double(t.fFile->GetSize()) / (1024 * 1024);
    state.SetBytesProcessed(int64_t(t.fFile->GetSize()) * state.iterations());
 }
 
-void BM_PlainReadInOrder(benchmark::State &state)
+void BM_BasketsInOrder(benchmark::State &state)
 {
-   std::vector<unsigned char> buf(1 << 12);
-   const std::unique_ptr<bench::RawCurveFile> raw = WarmRawFile(state, buf);
-   if (!raw) return;
-   const bench::RawCurveFile &f = *raw;
-   for (auto _ : state) benchmark::DoNotOptimize(CopyAll(f, buf));
-   state.counters["entries"] = double(f.Entries());
-   state.SetBytesProcessed(int64_t(f.Size()) * state.iterations());
+   std::vector<char> raw, out;
+   const std::unique_ptr<bench::RawCurveFile> f = WarmRawFile(state, raw, out);
+   if (!f) return;
+   for (auto _ : state) benchmark::DoNotOptimize(f->BasketPass(raw, out));
+   state.counters["baskets"] = double(f->Baskets());
+   state.counters["file_MB"] = double(f->Size()) / (1024 * 1024);
+   state.counters["unzipped_MB"] = double(f->UnzippedBytes()) / (1024 * 1024);
+   state.SetBytesProcessed(int64_t(f->Size()) * state.iterations());
 }
 
 void BM_GetEntryRandom(benchmark::State &state)
 {
-   BoundTree t;
+   BoundTree t(ScanOf(state));
    if (!t.fTree) {
       state.SkipWithError("no tree");
       return;
@@ -125,29 +119,24 @@ void BM_GetEntryRandom(benchmark::State &state)
    }
 }
 
-void BM_PlainReadRandom(benchmark::State &state)
+void BM_BasketRandom(benchmark::State &state)
 {
-   std::vector<unsigned char> buf(1 << 12);
-   const std::unique_ptr<bench::RawCurveFile> raw = WarmRawFile(state, buf);
-   if (!raw) return;
-   const bench::RawCurveFile &f = *raw;
-   const std::vector<Long64_t> entries = RandomEntries(Long64_t(f.Entries()));
+   std::vector<char> raw, out;
+   const std::unique_ptr<bench::RawCurveFile> f = WarmRawFile(state, raw, out);
+   if (!f) return;
+   const std::vector<Long64_t> entries = RandomEntries(Long64_t(f->Entries()));
    size_t i = 0;
    for (auto _ : state) {
-      uint64_t off, len;
-      f.Entry(uint64_t(entries[i]), off, len);
-      if (len > buf.size()) buf.resize(len);
-      std::memcpy(buf.data(), f.Base() + off, len);
-      benchmark::DoNotOptimize(buf.data());
+      benchmark::DoNotOptimize(f->BasketOf(uint64_t(entries[i]), raw, out));
       i = (i + 1) & (entries.size() - 1);
    }
 }
 
 } // namespace
 
-BENCHMARK(BM_GetEntryInOrder)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_PlainReadInOrder)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GetEntryRandom)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_PlainReadRandom)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GetEntryInOrder)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BasketsInOrder)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GetEntryRandom)->Arg(1)->Arg(0)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BasketRandom)->Arg(1)->Arg(0)->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();

@@ -56,12 +56,12 @@ int PixelInBin(TCanvas *c2, const TAxis &axis, int bin, bool vertical)
 }
 
 /// Screen pixels per bin of map on c2, the smaller of the two directions.
-double PixelsPerBin(TCanvas *c2, TH2D *map)
+/// How many times wider (or higher) the canvas must be for every bin of map
+/// to cover at least two screen pixels that way; 1 when they already do.
+double Enlargement(double pixels, int bins)
 {
-   const TAxis *x = map->GetXaxis(), *y = map->GetYaxis();
-   const double wx = double(c2->XtoAbsPixel(x->GetXmax()) - c2->XtoAbsPixel(x->GetXmin())) / map->GetNbinsX();
-   const double wy = double(c2->YtoAbsPixel(y->GetXmin()) - c2->YtoAbsPixel(y->GetXmax())) / map->GetNbinsY();
-   return std::min(wx, wy);
+   const double perBin = pixels / std::max(bins, 1);
+   return perBin >= 2 ? 1 : std::ceil(2 / std::max(perBin, 1e-3));
 }
 
 /// Draws a map on a fresh image canvas, sized for that map, as its picture.
@@ -153,11 +153,14 @@ bool RenderDispersionRemoved(Session &session, const Options &opt, std::ostream 
 
 BinPicker::BinPicker(TCanvas *c2, TH2D *map) : fCanvas(c2), fMap(map)
 {
-   const double perBin = c2 ? PixelsPerBin(c2, map) : 2;
-   if (perBin >= 2) return;
-   const double factor = std::ceil(2 / std::max(perBin, 1e-3));
+   if (!c2) return;
+   // Each way on its own, so that a map of one long row widens the canvas only.
+   const TAxis *x = map->GetXaxis(), *y = map->GetYaxis();
+   const double fx = Enlargement(c2->XtoAbsPixel(x->GetXmax()) - c2->XtoAbsPixel(x->GetXmin()), map->GetNbinsX());
+   const double fy = Enlargement(c2->YtoAbsPixel(y->GetXmin()) - c2->YtoAbsPixel(y->GetXmax()), map->GetNbinsY());
+   if (fx == 1 && fy == 1) return;
    fWw = c2->GetWw(), fWh = c2->GetWh();
-   c2->SetCanvasSize(UInt_t(std::min(32767.0, fWw * factor)), UInt_t(std::min(32767.0, fWh * factor)));
+   c2->SetCanvasSize(UInt_t(std::min(32767.0, fWw * fx)), UInt_t(std::min(32767.0, fWh * fy)));
 }
 
 BinPicker::~BinPicker()

@@ -20,13 +20,16 @@
 
 namespace {
 
-TEST(PickBin, EveryBinOfA512By512MapShowsItsOwnCurve)
+/// Picks every bin of a generated nx × ny map, drawn with fewer screen
+/// pixels than bins along at least one axis, and checks each shown curve
+/// against its tree entry.
+void CheckEveryBin(int nx, int ny)
 {
    mkscan::Options scan;
-   scan.fNx = scan.fNy = 512;
+   scan.fNx = nx, scan.fNy = ny;
    scan.fSteps = 30;
    scan.fQuiet = true;
-   scan.fPrefix = "big";
+   scan.fPrefix = "big" + std::to_string(nx) + "x" + std::to_string(ny);
    const char *dir = std::getenv("TOVALIN_TEST_DATA");
    scan.fOut = (dir ? std::string(dir) : std::filesystem::temp_directory_path().string()) + "/tovalin_pick_bin";
    std::string error;
@@ -64,10 +67,11 @@ TEST(PickBin, EveryBinOfA512By512MapShowsItsOwnCurve)
    TCanvas *c2 = TovalinApp::FindCanvas("c2");
    ASSERT_NE(c2, nullptr);
    const unsigned ww = c2->GetWw(), wh = c2->GetWh();
-   ASSERT_LT(ww, 1024u) << "the map is drawn with fewer screen pixels than bins";
+   ASSERT_TRUE(ww < unsigned(nx) || wh < unsigned(ny)) << "the map is drawn with fewer screen pixels than bins";
    size_t wrong = 0;
    {
       TovalinApp::BinPicker picker(c2, session.Map(opt.fMap));
+      EXPECT_LE(double(c2->GetWw()) * c2->GetWh(), 64e6) << "enlarged only where the bins need it";
       for (int iy = 1; iy <= scan.fNy; ++iy)
          for (int ix = 1; ix <= scan.fNx; ++ix) {
             ASSERT_TRUE(picker.Show(ix, iy)) << ix << ", " << iy;
@@ -82,6 +86,12 @@ TEST(PickBin, EveryBinOfA512By512MapShowsItsOwnCurve)
    EXPECT_EQ(wrong, 0u);
    EXPECT_EQ(c2->GetWw(), ww) << "the canvas gets its size back";
    EXPECT_EQ(c2->GetWh(), wh);
+}
+
+TEST(PickBin, EveryBinOfA512By512MapShowsItsOwnCurve)
+{
+   // The image canvas is 400 pixels high whatever the map: 512 rows and columns are below one pixel each.
+   CheckEveryBin(512, 512);
 }
 
 /// The numbers of a saved curve's text: angle and intensity per bin, after

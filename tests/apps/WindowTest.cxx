@@ -304,3 +304,47 @@ TEST(WindowTest, LostConnectionEndsTheProgram)
    EXPECT_NE(err.str().find("tovalin: connection to the X server lost; the windows are gone\n"), std::string::npos)
       << err.str();
 }
+
+// A map window the user makes larger is drawn anew at its size, and the
+// cursor over it picks the bin under it there.
+TEST(WindowTest, ResizedMapWindowIsRedrawnAndPicked)
+{
+   if (Which("Xvfb").empty() || Which("xdotool").empty())
+      GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/lib/setup.sh installs both)";
+   Display *display = guitest::TestDisplay();
+   ASSERT_NE(display, nullptr) << "Xvfb did not start";
+   const std::string displayName = DisplayString(display);
+   const mkscan::Options &o = apptest::GeneratedScan().fOptions;
+   const std::string out = apptest::FreshFolder("window-resize");
+   std::vector<std::string> args = apptest::ScanArgs("inspect");
+   for (const std::string &a : {std::string("--trace"), std::string("--out"), out}) args.push_back(a);
+   Program program(args, displayName, out + "/stdout.txt");
+   ASSERT_TRUE(program.Started());
+   ASSERT_TRUE(program.WaitForText("keys over the map")) << program.Output();
+   const Window c2 = guitest::FindWindow("rocking curve display"), c1 = guitest::FindWindow("single-pixel rocking curve");
+   ASSERT_NE(c2, 0u);
+   XWindowAttributes before;
+   XGetWindowAttributes(display, c2, &before);
+   const int width = before.width * 3 / 2, height = before.height * 3 / 2;
+   XResizeWindow(display, c2, width, height);
+   XSync(display, False);
+   // The colour scale, right of the frame and below the curve window beside
+   // the map's (which the larger window now reaches under): painted once redrawn.
+   const double canvasWidth = 400.0 * o.fNx / o.fNy + 140;
+   int px = (int)(width * (1 - 90 / canvasWidth)) + 20, py = height * 85 / 100;
+   ASSERT_GT(px, before.width);
+   bool painted = false;
+   for (int i = 0; i < 250 && !painted; ++i) {
+      const unsigned long pixel = guitest::PixelAt(c2, px, py); // a palette colour, not the background
+      painted = pixel != 0xffffffUL && pixel != 0UL && pixel != ~0UL;
+      if (!painted) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+   }
+   EXPECT_TRUE(painted) << "the map does not fill the " << width << " x " << height << " window: " << std::hex
+                        << guitest::PixelAt(c2, px, py) << std::dec << " at " << px << ", " << py;
+   BinPixel(display, c2, o, 24, 20, px, py);
+   Xdotool(displayName, {"mousemove", "--window", std::to_string(c2), std::to_string(px), std::to_string(py)});
+   EXPECT_TRUE(program.WaitForText("[bin 24, 20]")) << program.Output();
+   guitest::SendDeleteRequest(c1);
+   guitest::SendDeleteRequest(c2);
+   EXPECT_EQ(program.Finish(), 0) << program.Output();
+}

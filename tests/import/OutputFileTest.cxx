@@ -75,17 +75,26 @@ TEST(OutputFile, ReplacedFileKeepsItsPermissions)
    }
 }
 
-/// A run writing into a folder it may not write leaves nothing and says why in one line.
-TEST(OutputFile, FailureLeavesTheOldFile)
+/// A write that cannot complete leaves what was there, no temporary, and one line saying why.
+TEST(OutputFile, FailureLeavesWhatWasThere)
 {
-   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-   std::string dir = Folder("readonly"), err;
-   WriteText(dir + "/maps.csv", "old\n");
-   ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+   std::string dir = Folder("failing"), err;
+   // A folder in the way: the rename over it fails after the temporary is written.
+   std::filesystem::create_directories(dir + "/maps.csv/inside");
    EXPECT_FALSE(TovalinOutput::WriteFile(dir + "/maps.csv", "new\n", err));
-   chmod(dir.c_str(), 0755);
-   EXPECT_EQ(err, dir + "/maps.csv: cannot write (Permission denied)");
-   EXPECT_EQ(ReadText(dir + "/maps.csv"), "old\n");
+   EXPECT_EQ(err, dir + "/maps.csv: cannot write (Is a directory)");
+   EXPECT_TRUE(std::filesystem::is_directory(dir + "/maps.csv/inside"));
+   // A folder that cannot be written (not for root, whom permissions do not stop).
+   if (geteuid() != 0) {
+      WriteText(dir + "/stats.txt", "old\n");
+      ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+      EXPECT_FALSE(TovalinOutput::WriteFile(dir + "/stats.txt", "new\n", err));
+      chmod(dir.c_str(), 0755);
+      EXPECT_EQ(err, dir + "/stats.txt: cannot write (Permission denied)");
+      EXPECT_EQ(ReadText(dir + "/stats.txt"), "old\n");
+   }
+   for (const auto &entry : std::filesystem::directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
 }
 
 TEST(OutputFile, StaleTemporariesOfGoneProcessesAreRemoved)

@@ -169,16 +169,25 @@ bool WriteFile(const std::string &path, const std::string &bytes, std::string &e
    return out.Create(err) && out.Write(bytes, err) && out.Commit(err);
 }
 
-ReplaceLock::ReplaceLock(const std::string &path)
+ReplaceLock::ReplaceLock(const std::string &path) : fPath(path)
 {
    std::string dir, name;
    Split(path, dir, name);
    fFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-   if (fFd < 0) return;
+   if (fFd < 0) {
+      fError = errno;
+      return;
+   }
    int rc;
    while ((rc = flock(fFd, LOCK_EX)) != 0 && errno == EINTR) {
    }
    fHeld = rc == 0;
+   if (!fHeld) fError = errno;
+}
+
+std::string ReplaceLock::Failure() const
+{
+   return TovalinOutput::Failure(fPath, fError);
 }
 
 ReplaceLock::~ReplaceLock()

@@ -60,9 +60,12 @@ public:
    ReplaceLock &operator=(const ReplaceLock &) = delete;
    /// False when the lock could not be taken.
    bool Held() const { return fHeld; }
+   /// "PATH: cannot write (reason)" for a lock that could not be taken.
+   std::string Failure() const;
 
 private:
-   int fFd = -1;
+   std::string fPath;
+   int fFd = -1, fError = 0;
    bool fHeld = false;
 };
 

@@ -30,6 +30,7 @@ struct FitOptions {
    std::string fCurves;   // the curve file: tree "rctree", branch "rchist"
    std::string fMaps;     // the maps file to write
    Int_t fThreads = 0;    // 0: every core
+   Int_t fCompress = 101; // compression setting of the maps file (ROOT's default)
    Int_t fNx = 0;         // pixels per row; 0: from the last curve's title
    bool fQuiet = false;
 };
@@ -76,7 +77,7 @@ inline bool CurveGrid(TTree *tree, const std::string &file, Int_t nxGiven, Int_t
 /// through a temporary file in the same folder, renamed to path only once it
 /// is complete.
 inline bool WriteMapsFile(const std::vector<TH2D *> &maps, const std::string &path, std::string &err,
-                          const TNamed *pixelSize = nullptr)
+                          const TNamed *pixelSize = nullptr, Int_t compress = 101)
 {
    TovalinOutput::RemoveStaleTemporaries(path);
    TovalinOutput::OutputFile out(path);
@@ -86,7 +87,7 @@ inline bool WriteMapsFile(const std::vector<TH2D *> &maps, const std::string &pa
    }
    Int_t ignore = gErrorIgnoreLevel; // our message, not the framework's, on failure
    gErrorIgnoreLevel = kFatal;
-   TFile *file = TFile::Open(out.Temporary().c_str(), "RECREATE");
+   TFile *file = TFile::Open(out.Temporary().c_str(), "RECREATE", "", compress);
    gErrorIgnoreLevel = ignore;
    bool ok = file && !file->IsZombie();
    for (size_t m = 0; ok && m < maps.size(); ++m) ok = file->WriteTObject(maps[m]) > 0;
@@ -154,7 +155,7 @@ inline bool FitCurveFile(const FitOptions &o, std::string &err, Int_t *gridX = 0
    maps.insert(maps.end(), shapes.begin(), shapes.end());
    fitter.reset();
    file.reset();
-   if (ok) ok = WriteMapsFile(maps, o.fMaps, err, size.get());
+   if (ok) ok = WriteMapsFile(maps, o.fMaps, err, size.get(), o.fCompress);
    if (ok && pixelSize && size) *pixelSize = size->GetTitle();
    for (TH2D *m : maps) delete m;
    if (gridX) *gridX = nx;

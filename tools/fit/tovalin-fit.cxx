@@ -1,6 +1,7 @@
 // tovalin-fit: fits every pixel's rocking curve of one or several curve
 // files (one per scan) and writes the eight result maps of each, which the
 // inspector normalizes and shows.
+#include "CompressionOption.h"
 #include "FitCurves.h"
 
 #include <CLI/CLI.hpp>
@@ -37,6 +38,9 @@ int main(int argc, char **argv)
    app.add_option("--threads", o.fThreads, "fitting threads (default: every core)")->check(CLI::Range(1, 4096));
    app.add_option("--nx", o.fNx, "pixels per row (default: from the title \"pixel (NX, NY)\" of the last curve)")
       ->check(CLI::Range(1, 1000000000));
+   std::string compress = "zlib:1";
+   app.add_option("--compress", compress, "compression of the maps file: none, zlib, lz4, zstd or lzma, with a level "
+                                          "as zstd:5 (default zlib:1, ROOT's)");
    app.add_flag("-q,--quiet", o.fQuiet, "no progress line and no summary");
    app.set_version_flag("--version", std::string("tovalin-fit ") + TOVALIN_VERSION);
    try {
@@ -47,6 +51,11 @@ int main(int argc, char **argv)
       return app.exit(e);
    } catch (const CLI::ParseError &e) {
       std::fprintf(stderr, "tovalin-fit: %s (see --help)\n", e.what());
+      return 2;
+   }
+   if (!TovalinOutput::ParseCompression(compress, o.fCompress)) {
+      std::fprintf(stderr, "tovalin-fit: --compress needs none, zlib, lz4, zstd or lzma, optionally :LEVEL, got '%s'\n",
+                   compress.c_str());
       return 2;
    }
    if (curveFiles.size() > 1 && !o.fMaps.empty()) {

@@ -22,11 +22,11 @@
 namespace TovalinImport {
 
 /// Fills one histogram per pixel, row by row, and writes the tree.
-bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored)
+bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored, int compress)
 {
    if (pixelSizeStored) *pixelSizeStored = false;
    TDirectory *previous = gDirectory;
-   TFile *file = TFile::Open(path.c_str(), "RECREATE");
+   TFile *file = TFile::Open(path.c_str(), "RECREATE", "", compress);
    if (!file) {
       err = path + ": cannot create the curve file";
       if (previous) previous->cd();
@@ -188,7 +188,7 @@ bool WriteScanLog(const std::string &path, Int_t number, const std::string &line
 {
    TovalinOutput::ReplaceLock lock(path);
    if (!lock.Held()) {
-      err = path + ": cannot lock the scan log's folder";
+      err = lock.Failure();
       return false;
    }
    TovalinOutput::OutputFile out(path);

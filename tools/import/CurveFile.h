@@ -16,7 +16,8 @@ namespace TovalinImport {
 /// whose title holds the map pixel's two sizes in µm ("60 60"); whether it
 /// could be stored goes to pixelSizeStored (a file format that keeps no
 /// TNamed leaves it out, and the curves are written all the same).
-bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored = nullptr);
+bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored = nullptr,
+                 int compress = 101);
 
 /// The title of the "pixelsize" object for a pixel of u × v µm: "U V".
 std::string PixelSizeTitle(Double_t u, Double_t v);

@@ -305,7 +305,7 @@ bool WriteOutputs(const ImportOptions &o, const Scan &scan, std::string &err, Im
    TovalinOutput::OutputFile curves(o.fOutput);
    if (!curves.Create(err)) return false;
    bool pixelStored = false;
-   if (!WriteCurves(curves.Temporary(), scan, err, &pixelStored)) {
+   if (!WriteCurves(curves.Temporary(), scan, err, &pixelStored, o.fCompress)) {
       err = o.fOutput + ": cannot write the curve file";
       return false;
    }
@@ -315,7 +315,7 @@ bool WriteOutputs(const ImportOptions &o, const Scan &scan, std::string &err, Im
    if (!o.fLog.empty()) {
       lock = std::make_unique<TovalinOutput::ReplaceLock>(o.fLog);
       if (!lock->Held()) {
-         err = o.fLog + ": cannot lock the scan log's folder";
+         err = lock->Failure();
          return false;
       }
       if (!PrepareScanLog(o.fLog, o.fScan, line, log, logChanged, err)) return false;

@@ -17,6 +17,7 @@ enum EFormat { kAuto, kHdf4, kHdf5, kTiff };
 struct ImportOptions {
    std::vector<std::string> fInputs;   // image files, in scan order when angles come from elsewhere
    std::string fOutput;                // curve file
+   int fCompress = 101;                // its compression setting (ROOT's default)
    std::string fLog;                   // scan log (empty: none written)
    Int_t fScan = 1;                    // scan number of the log line
    EFormat fFormat = kAuto;

@@ -1,6 +1,7 @@
 // tovalin-import: detector images taken at successive angles (NeXus HDF4 or
 // HDF5, or TIFF with the angles from a SPEC file or a start and a step)
 // into the per-pixel curve file and the scan-log line the inspector reads.
+#include "CompressionOption.h"
 #include "Hdf5Reader.h"
 #include "Importer.h"
 
@@ -116,6 +117,9 @@ int main(int argc, char **argv)
    app.add_option("--pixel-size", pixelSize,
                   "detector pixel UM[,VM] in micrometres along the image's columns and rows "
                   "(default: the detector's x_pixel_size and y_pixel_size in NeXus/HDF5)");
+   std::string compress = "zlib:1";
+   app.add_option("--compress", compress, "compression of the curve file: none, zlib, lz4, zstd or lzma, with a level "
+                                          "as zstd:5 (default zlib:1, ROOT's)");
    app.add_flag("-q,--quiet", quiet, "no summary line");
    app.footer("Default orientation: the image as viewers show it - image columns along x, image row 0 at the\n"
               "top (map pixel (ix, iy) of NY rows is column ix-1, row NY-iy of the image); --y-first first puts\n"
@@ -126,6 +130,11 @@ int main(int argc, char **argv)
    } catch (const CLI::ParseError &e) {
       if (e.get_exit_code() == 0) return app.exit(e);
       std::fprintf(stderr, "tovalin-import: %s (see --help)\n", e.what());
+      return 2;
+   }
+   if (!TovalinOutput::ParseCompression(compress, o.fCompress)) {
+      std::fprintf(stderr, "tovalin-import: --compress needs none, zlib, lz4, zstd or lzma, optionally :LEVEL, got '%s'\n",
+                   compress.c_str());
       return 2;
    }
    if (!pixelSize.empty() && !ParsePixelSize(pixelSize, o.fPixelX, o.fPixelY)) {

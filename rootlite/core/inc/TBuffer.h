@@ -149,6 +149,12 @@ public:
    virtual void WriteArray(const Double_t *d, Int_t n) = 0;
 };
 
+namespace rootlite {
+/// Deletes an object read from a file with everything it read: the objects
+/// of a collection first (each read object has this one owner).
+void DeleteRead(TObject *obj);
+}
+
 inline TBuffer &operator>>(TBuffer &buf, Bool_t &x) { buf.ReadBool(x); return buf; }
 inline TBuffer &operator>>(TBuffer &buf, Char_t &x) { buf.ReadChar(x); return buf; }
 inline TBuffer &operator>>(TBuffer &buf, UChar_t &x) { buf.ReadUChar(x); return buf; }

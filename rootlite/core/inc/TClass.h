@@ -7,6 +7,10 @@
 
 #include "TNamed.h"
 
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
 class TList;
 class TDataMember;
 class TBuffer;
@@ -79,6 +83,7 @@ public:
    UInt_t GetCheckSum() const { return fCheckSum; }
    Bool_t IsTObject() const { return fIsTObject; }
    Bool_t HasStreamer() const { return fStreamerFunc != 0; }
+   Bool_t HasFactory() const { return fNewFunc != 0; }
    void *New() const;
    void Streamer(void *obj, TBuffer &b, const TClass *onfile_class = 0) const;
    /// The registered direct base (rootlite: single inheritance of the stored classes).
@@ -109,6 +114,20 @@ template <class T> TClass *RegisterTObjectClass(const char *name, const char *ba
    return RegisterClass(
       name, base, version, checksum, kTRUE, []() -> void * { return static_cast<TObject *>(new T); },
       [](void *obj, TBuffer &b) { static_cast<T *>(static_cast<TObject *>(obj))->T::Streamer(b); });
+}
+
+/// A value read as a double, as the member's type: integers clamped to the
+/// type's range (a hostile file cannot make the conversion undefined).
+template <class T> T FromDouble(Double_t v)
+{
+   if (std::is_integral<T>::value) {
+      if (!(v == v)) return T();
+      const Double_t lo = (Double_t)std::numeric_limits<T>::lowest(), hi = (Double_t)std::numeric_limits<T>::max();
+      return v <= lo ? std::numeric_limits<T>::lowest() : v >= hi ? std::numeric_limits<T>::max() : (T)v;
+   }
+   if (std::is_same<T, Float_t>::value && std::fabs(v) > std::numeric_limits<Float_t>::max() && std::isfinite(v))
+      return v > 0 ? std::numeric_limits<Float_t>::infinity() : -std::numeric_limits<Float_t>::infinity();
+   return (T)v;
 }
 
 /// Reads (version header, then the members as the file's layout of that

@@ -31,6 +31,7 @@ void TList::Streamer(TBuffer &b)
             if (v > 4 && nch == 255) b >> nbig;
             if (nbig < 0 || nbig > b.BufferSize() - b.Length()) {
                b.SetOverrun();
+               if (obj) AddLast(obj); // owned with the rest by whoever refuses the list
                break;
             }
             option.resize(nbig);
@@ -68,10 +69,11 @@ void TObjArray::Streamer(TBuffer &b)
       Version_t v = b.ReadVersion(&start, &count);
       if (v > 2) TObject::Streamer(b);
       if (v > 1) b.ReadTString(fName);
-      Int_t n = 0;
-      b >> n >> fLowerBound;
+      // The objects in order; the stored lower bound is not trusted to place them.
+      Int_t n = 0, lowerBound = 0;
+      b >> n >> lowerBound;
       for (Int_t i = 0; i < n && !b.IsOverrun(); ++i)
-         if (TObject *obj = b.ReadObject(TClass::GetClass("TObject"))) AddAtAndExpand(obj, i + fLowerBound);
+         if (TObject *obj = b.ReadObject(TClass::GetClass("TObject"))) AddLast(obj);
       b.CheckByteCount(start, count, "TObjArray");
       return;
    }

@@ -2,6 +2,10 @@
 #include "TBuffer.h"
 
 #include "TClass.h"
+#include "TCollection.h"
+
+#include <set>
+#include <vector>
 
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +92,29 @@ void TBuffer::SetReadMode()
 void TBuffer::SetWriteMode()
 {
    fMode = kWrite;
+}
+
+namespace {
+/// Collects obj and, inside collections, everything it holds, each once.
+void CollectRead(TObject *obj, std::vector<TObject *> &all, std::set<TObject *> &seen)
+{
+   if (!obj || !seen.insert(obj).second) return;
+   if (TCollection *c = dynamic_cast<TCollection *>(obj)) {
+      TIter next(c);
+      while (TObject *o = next()) CollectRead(o, all, seen);
+      c->SetOwner(kFALSE); // each object is deleted here, once
+      c->Clear();
+   }
+   all.push_back(obj);
+}
+} // namespace
+
+void rootlite::DeleteRead(TObject *obj)
+{
+   std::vector<TObject *> all;
+   std::set<TObject *> seen;
+   CollectRead(obj, all, seen);
+   for (TObject *o : all) delete o;
 }
 
 /// Reads an object reference as a TObject.

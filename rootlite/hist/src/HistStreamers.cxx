@@ -11,6 +11,8 @@
 #include "TList.h"
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 using rootlite::MemberIO;
 
@@ -28,7 +30,7 @@ struct HistMembers {
 
    static void ReadFunctions(void *p, TBuffer &b, Int_t);
    static void WriteFunctions(const void *p, TBuffer &b);
-   static void DropObject(void *, TBuffer &b, Int_t) { delete b.ReadObject(0); }
+   static void DropObject(void *, TBuffer &b, Int_t) { rootlite::DeleteRead(b.ReadObject(TClass::GetClass("TObject"))); }
    static void WriteNull(const void *, TBuffer &b) { b.WriteObjectAny(0, 0); }
    static Bool_t Whole(TH1 *h, TBuffer &b);
    static void Register();
@@ -40,7 +42,7 @@ using HM = rootlite::HistMembers;
 #define RL_SCALAR(cls, get, field, type)                                                             \
    {                                                                                                 \
       #field, [](const void *p) -> Double_t { return get(p)->field; },                               \
-         [](void *p, Double_t v) { get(p)->field = (type)v; }, 0, 0, 0                               \
+         [](void *p, Double_t v) { get(p)->field = rootlite::FromDouble<type>(v); }, 0, 0, 0                               \
    }
 #define RL_SUB(name, expr) {name, 0, 0, [](void *p) -> void * { return expr; }, 0, 0}
 #define RL_CONST(name, value) {name, [](const void *) -> Double_t { return value; }, 0, 0, 0, 0}
@@ -59,7 +61,7 @@ const TAttAxis *AxisAtt(const void *p) { return static_cast<const TAttAxis *>(p)
 #define RL_ATT(name, get, getter, setter, type)                                                      \
    {                                                                                                 \
       name, [](const void *p) -> Double_t { return get(p)->getter(); },                              \
-         [](void *p, Double_t v) { get(p)->setter((type)v); }, 0, 0, 0                               \
+         [](void *p, Double_t v) { get(p)->setter(rootlite::FromDouble<type>(v)); }, 0, 0, 0                               \
    }
 
 const MemberIO kAttLine[] = {
@@ -145,9 +147,21 @@ void HM::ReadFunctions(void *p, TBuffer &b, Int_t)
    if (skipped > 0)
       ::Warning("TH1::Streamer", "histogram %s: %d object%s of class %s in its list of functions cannot be read; skipped",
                 h->GetName(), skipped, skipped > 1 ? "s" : "", b.GetSkippedClass());
+   // The histogram owns its functions once each; collections in the list
+   // would hold objects it does not own.
+   std::vector<TObject *> kept, dropped;
+   std::set<TObject *> seen;
    TIter next(h->fFunctions);
-   while (TObject *obj = next())
+   while (TObject *obj = next()) {
+      if (!seen.insert(obj).second) continue;
+      (obj->InheritsFrom("TCollection") ? dropped : kept).push_back(obj);
+   }
+   h->fFunctions->Clear();
+   for (TObject *obj : kept) {
       if (obj->InheritsFrom("TF1")) static_cast<TF1 *>(obj)->SetParent(h);
+      h->fFunctions->Add(obj);
+   }
+   for (TObject *l : dropped) rootlite::DeleteRead(l);
 }
 
 /// The list of functions as stored: only objects whose class can be written.

@@ -48,6 +48,8 @@ void ReadFile(TFile *f)
          h->GetEntries();
          h->GetBinContent(1);
          h->GetMaximum();
+      } else if (obj && !dynamic_cast<TTree *>(obj) && !obj->InheritsFrom("TDirectory")) {
+         delete obj; // as in ROOT, objects other than histograms and trees are the caller's
       }
    }
 }

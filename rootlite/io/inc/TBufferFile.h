@@ -9,6 +9,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class TBufferFile : public TBuffer {
    RL_CLASS(TBufferFile, TBuffer)
@@ -19,7 +20,9 @@ private:
    std::unordered_map<const void *, UInt_t> fWriteMap;
    std::unordered_map<UInt_t, const void *> fReadMap;
    std::unordered_map<UInt_t, const TClass *> fReadClassOf; // tag -> class of a read object
-   std::unordered_map<UInt_t, std::string> fUnknownNames;   // tag -> name of a class rootlite cannot make
+   std::unordered_map<UInt_t, const TClass *> fClassTags;   // tag -> class read (null: unknown)
+   std::unordered_map<UInt_t, std::string> fUnknownNames;
+   std::unordered_set<const void *> fInProgress;            // objects whose streamer is running   // tag -> name of a class rootlite cannot make
 
    Bool_t Need(size_t n);
    void Reserve(size_t n);

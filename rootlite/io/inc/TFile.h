@@ -63,7 +63,6 @@ private:
    Long64_t AllocateRoot(Int_t nbytes, Int_t &left);
    void FreeRoot(Long64_t seek, Long64_t nbytes);
    Bool_t PutRoot(Long64_t pos, const char *buf, Int_t n, Int_t left);
-   TKey *WriteKeyRecord(TKey *key, const char *data, Int_t objlen, Bool_t compress);
    TKey *WriteObjectRoot(const TObject *obj, const char *name, const char *classname, TDirectoryFile *dir, Short_t cycle);
    Bool_t WriteKeysListRoot(TDirectoryFile *dir);
    Bool_t WriteDirHeaderRoot(TDirectoryFile *dir);
@@ -73,7 +72,6 @@ private:
    Bool_t SaveRoot();
    Bool_t SaveDirectoryRoot(TDirectoryFile *dir);
    Int_t WriteDirectoryObjects(TDirectoryFile *dir, Option_t *option);
-   void NoteClass(const char *classname);
    Int_t WriteTObjectInto(TDirectoryFile *dir, const TObject *obj, const char *name, Option_t *option);
    void ReadFreeRoot();
    void SetWritableTree(TDirectoryFile *dir);
@@ -144,6 +142,15 @@ public:
    const TStreamerInfo *FindStreamerInfo(const char *cl, Int_t version) const;
    /// rootlite: whether the file is in ROOT's format (not the older private one).
    Bool_t IsRootFormat() const { return fRootFormat; }
+   /// rootlite: writes a record (ROOT's format) for a key whose class, name,
+   /// title, cycle, version and fSeekPdir are set: the object's objlen bytes
+   /// compressed by the file's setting when asked and worth it, at a free
+   /// segment or the end; sets the key's lengths, place and date. Returns the
+   /// key, or null (deleted) when the write failed.
+   TKey *WriteKeyRecord(TKey *key, const char *data, Int_t objlen, Bool_t compress);
+   /// rootlite: the file's StreamerInfo will hold classname's layout (and its
+   /// bases' and members'), as ROOT's TStreamerInfo::ForceWriteInfo.
+   void NoteClass(const char *classname);
    virtual void Map(Option_t *opt);
    virtual void Map() { Map(""); }
 };

@@ -216,7 +216,9 @@ bool FileStore::Read(uint64_t off, uint64_t len, void *dst, uint64_t end)
 uint64_t FileStore::Append(const void *p, size_t n)
 {
    uint64_t at = Size();
-   if (fFd < 0 || !fWritable) {
+   // After a failed write nothing more is written: the bytes that did not
+   // reach the file would leave later records on top of partly written ones.
+   if (fFd < 0 || !fWritable || fFailed) {
       fFailed = true;
       return at;
    }
@@ -242,7 +244,7 @@ uint64_t FileStore::AppendFrame(char kind, const void *p, size_t n)
 /// Overwrites bytes already in the file (the header).
 bool FileStore::WriteAt(uint64_t off, const void *p, size_t n)
 {
-   if (fFd < 0 || !fWritable || !Flush()) return false;
+   if (fFd < 0 || !fWritable || fFailed || !Flush()) return false;
    fWindowLen = 0; // it may hold the old bytes
    return WriteOut(off, p, n);
 }
@@ -250,7 +252,7 @@ bool FileStore::WriteAt(uint64_t off, const void *p, size_t n)
 /// Writes out the appended bytes still buffered.
 bool FileStore::Flush()
 {
-   if (fBuf.empty()) return !fFailed;
+   if (fBuf.empty() || fFailed) return !fFailed;
    if (!WriteOut(fFlushed, fBuf.data(), fBuf.size())) {
       fBuf.clear();
       return false;

@@ -405,6 +405,7 @@ void TBufferFile::MapObject(const void *obj, const TClass *cl, UInt_t offset)
    } else {
       fReadMap[offset] = obj;
       fReadClassOf[offset] = cl;
+      fInProgress.insert(obj); // until its streamer is done (for ever, for the key's own object)
    }
    ++fMapCount;
 }
@@ -414,6 +415,8 @@ void TBufferFile::ResetMap()
    fWriteMap.clear();
    fReadMap.clear();
    fReadClassOf.clear();
+   fClassTags.clear();
+   fInProgress.clear();
    fUnknownNames.clear();
    fMapCount = 0;
 }
@@ -448,14 +451,13 @@ const TClass *TBufferFile::ReadClass(UInt_t &tag, UInt_t &startpos, UInt_t &bcnt
          NoteSkipped(name);
       }
       // An unknown class is remembered too, so later tags to it are skipped alike.
-      fReadMap[tagpos + kMapOffset] = cl;
-      fReadClassOf[tagpos + kMapOffset] = 0;
+      fClassTags[tagpos + kMapOffset] = cl;
       ++fMapCount;
       return cl;
    }
    UInt_t ref = (tag & ~(UInt_t)kClassMask) + fDisplacement;
-   auto it = fReadMap.find(ref);
-   if (it == fReadMap.end()) {
+   auto it = fClassTags.find(ref);
+   if (it == fClassTags.end()) {
       ::Error("TBufferFile::ReadClass", "reference to an unknown class tag %u", ref);
       fOverrun = kTRUE;
       fBufCur = fBufMax;
@@ -465,7 +467,7 @@ const TClass *TBufferFile::ReadClass(UInt_t &tag, UInt_t &startpos, UInt_t &bcnt
       unknown = kTRUE;
       NoteSkipped(fUnknownNames[ref].c_str());
    }
-   return static_cast<const TClass *>(it->second);
+   return it->second;
 }
 
 /// Reads an object reference: null, an object read before, or a new object
@@ -479,11 +481,17 @@ void *TBufferFile::ReadObjectAny(const TClass *cast)
    if (fOverrun) return 0;
    if (!cl && !unknown) {
       if (tag == kNullTag) return 0;
+      // An object read before. rootlite's objects own what they read, so a
+      // second reference would give an object two owners (or make it own
+      // itself): only a tree's branches and leaves, which a tree lists twice
+      // and deletes through its branches, are shared; other references read
+      // as null, as do references to an object still being read.
       UInt_t ref = tag + fDisplacement;
       auto it = fReadMap.find(ref);
-      if (it == fReadMap.end()) return 0;
+      if (it == fReadMap.end() || fInProgress.count(it->second)) return 0;
       const TClass *of = fReadClassOf[ref];
-      if (cast && of && !of->InheritsFromClass(cast->GetName())) return 0;
+      if (!of || !(of->InheritsFromClass("TLeaf") || of->InheritsFromClass("TBranch"))) return 0;
+      if (cast && !of->InheritsFromClass(cast->GetName())) return 0;
       return const_cast<void *>(it->second);
    }
    if (unknown || (cast && !cl->InheritsFromClass(cast->GetName()))) {
@@ -499,6 +507,7 @@ void *TBufferFile::ReadObjectAny(const TClass *cast)
    if (!obj) return 0;
    MapObject(obj, cl, startpos + kMapOffset);
    cl->Streamer(obj, *this);
+   fInProgress.erase(obj);
    CheckByteCount(startpos, bcnt, cl);
    return obj;
 }

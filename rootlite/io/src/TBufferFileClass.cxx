@@ -59,6 +59,17 @@ bool IsBase(const Element &e)
    return e.fType == kBase || e.fTypeName == "BASE";
 }
 
+/// Whether an embedded object or base on file is of the class rootlite's
+/// layout gives that member, so that its streamer gets an object of its class.
+bool SameMemberClass(const TClass *cl, const Element &e)
+{
+   Int_t n = 0;
+   const rootlite::ElementDesc *d = cl->GetLayout(n);
+   for (Int_t i = 0; d && i < n; ++i)
+      if (e.fName == d[i].fName) return IsBase(e) ? std::strcmp(d[i].fTypeName, "BASE") == 0 : e.fTypeName == d[i].fTypeName;
+   return false;
+}
+
 /// Bytes of one value of a basic type on file; 0 for types not read here.
 Int_t BasicSize(Int_t t)
 {
@@ -138,7 +149,7 @@ Int_t TBufferFile::ReadClassBuffer(const TClass *cl, void *obj, Int_t version, U
             ok = false;
          } else {
             Double_t v = ReadBasic(*this, t);
-            counters[e.fName] = (Long64_t)v;
+            if (t != kFloat && t != kDouble && t != kDouble32) counters[e.fName] = rootlite::FromDouble<Long64_t>(v);
             if (m && m->fSet) m->fSet(obj, v);
          }
       } else if (t > kOffsetL && t < kOffsetL + 20) {
@@ -158,12 +169,12 @@ Int_t TBufferFile::ReadClassBuffer(const TClass *cl, void *obj, Int_t version, U
          }
       } else if (t == kBase || t == kObject || t == kAny || t == kTObject || t == kTNamed) {
          const TClass *ec = TClass::GetClass(IsBase(e) ? e.fName.c_str() : e.fTypeName.c_str());
-         if (m && m->fSub && ec && ec->HasStreamer()) {
+         if (m && m->fSub && ec && ec->HasStreamer() && SameMemberClass(cl, e)) {
             ec->Streamer(m->fSub(obj), *this);
-         } else if (ec && ec->IsTObject() && ec->New()) {
+         } else if (ec && ec->IsTObject() && ec->HasFactory()) {
             TObject *tmp = static_cast<TObject *>(ec->New());
             ec->Streamer(tmp, *this);
-            delete tmp;
+            rootlite::DeleteRead(tmp);
          } else {
             ok = SkipCounted(*this);
          }
@@ -176,7 +187,7 @@ Int_t TBufferFile::ReadClassBuffer(const TClass *cl, void *obj, Int_t version, U
          }
       } else if (t == kObjectp || t == kObjectP || t == kAnyp || t == kAnyP) {
          if (m && m->fRead) m->fRead(obj, *this, 0);
-         else if (t == kObjectP || t == kAnyP) ReadObjectAny(0); // dropped (may be shared with other members)
+         else if (t == kObjectP || t == kAnyP) rootlite::DeleteRead(ReadObject(TClass::GetClass("TObject")));
          else ok = SkipCounted(*this);
       } else {
          ok = SkipCounted(*this); // collections and custom-streamed members carry a byte count

@@ -164,6 +164,7 @@ Int_t TDirectoryFile::ReadKeys(Int_t depth)
       Error("ReadKeys", "directories nested deeper than %d in %s", kMaxDirectoryDepth, fFile->GetName());
       return -1;
    }
+   if (fSeekKeys + fNbytesKeys > fFile->GetSize()) return -1; // checked before it is allocated
    std::vector<char> bytes(fNbytesKeys);
    if (fFile->ReadBuffer(bytes.data(), fSeekKeys, fNbytesKeys)) return -1;
    TBufferFile b(TBuffer::kRead, fNbytesKeys, bytes.data(), kFALSE);

@@ -7,6 +7,7 @@
 #include "RlFileStore.h"
 #include "RlFormat.h"
 #include "RlHistCodec.h"
+#include "TBuffer.h"
 #include "TError.h"
 #include "TH1.h"
 #include "TKey.h"
@@ -158,8 +159,7 @@ Bool_t TFile::OpenForReading(int fd, Bool_t update)
       fStore.reset();
       fKeys->Delete();
       if (fInfoCache) { // a StreamerInfo read before the open failed
-         fInfoCache->Delete();
-         delete fInfoCache;
+         rootlite::DeleteRead(fInfoCache);
          fInfoCache = 0;
       }
       return kFALSE;
@@ -436,8 +436,7 @@ void TFile::Close(Option_t *)
    TDirectory::Clear();
    fKeys->Delete();
    if (fInfoCache) {
-      fInfoCache->Delete();
-      delete fInfoCache;
+      rootlite::DeleteRead(fInfoCache);
       fInfoCache = 0;
    }
    fStore->Close();

@@ -5,6 +5,7 @@
 #include "RlFileStore.h"
 #include "TBufferFile.h"
 #include "TClass.h"
+#include "TBuffer.h"
 #include "TError.h"
 #include "TKey.h"
 #include "TList.h"
@@ -138,8 +139,7 @@ void TFile::ReadStreamerInfoRecord()
    TList *list = dynamic_cast<TList *>(key.ReadObj());
    if (!list) return;
    if (fInfoCache) {
-      fInfoCache->Delete();
-      delete fInfoCache;
+      rootlite::DeleteRead(fInfoCache);
    }
    fInfoCache = list;
 }

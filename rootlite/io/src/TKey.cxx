@@ -4,6 +4,7 @@
 #include "RZip.h"
 #include "TBufferFile.h"
 #include "TClass.h"
+#include "TCollection.h"
 #include "TError.h"
 #include "TFile.h"
 
@@ -160,7 +161,7 @@ TObject *TKey::ReadObj()
          b.MapObject(obj, (UInt_t)(fKeylen + TBufferFile::kMapOffset));
          obj->Streamer(b);
          if (b.IsOverrun()) {
-            delete obj;
+            rootlite::DeleteRead(obj);
             obj = 0;
             why = "is corrupted";
          }

@@ -44,8 +44,7 @@ TStreamerInfo::TStreamerInfo(const TClass *cl)
 
 TStreamerInfo::~TStreamerInfo()
 {
-   fElements->Delete();
-   delete fElements;
+   rootlite::DeleteRead(fElements);
 }
 
 Int_t TStreamerInfo::GetNelements() const
@@ -55,7 +54,7 @@ Int_t TStreamerInfo::GetNelements() const
 
 TStreamerElement *TStreamerInfo::GetElement(Int_t i) const
 {
-   return static_cast<TStreamerElement *>(fElements->At(i));
+   return dynamic_cast<TStreamerElement *>(fElements->At(i));
 }
 
 /// Prints the class, version, checksum and one line per element.
@@ -81,8 +80,7 @@ void TStreamerInfo::Streamer(TBuffer &b)
       b >> fCheckSum >> fClassVersion;
       TObjArray *elements = static_cast<TObjArray *>(b.ReadObject(TClass::GetClass("TObjArray")));
       if (elements) {
-         fElements->Delete();
-         delete fElements;
+         rootlite::DeleteRead(fElements);
          fElements = elements;
       }
       b.CheckByteCount(start, count, "TStreamerInfo");

@@ -17,7 +17,13 @@
 
 #include <cstring>
 #include <fstream>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "TError.h"
 
 using namespace iotest;
 using nlohmann::json;
@@ -253,6 +259,52 @@ TEST_F(RootWriter, DamagedRecordsAreRefused)
       EXPECT_NE(f->Get<TH1D>("curve"), nullptr);
       delete f;
    }
+}
+
+} // namespace
+
+namespace {
+
+// A disk that fills during a checkpoint (here a file-size limit) stops all
+// writing: the header keeps pointing at the last complete checkpoint.
+TEST_F(RootWriter, FullDiskKeepsTheLastCheckpoint)
+{
+   std::string path = Path("fulldisk.root");
+   std::remove(path.c_str());
+   pid_t pid = fork();
+   ASSERT_GE(pid, 0);
+   if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      gErrorIgnoreLevel = kFatal;
+      TFile *f = TFile::Open(path.c_str(), "RECREATE", "", 0);
+      TH1D *h = new TH1D("h", "kept", 10, 0, 10);
+      h->Fill(1);
+      f->Write();
+      struct stat st;
+      ::stat(path.c_str(), &st);
+      struct rlimit limit = {(rlim_t)st.st_size + 600, (rlim_t)st.st_size + 600};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      TH1D *big = new TH1D("big", "lost", 20000, 0, 1);
+      big->Fill(0.5);
+      big->Write();
+      h->Fill(2);
+      f->Write();
+      f->Close();
+      _exit(f->TestBit(TFile::kWriteError) ? 0 : 3);
+   }
+   int status = 0;
+   waitpid(pid, &status, 0);
+   ASSERT_TRUE(WIFEXITED(status));
+   EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write is reported";
+   TFile *f = nullptr;
+   std::vector<std::string> lines = ErrorLines([&] { f = TFile::Open(path.c_str()); });
+   ASSERT_NE(f, nullptr);
+   EXPECT_TRUE(lines.empty()) << lines[0];
+   TH1D *h = f->Get<TH1D>("h");
+   ASSERT_NE(h, nullptr);
+   EXPECT_EQ(h->GetEntries(), 1);
+   EXPECT_EQ(f->FindKey("big"), nullptr);
+   delete f;
 }
 
 } // namespace

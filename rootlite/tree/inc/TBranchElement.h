@@ -12,6 +12,12 @@
 
 class TClass;
 
+namespace rootlite {
+namespace tree {
+struct HistEntry;
+}
+}
+
 class TBranchElement : public TBranch {
    RL_CLASS(TBranchElement, TBranch)
    friend class TTree;
@@ -29,6 +35,8 @@ protected:
    TBranchElement *fBranchCount = 0;
    TBranchElement *fBranchCount2 = 0;
    std::unique_ptr<TObject> fStaging; // the entry read, before it reaches the user's object
+   std::unique_ptr<rootlite::tree::HistEntry> fQuick; // a TH1D entry read quickly (see HistEntry.h)
+   Bool_t fQuickReady = kFALSE;                        // the entry read is in fQuick, not in fStaging
 
 public:
    TBranchElement();

@@ -2,10 +2,12 @@
 // object entries.
 #include "TBranchElement.h"
 
+#include "HistEntry.h"
 #include "ObjectEntry.h"
 #include "TBufferFile.h"
 #include "TClass.h"
 #include "TError.h"
+#include "TH1.h"
 #include "TLeafElement.h"
 #include "TTree.h"
 
@@ -86,13 +88,36 @@ std::string TBranchElement::WhyUnreadable() const
 /// of an element branch) into the staging object.
 Bool_t TBranchElement::ParseEntry(TBufferFile &b, Int_t end)
 {
+   // A histogram of the layout ROOT 6.22 writes, into a TH1D: read quickly.
+   TObject *obj = GetObject();
+   fQuickReady = kFALSE;
+   if (fClassName == "TH1D" && (!obj || dynamic_cast<TH1D *>(obj))) {
+      if (!fQuick) fQuick.reset(new HistEntry);
+      fQuickReady = ParseHistEntry(b.Buffer() + b.Length(), b.Buffer() + end, *fQuick);
+      if (fQuickReady) return kTRUE;
+   }
    return ParseMembers(fClassName, fClassVersion, fStaging, b, end);
 }
 
-/// Copies the staged object into the user's.
+/// Puts the entry read into the user's object.
 Bool_t TBranchElement::ApplyEntry()
 {
-   return ApplyObject(*this, fClassName, fStaging.get());
+   if (!fQuickReady) return ApplyObject(*this, fClassName, fStaging.get());
+   if (!IsBound()) return kTRUE;
+   TH1D *h = dynamic_cast<TH1D *>(GetObject());
+   if (!h) {
+      const Bool_t add = TH1::AddDirectoryStatus();
+      TH1::AddDirectory(kFALSE);
+      h = new TH1D();
+      TH1::AddDirectory(add);
+      if (!SetObject(h)) {
+         delete h;
+         return kFALSE;
+      }
+   }
+   if (h->GetDirectory()) h->SetDirectory(0); // as a histogram streamed out of a tree
+   ApplyHistEntry(*fQuick, *h);
+   return kTRUE;
 }
 
 /// Streams the user's object as the entry.
