@@ -49,6 +49,8 @@ try {
    status = 1;
 }
 clearTimeout(watchdog);
-await browser.close();
+// Closing may hang on a loaded machine: the browser is killed after 5 s.
+await Promise.race([browser.close().catch(() => {}), new Promise(r => setTimeout(r, 5000))]);
+browser.process()?.kill('SIGKILL');
 fs.rmSync(profile, { recursive: true, force: true });
 process.exit(status);

@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -188,6 +189,14 @@ std::string WaitForStop(const httplib::Server &svr, double stopAfter)
    }
 }
 
+/// Waits until the server's loop runs or has ended (ended is set by its
+/// thread); whether it runs.
+bool WaitUntilRunning(const httplib::Server &svr, const std::atomic<bool> &ended)
+{
+   while (!svr.is_running() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+   return svr.is_running();
+}
+
 /// The address as a browser needs it in a URL.
 std::string UrlHost(const std::string &bind)
 {
@@ -277,14 +286,25 @@ int Serve(ScanView &view, const ServerSettings &settings, std::ostream &out, std
       err << "tovalin: cannot listen on " << settings.fBind << " port " << settings.fPort << "\n";
       return 1;
    }
+   // The address is told once the server runs: a stop asked for before
+   // that would not reach it, and its loop would go on.
+   std::atomic<bool> ended{false};
+   std::thread server([&svr, &ended] {
+      svr.listen_after_bind();
+      ended = true;
+   });
+   if (!WaitUntilRunning(svr, ended)) {
+      server.join();
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
+      err << "tovalin: the server did not start on " << settings.fBind << " port " << port << "\n";
+      return 1;
+   }
    if (settings.fBind != "127.0.0.1" && settings.fBind != "localhost" && settings.fBind != "::1")
       out << "tovalin: warning - listening on " << settings.fBind
           << ", not only on this machine: anyone who learns the address with its token can read the scan\n";
    out << "tovalin: the web view is at http://" << UrlHost(settings.fBind) << ":" << port << "/?token=" << token
        << "\n"
        << "tovalin: Ctrl-C stops the server" << std::endl;
-
-   std::thread server([&svr] { svr.listen_after_bind(); });
    const std::string reason = WaitForStop(svr, settings.fStopAfter);
    svr.stop();
    server.join();

@@ -59,11 +59,22 @@ public:
          waitpid(fPid, nullptr, 0);
       }
    }
-   /// Waits for the exit; the exit status, or -1 when it did not exit normally.
-   int Wait()
+   /// Waits for the exit, at most the given seconds (then kills the child);
+   /// the exit status, or -1 when it did not exit normally in time.
+   int Wait(double seconds = 150)
    {
+      if (fPid <= 0) return -1;
       int status = 0;
-      if (fPid <= 0 || waitpid(fPid, &status, 0) != fPid) return -1;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+      pid_t done = 0;
+      while ((done = waitpid(fPid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (done != fPid) {
+         kill(fPid, SIGKILL);
+         waitpid(fPid, nullptr, 0);
+         fPid = 0;
+         return -1;
+      }
       fPid = 0;
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
    }
@@ -145,7 +156,7 @@ protected:
    {
       if (!fServer) return;
       fServer->Signal(SIGTERM);
-      EXPECT_EQ(fServer->Wait(), 0);
+      EXPECT_EQ(fServer->Wait(30), 0);
       EXPECT_NE(fServer->Output().find("server stopped (terminated)"), std::string::npos) << fServer->Output();
    }
 
@@ -338,7 +349,7 @@ TEST(WebServeTest, BindWarnsAndTheServerStopsByItself)
          ASSERT_GT(port, 0) << server.Output();
          server.Signal(c.fSignal);
       }
-      EXPECT_EQ(server.Wait(), 0);
+      EXPECT_EQ(server.Wait(30), 0);
       const std::string out = server.Output();
       EXPECT_NE(out.find(std::string("server stopped (") + c.fReason + ")"), std::string::npos) << out;
       const bool warned = out.find("tovalin: warning - listening on 127.0.0.2") != std::string::npos;

@@ -69,9 +69,9 @@ public:
    Bool_t ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentries, std::string &err);
    /// rootlite: where entry i (counted from the basket's first) starts and how long it is.
    Bool_t EntryRange(Int_t i, Int_t &begin, Int_t &len) const;
-   /// rootlite: the bytes of the basket (fBuffer).
-   const char *GetData() const { return fBuffer.data(); }
-   Int_t GetDataSize() const { return (Int_t)fBuffer.size(); }
+   /// rootlite: the bytes of the basket (those filled so far while filling).
+   const char *GetData() const;
+   Int_t GetDataSize() const;
 
    // Filling.
    /// Notes that a new entry starts at the current end of the buffer.

@@ -182,18 +182,39 @@ Bool_t TBasket::ReadEntryOffsets(std::string &err)
    return kTRUE;
 }
 
-/// Where entry i of the basket starts and how many bytes it has.
+/// Where entry i of the basket starts and how many bytes it has; false
+/// when that is not inside the basket's bytes (a basket kept in a tree
+/// record is checked here, as the ones read are when read).
 Bool_t TBasket::EntryRange(Int_t i, Int_t &begin, Int_t &len) const
 {
    if (i < 0 || i >= fNevBuf) return kFALSE;
+   Long64_t b, n;
    if (!fEntryOffset.empty()) {
-      begin = fEntryOffset[i];
-      len = (i + 1 < fNevBuf ? fEntryOffset[i + 1] : fLast) - begin;
+      if (i >= (Int_t)fEntryOffset.size()) return kFALSE;
+      b = fEntryOffset[i];
+      n = (i + 1 < fNevBuf && i + 1 < (Int_t)fEntryOffset.size() ? fEntryOffset[i + 1] : fLast) - b;
    } else {
-      begin = fKeylen + i * fNevBufSize;
-      len = fNevBufSize;
+      b = (Long64_t)fKeylen + (Long64_t)i * fNevBufSize;
+      n = fNevBufSize;
    }
+   if (fWriteBuffer && !fEntryOffset.empty()) // being filled: the last entry ends at the buffer's end
+      n = (i + 1 < (Int_t)fEntryOffset.size() ? fEntryOffset[i + 1] : fWriteBuffer->Length()) - b;
+   const Long64_t last = fWriteBuffer ? fWriteBuffer->Length() : fLast;
+   if (b < 0 || n < 0 || b + n > GetDataSize() || b + n > last) return kFALSE;
+   begin = (Int_t)b;
+   len = (Int_t)n;
    return kTRUE;
+}
+
+/// The basket's bytes: those filled so far, or the whole basket read or sealed.
+const char *TBasket::GetData() const
+{
+   return fWriteBuffer ? fWriteBuffer->Buffer() : fBuffer.data();
+}
+
+Int_t TBasket::GetDataSize() const
+{
+   return fWriteBuffer ? fWriteBuffer->Length() : (Int_t)fBuffer.size();
 }
 
 /// Notes that a new entry starts at offset (the current end of the buffer).

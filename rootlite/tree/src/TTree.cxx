@@ -472,6 +472,14 @@ void TTree::StreamRead(TBuffer &b)
 /// told the classes of the branches' objects, for its StreamerInfo.
 void TTree::StreamWrite(TBuffer &b)
 {
+   if (fLegacy && GetEntries() > 0) {
+      // Entries kept in memory in the former format: a ROOT file gets no
+      // tree that would claim them without holding them.
+      Error("Write", "tree %s holds its %lld entries in memory; make the tree in the file it is written to",
+            GetName(), GetEntries());
+      b.SetOverrun();
+      return;
+   }
    // The record must name every entry: the baskets being filled go to the
    // file first (whichever way the tree is written: Write, AutoSave, the
    // file's Write or Close).

@@ -120,6 +120,35 @@ INSTANTIATE_TEST_SUITE_P(Compressions, CurveTreeTest,
                                          Compression{"zstd", 505}, Compression{"lzma", 207}),
                          [](const testing::TestParamInfo<Compression> &i) { return std::string(i.param.fName); });
 
+TEST(CurveTree, EntriesReadBackWhileTheTreeIsFilled)
+{
+   RootFormat root;
+   const std::string path = Scratch("filling.root");
+   std::unique_ptr<TFile> f(TFile::Open(path.c_str(), "RECREATE"));
+   ASSERT_TRUE(f);
+   TTree *tree = new TTree("rctree", "per-pixel rocking curves");
+   TH1D *h = new TH1D("rchist", "", 60, -0.5, 59.5);
+   h->SetDirectory(0);
+   tree->Branch("rchist", &h);
+   TH1D *r = 0;
+   for (Long64_t e = 0; e < 100; ++e) {
+      MakeCurve(*h, e, 60);
+      ASSERT_GT(tree->Fill(), 0);
+   }
+   ASSERT_EQ(0, tree->SetBranchAddress("rchist", &r));
+   // Entries in baskets written and in the basket being filled alike.
+   TH1D want("want", "", 60, -0.5, 59.5);
+   want.SetDirectory(0);
+   for (Long64_t e : {0LL, 50LL, 99LL}) {
+      ASSERT_GT(tree->GetEntry(e), 0) << e;
+      MakeCurve(want, e, 60);
+      EXPECT_STREQ(want.GetTitle(), r->GetTitle()) << e;
+      EXPECT_EQ(want.GetBinContent(30), r->GetBinContent(30)) << e;
+   }
+   delete r;
+   delete h;
+}
+
 TEST(CurveTree, LayoutIsRootsForAHistogramBranch)
 {
    const std::string path = Scratch("layout.root");

@@ -21,11 +21,19 @@ if (process.getuid && process.getuid() === 0)
 
 const browser = await puppeteer.launch({ executablePath: process.env.TOVALIN_CHROMIUM || '/usr/bin/chromium',
                                          headless: true, args, defaultViewport: { width: 1400, height: 1000 } });
+/// Closes the browser, or kills it when closing does not end within 5 s.
+async function closeBrowser() {
+   const closing = browser.close().catch(() => {});
+   const late = new Promise(r => setTimeout(r, 5000, 'late'));
+   if (await Promise.race([closing, late]) === 'late')
+      browser.process()?.kill('SIGKILL');
+}
+
 // Ends the run when something hangs: the test fails, the browser goes.
 const watchdog = setTimeout(async () => {
    result.errors.push('timed out');
    report(result);
-   await browser.close().catch(() => {});
+   await closeBrowser();
    process.exit(3);
 }, 90000);
 
@@ -168,6 +176,7 @@ try {
    result.errors.push(String(err));
 }
 clearTimeout(watchdog);
-await browser.close();
+await closeBrowser();
 fs.rmSync(profile, { recursive: true, force: true });
 report(result);
+process.exit(0);

@@ -23,6 +23,9 @@ case $target in
   spec) main=FuzzSpec.cxx; sources=(SpecAngles.cxx) ;;
   *) echo "run.sh: unknown target $target" >&2; exit 2 ;;
 esac
+# FUZZ_FRESH=1 (the suite's short runs) starts from the seeds alone, so that a
+# fixed seed explores the same inputs every time.
+[[ ${FUZZ_FRESH:-0} == 1 ]] && rm -rf "$out/corpus"
 mkdir -p "$out/corpus"
 
 if ! command -v "$cxx" > /dev/null ||
@@ -62,9 +65,11 @@ setpriv --pdeathsig KILL "$out/fuzz_$target" "${options[@]}" "$out/corpus" "$her
   -print_final_stats=1 -artifact_prefix="$findings/"
 status=$?
 
-# The first frame of a report's stack that is not the sanitizers' or the C library's own.
+# The first frame of a report's stack that is not the sanitizers' (linked into the fuzzer) or the C
+# library's own.
 top_frame() {
   grep -E '^ *#[0-9]+ ' | grep -vE 'in (__interceptor_|__asan|__sanitizer|__ubsan|__lsan|malloc|calloc|realloc|free|operator new|operator delete|raise|abort|__GI_)|libclang_rt|compiler-rt|/sanitizer_common/|/asan/|/ubsan/|/sysdeps/|libc\.so|in __(mem|str)' |
+    grep -vE ' (nptl|signal|stdlib|libio|debug|string|csu)/|\(/[^)]*/fuzz_[a-z0-9]+\+0x' |
     grep -vE 'in fuzzer::|LLVMFuzzerTestOneInput' | head -1
 }
 ours=0 library=0
