@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
+#include <fstream>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
