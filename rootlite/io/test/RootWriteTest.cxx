@@ -99,7 +99,7 @@ TEST_F(RootWriter, EveryCompressionReadsBack)
       TH1F *hf = f->Get<TH1F>("floats");
       ASSERT_NE(hf, nullptr);
       EXPECT_EQ(hf->GetBinContent(2), (Double_t)0.1f);
-      TNamed *n = f->Get<TNamed>("meta/pixel");
+      std::unique_ptr<TNamed> n(f->Get<TNamed>("meta/pixel")); // Get gives the caller the object
       ASSERT_NE(n, nullptr);
       EXPECT_STREQ(n->GetTitle(), "0.055 mm");
       TKey *k = f->FindKey("map");
