@@ -280,7 +280,9 @@ void Session::MillimetreRange(double &u0, double &u1, double &v0, double &v1) co
 
 bool Session::StoredPixelSize(double &u, double &v) const
 {
-   TNamed *stored = fMapsFile ? dynamic_cast<TNamed *>(fMapsFile->Get("pixelsize")) : nullptr;
+   // A TNamed read from a file belongs to its reader.
+   std::unique_ptr<TObject> object(fMapsFile ? fMapsFile->Get("pixelsize") : nullptr);
+   TNamed *stored = dynamic_cast<TNamed *>(object.get());
    if (!stored) return false;
    std::istringstream in(stored->GetTitle());
    double a = 0, b = 0;

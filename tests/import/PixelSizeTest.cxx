@@ -120,7 +120,8 @@ TEST(PixelSize, RecordedInTheCurveFile)
    EXPECT_TRUE(s.fPixelStored);
    std::unique_ptr<TFile> f(TFile::Open(o.fOutput.c_str(), "READ"));
    ASSERT_TRUE(f);
-   std::unique_ptr<TNamed> size(dynamic_cast<TNamed *>(f->Get("pixelsize"))); // Get gives the caller the object
+   std::unique_ptr<TObject> read(f->Get("pixelsize")); // a TNamed read belongs to its reader
+   TNamed *size = dynamic_cast<TNamed *>(read.get());
    ASSERT_NE(size, nullptr);
    EXPECT_STREQ(size->GetTitle(), "120 131");
 }

@@ -144,9 +144,9 @@ inline bool FitCurveFile(const FitOptions &o, std::string &err, Int_t *gridX = 0
    Int_t nx = 0, ny = 0;
    if (!CurveGrid(tree, o.fCurves, o.fNx, nx, ny, err)) return false;
    // The detector's pixel size the importer recorded goes on with the maps.
+   std::unique_ptr<TObject> read(file->Get("pixelsize")); // a TNamed read belongs to its reader
    std::unique_ptr<TNamed> size;
-   if (TNamed *stored = dynamic_cast<TNamed *>(file->Get("pixelsize")))
-      size.reset(new TNamed(stored->GetName(), stored->GetTitle()));
+   if (TNamed *stored = dynamic_cast<TNamed *>(read.get())) size.reset(new TNamed(stored->GetName(), stored->GetTitle()));
    // The eight maps, then the model-free ones measured in the same pass.
    std::vector<TH2D *> maps = mendrak::NewMaps(nx, ny), shapes = mendrak::NewShapeMaps(nx, ny);
    std::unique_ptr<mendrak> fitter(new mendrak(tree));

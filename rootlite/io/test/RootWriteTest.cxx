@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <csignal>
 #include <sys/resource.h>
@@ -99,7 +100,7 @@ TEST_F(RootWriter, EveryCompressionReadsBack)
       TH1F *hf = f->Get<TH1F>("floats");
       ASSERT_NE(hf, nullptr);
       EXPECT_EQ(hf->GetBinContent(2), (Double_t)0.1f);
-      std::unique_ptr<TNamed> n(f->Get<TNamed>("meta/pixel")); // Get gives the caller the object
+      std::unique_ptr<TNamed> n(f->Get<TNamed>("meta/pixel")); // the caller's, as in ROOT
       ASSERT_NE(n, nullptr);
       EXPECT_STREQ(n->GetTitle(), "0.055 mm");
       TKey *k = f->FindKey("map");
@@ -304,6 +305,36 @@ TEST_F(RootWriter, FullDiskKeepsTheLastCheckpoint)
    ASSERT_NE(h, nullptr);
    EXPECT_EQ(h->GetEntries(), 1);
    EXPECT_EQ(f->FindKey("big"), nullptr);
+   delete f;
+}
+
+} // namespace
+
+namespace {
+
+/// The classes of the records TFile::Map lists, one line per record, then END.
+TEST_F(RootWriter, MapListsEveryRecord)
+{
+   std::string path = Path("map.root");
+   WriteFixture(path, 101);
+   TFile *f = TFile::Open(path.c_str());
+   ASSERT_NE(f, nullptr);
+   testing::internal::CaptureStdout();
+   f->Map();
+   std::istringstream out(testing::internal::GetCapturedStdout());
+   std::vector<std::string> classes;
+   Long64_t next = f->GetBEGIN();
+   for (std::string line; std::getline(out, line);) {
+      std::istringstream words(line);
+      std::string date, at, n, cls;
+      words >> date >> at >> n >> cls;
+      EXPECT_EQ(at, "At:" + std::to_string(next)) << line;
+      next += std::stoll(n.substr(2));
+      classes.push_back(cls);
+   }
+   EXPECT_EQ(classes, (std::vector<std::string>{"TFile", "TH1D", "TH1D", "TDirectory", "TNamed", "TH1D", "TH2D", "TH1F",
+                                                "TDirectory", "TFile", "TList", "TFile", "END"}));
+   EXPECT_EQ(next, f->GetEND() + 1);
    delete f;
 }
 
