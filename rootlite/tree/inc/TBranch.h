@@ -52,6 +52,8 @@ protected:
    std::vector<Long64_t> fBasketSeek;  // position of each basket in the file
    TString fFileName;
    Int_t fLeavesOnFile = 0;       // leaves the record has (some may be of classes rootlite lacks)
+   Int_t fReadable = -1;          // WhyUnreadable's answer, once asked (-1: not yet)
+   std::string fUnreadable;
 
    TTree *fTree = 0;
    void *fAddress = 0;
@@ -121,6 +123,15 @@ public:
    virtual Bool_t FillEntry(TBuffer &b);
    /// rootlite: why the branch cannot be read (a class or leaf type rootlite lacks), or empty.
    virtual std::string WhyUnreadable() const;
+   /// rootlite: WhyUnreadable, asked once (the branch's class and leaves do not change).
+   const std::string &Unreadable()
+   {
+      if (fReadable < 0) {
+         fUnreadable = WhyUnreadable();
+         fReadable = fUnreadable.empty();
+      }
+      return fUnreadable;
+   }
 };
 
 namespace rootlite {

@@ -332,7 +332,7 @@ Int_t TTree::ReadBasketEntry(Long64_t entry, TBranch *only)
             }
             continue;
          }
-         std::string why = b->WhyUnreadable();
+         std::string why = b->Unreadable();
          if (!why.empty() && !only && !b->IsBound()) continue; // nothing can be bound to it: not read
          const char *p = 0;
          Int_t len = 0;
