@@ -186,8 +186,8 @@ Bool_t HM::Whole(TH1 *h, TBuffer &b)
    for (Int_t i = 0; i < 3; ++i) {
       const TAxis *a = axes[i];
       if (a->fNbins < 1 || !std::isfinite(a->fXmin) || !std::isfinite(a->fXmax)) return kFALSE;
-      if (a->fXbins.fN != 0 && a->fXbins.fN != a->fNbins + 1) return kFALSE;
-      if (i < h->fDimension) cells *= a->fNbins + 2;
+      if (a->fXbins.fN != 0 && a->fXbins.fN != (Long64_t)a->fNbins + 1) return kFALSE;
+      if (i < h->fDimension) cells *= (Long64_t)a->fNbins + 2;
       if (cells > 0x7fffffffLL) return kFALSE;
    }
    const TArrayD *array = dynamic_cast<const TArrayD *>(h);
