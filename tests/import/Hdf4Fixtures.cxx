@@ -40,4 +40,19 @@ void WriteUnwrittenHdf4(const std::string &path, int frames, int rows, int cols)
    SDend(sd);
 }
 
+/// Adds a float32 SDS of the given values (one for a NeXus length) with a
+/// "units" attribute (none when empty) to an HDF4 file.
+void AddHdf4Length(const std::string &path, const std::string &name, const std::vector<float> &values,
+                   const std::string &units)
+{
+   int32 sd = SDstart(path.c_str(), DFACC_WRITE);
+   ASSERT_NE(sd, -1) << path;
+   int32 dims[1] = {(int32)values.size()}, start[1] = {0};
+   int32 ds = SDcreate(sd, name.c_str(), DFNT_FLOAT32, 1, dims);
+   SDwritedata(ds, start, nullptr, dims, (void *)values.data());
+   if (!units.empty()) SDsetattr(ds, "units", DFNT_CHAR8, (int32)units.size(), units.data());
+   SDendaccess(ds);
+   SDend(sd);
+}
+
 } // namespace ImportFixtures

@@ -57,6 +57,10 @@ inline std::string ReadText(const std::string &path)
 void WriteHdf4(const std::string &path, int k, int rows, int cols, const std::string &angleText,
                const std::string &image = "data", const std::string &angle = "rotation_motor");
 
+/// Adds a float32 dataset of values with a "units" attribute (none when empty) to an HDF4 file.
+void AddHdf4Length(const std::string &path, const std::string &name, const std::vector<float> &values,
+                   const std::string &units);
+
 /// A NeXus/HDF5 file with frames first..first+n−1: one image (2-D unless
 /// stack) or a 3-D stack, and the angles as numbers (one per frame) or, when
 /// angleText is set, as one fixed-length text; an empty path leaves a dataset out.

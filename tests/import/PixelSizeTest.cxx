@@ -10,6 +10,7 @@
 
 #include <hdf5.h>
 
+#include <cmath>
 #include <memory>
 #include <sys/wait.h>
 
@@ -67,6 +68,27 @@ TEST(PixelSize, FromTheDetectorOrTheOptionTurnedAndBinned)
    WriteHdf5(dir + "/odd.h5", 0, 2, 4, 6, angles);
    AddLength(dir + "/odd.h5", "x_pixel_size", 3, "parsec");
    AddLength(dir + "/odd.h5", "y_pixel_size", 3, "parsec");
+   // HDF4 as NeXus writes it: float32 datasets of one value, units as text.
+   WriteHdf4(dir + "/plain.hdf", 0, 4, 6, "1.0"); // SA1's case: no size stored
+   WriteHdf4(dir + "/sized.hdf", 0, 4, 6, "1.0");
+   AddHdf4Length(dir + "/sized.hdf", "x_pixel_size", {55}, "um");
+   AddHdf4Length(dir + "/sized.hdf", "y_pixel_size", {0.0625f}, "mm");
+   WriteHdf4(dir + "/bare.hdf", 0, 4, 6, "1.0");
+   AddHdf4Length(dir + "/bare.hdf", "x_pixel_size", {0x1p-13f}, "");
+   AddHdf4Length(dir + "/bare.hdf", "y_pixel_size", {172}, "");
+   const struct {
+      const char *fFile;
+      std::vector<float> fX;
+      const char *fUnits;
+   } bad[] = {{"negative.hdf", {-55}, "um"},
+              {"nan.hdf", {std::nanf("")}, "um"},
+              {"two.hdf", {55, 55}, "um"},
+              {"unit.hdf", {55}, "parsec"}};
+   for (const auto &b : bad) {
+      WriteHdf4(dir + "/" + b.fFile, 0, 4, 6, "1.0");
+      AddHdf4Length(dir + "/" + b.fFile, "x_pixel_size", b.fX, b.fUnits);
+      AddHdf4Length(dir + "/" + b.fFile, "y_pixel_size", {55}, "um");
+   }
    struct Case {
       const char *fWhat, *fFile;
       double fGivenX, fGivenY;
@@ -84,6 +106,17 @@ TEST(PixelSize, FromTheDetectorOrTheOptionTurnedAndBinned)
       {"the option before the file", "sized.h5", 50, 40, 1, false, 50, 40, "from --pixel-size"},
       {"binned 2 x 2", "sized.h5", 0, 0, 2, false, 150, 110, "from the detector's"},
       {"image rows along x", "sized.h5", 0, 0, 1, true, 55, 75, "from the detector's"},
+      {"HDF4 storing none", "plain.hdf", 0, 0, 1, false, 0, 0, ""},
+      {"HDF4 storing none, given", "plain.hdf", 60, 60, 1, false, 60, 60, "from --pixel-size"},
+      {"HDF4 stored in um and mm", "sized.hdf", 0, 0, 1, false, 55, 62.5, "from the detector's x_pixel_size and y_pixel_size"},
+      {"HDF4 stored without units", "bare.hdf", 0, 0, 1, false, 122.0703125, 172, "from the detector's"},
+      {"HDF4 the option before the file", "sized.hdf", 50, 40, 1, false, 50, 40, "from --pixel-size"},
+      {"HDF4 binned and turned", "sized.hdf", 0, 0, 2, true, 125, 110, "from the detector's"},
+      {"HDF4 a size below 0", "negative.hdf", 0, 0, 1, false, 0, 0, ""},
+      {"HDF4 a size not a number", "nan.hdf", 0, 0, 1, false, 0, 0, ""},
+      {"HDF4 two values", "two.hdf", 0, 0, 1, false, 0, 0, ""},
+      {"HDF4 a unit not known", "unit.hdf", 0, 0, 1, false, 0, 0, ""},
+      {"HDF4 a bad size, given", "negative.hdf", 60, 60, 1, false, 60, 60, "from --pixel-size"},
    };
    for (const Case &c : cases) {
       ImportOptions o;

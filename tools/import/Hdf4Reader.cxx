@@ -142,6 +142,36 @@ bool ReadAngles(int32 sd, const std::string &file, const std::string &name, Long
    return true;
 }
 
+/// The text of a dataset's "units" attribute, or empty.
+std::string UnitsOf(int32 ds)
+{
+   int32 index = SDfindattr(ds, "units"), type = 0, count = 0;
+   char name[H4_MAX_NC_NAME + 1] = {0};
+   if (index < 0 || SDattrinfo(ds, index, name, &type, &count) == FAIL) return "";
+   const int32 base = type & ~DFNT_LITEND;
+   if ((base != DFNT_CHAR8 && base != DFNT_UCHAR8) || count < 1 || count > 64) return "";
+   char text[65] = {0};
+   if (SDreadattr(ds, index, text) == FAIL) return "";
+   const std::string units(text); // up to the first NUL
+   const size_t first = units.find_first_not_of(" "), last = units.find_last_not_of(" ");
+   return first == std::string::npos ? "" : units.substr(first, last - first + 1);
+}
+
+/// One positive length in µm from a dataset of one number; 0 when there is none.
+Double_t ReadLength(int32 sd, const std::string &name)
+{
+   SdDataset ds;
+   int32 rank = 0, dims[H4_MAX_VAR_DIMS] = {0}, type = 0;
+   std::string ignored;
+   if (!Select(sd, "", name, ds, rank, dims, type, ignored)) return 0;
+   const int32 base = type & ~DFNT_LITEND;
+   if (base == DFNT_CHAR8 || base == DFNT_UCHAR8) return 0;
+   std::vector<unsigned char> buf;
+   Long64_t count = 0;
+   if (!ReadValues(ds.fId, "", name, rank, dims, type, 1, buf, count, ignored) || count != 1) return 0;
+   return PixelMicrons(ValueAt(buf.data(), type, 0), UnitsOf(ds.fId));
+}
+
 } // namespace
 
 /// Reads the image dataset and the angle dataset, then hands over one frame per image.
@@ -178,11 +208,15 @@ bool Hdf4Reader::Read(const std::string &file, const FrameSink &sink, std::strin
    }
    std::vector<Double_t> angles;
    if (!fAngle.empty() && !ReadAngles(sd.fId, file, fAngle, frames, angles, err)) return false;
+   // NeXus NXdetector: x_pixel_size (along the columns) and y_pixel_size beside the data.
+   const Double_t pixelX = ReadLength(sd.fId, "x_pixel_size"), pixelY = ReadLength(sd.fId, "y_pixel_size");
    std::vector<unsigned char> buf;
    Long64_t count = 0;
    if (!ReadValues(ds.fId, file, fImage, rank, dims, type, frames * rows * cols, buf, count, err)) return false;
    for (Long64_t f = 0; f < frames; ++f) {
       Frame frame = NewFrame(file, f, angles, rows, cols);
+      frame.fPixelX = pixelX;
+      frame.fPixelY = pixelY;
       for (Long64_t i = 0; i < rows * cols; ++i) frame.fPixels[i] = ValueAt(buf.data(), type, f * rows * cols + i);
       if (!sink(frame, err)) return false;
    }

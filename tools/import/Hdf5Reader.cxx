@@ -138,19 +138,6 @@ bool ReadAngles(hid_t file, const std::string &name, const std::string &path, hs
    return true;
 }
 
-/// Micrometres per unit of a length's "units" attribute; 0 for a unit not known.
-Double_t MicronsPer(const std::string &units, Double_t value)
-{
-   if (units.empty()) return value < 0.01 ? 1e6 : 1; // NeXus lengths without a unit: metres, unless plainly µm
-   if (units == "m" || units == "metre" || units == "meter" || units == "metres" || units == "meters") return 1e6;
-   if (units == "mm" || units == "millimetre" || units == "millimeter") return 1e3;
-   if (units == "um" || units == "\u00b5m" || units == "\u03bcm" || units == "micron" || units == "microns" ||
-       units == "micrometre" || units == "micrometer")
-      return 1;
-   if (units == "nm") return 1e-3;
-   return 0;
-}
-
 /// The text of a dataset's "units" attribute, or empty.
 std::string UnitsOf(hid_t dataset)
 {
@@ -185,8 +172,7 @@ Double_t ReadLength(hid_t file, const std::string &path)
    if (cls != H5T_INTEGER && cls != H5T_FLOAT) return 0;
    Double_t value = 0;
    if (H5Dread(d.fId, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, &value) < 0) return 0;
-   const Double_t microns = value * MicronsPer(UnitsOf(d.fId), value);
-   return std::isfinite(microns) && microns > 0 && microns < 1e6 ? microns : 0;
+   return PixelMicrons(value, UnitsOf(d.fId));
 }
 
 } // namespace

@@ -61,4 +61,23 @@ bool ReadAll(FrameReader &reader, const std::string &file, std::vector<Frame> &f
       err);
 }
 
+/// A detector pixel size in µm from a stored length and its unit; 0 when it is no usable size.
+Double_t PixelMicrons(Double_t value, const std::string &units)
+{
+   Double_t per = 0;
+   if (units.empty())
+      per = value < 0.01 ? 1e6 : 1; // NeXus lengths without a unit: metres, unless plainly µm
+   else if (units == "m" || units == "metre" || units == "meter" || units == "metres" || units == "meters")
+      per = 1e6;
+   else if (units == "mm" || units == "millimetre" || units == "millimeter")
+      per = 1e3;
+   else if (units == "um" || units == "\u00b5m" || units == "\u03bcm" || units == "micron" || units == "microns" ||
+            units == "micrometre" || units == "micrometer")
+      per = 1;
+   else if (units == "nm")
+      per = 1e-3;
+   const Double_t microns = value * per;
+   return std::isfinite(microns) && microns > 0 && microns < 1e6 ? microns : 0;
+}
+
 } // namespace TovalinImport

@@ -52,6 +52,11 @@ bool CheckImageSize(const std::string &file, Long64_t rows, Long64_t cols, std::
 /// allowed); false when the text is not one finite number.
 bool ParseAngle(const std::string &text, Double_t &angle);
 
+/// The detector pixel in µm from a stored length and its "units" text
+/// (m, mm, um, nm and their spellings; none: metres below 0.01, else µm);
+/// 0 for an unknown unit or a size not above 0, not finite or of a metre or more.
+Double_t PixelMicrons(Double_t value, const std::string &units);
+
 /// Frame index of file, rows × cols zero counts, angle angles[index] when there are angles.
 Frame NewFrame(const std::string &file, Long64_t index, const std::vector<Double_t> &angles, Long64_t rows,
                Long64_t cols);
