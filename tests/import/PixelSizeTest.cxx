@@ -68,27 +68,24 @@ TEST(PixelSize, FromTheDetectorOrTheOptionTurnedAndBinned)
    WriteHdf5(dir + "/odd.h5", 0, 2, 4, 6, angles);
    AddLength(dir + "/odd.h5", "x_pixel_size", 3, "parsec");
    AddLength(dir + "/odd.h5", "y_pixel_size", 3, "parsec");
-   // HDF4 as NeXus writes it: float32 datasets of one value, units as text.
-   WriteHdf4(dir + "/plain.hdf", 0, 4, 6, "1.0"); // SA1's case: no size stored
-   WriteHdf4(dir + "/sized.hdf", 0, 4, 6, "1.0");
-   AddHdf4Length(dir + "/sized.hdf", "x_pixel_size", {55}, "um");
-   AddHdf4Length(dir + "/sized.hdf", "y_pixel_size", {0.0625f}, "mm");
-   WriteHdf4(dir + "/bare.hdf", 0, 4, 6, "1.0");
-   AddHdf4Length(dir + "/bare.hdf", "x_pixel_size", {0x1p-13f}, "");
-   AddHdf4Length(dir + "/bare.hdf", "y_pixel_size", {172}, "");
-   const struct {
-      const char *fFile;
-      std::vector<float> fX;
-      const char *fUnits;
-   } bad[] = {{"negative.hdf", {-55}, "um"},
-              {"nan.hdf", {std::nanf("")}, "um"},
-              {"two.hdf", {55, 55}, "um"},
-              {"unit.hdf", {55}, "parsec"}};
-   for (const auto &b : bad) {
-      WriteHdf4(dir + "/" + b.fFile, 0, 4, 6, "1.0");
-      AddHdf4Length(dir + "/" + b.fFile, "x_pixel_size", b.fX, b.fUnits);
-      AddHdf4Length(dir + "/" + b.fFile, "y_pixel_size", {55}, "um");
-   }
+   // HDF4 as NeXus writes it: float32 datasets of one value, units as text; two frames, a file each.
+   auto hdf4 = [&](const std::string &name, const std::vector<float> &x, const char *xUnits, const std::vector<float> &y,
+                   const char *yUnits) {
+      for (int k = 0; k < 2; ++k) {
+         const std::string path = dir + "/" + name + (k ? "_2.hdf" : ".hdf");
+         WriteHdf4(path, k, 4, 6, k ? "1.1" : "1.0");
+         if (!x.empty()) AddHdf4Length(path, "x_pixel_size", x, xUnits);
+         if (!y.empty()) AddHdf4Length(path, "y_pixel_size", y, yUnits);
+      }
+   };
+   hdf4("plain", {}, "", {}, ""); // SA1's case: no size stored
+   hdf4("sized", {55}, "um", {0.0625f}, "mm");
+   hdf4("bare", {0x1p-13f}, "", {172}, "");
+   hdf4("negative", {-55}, "um", {55}, "um");
+   hdf4("nan", {std::nanf("")}, "um", {55}, "um");
+   hdf4("two", {55, 55}, "um", {55}, "um");
+   hdf4("unit", {55}, "parsec", {55}, "parsec");
+   hdf4("half", {55}, "um", {}, "");
    struct Case {
       const char *fWhat, *fFile;
       double fGivenX, fGivenY;
@@ -116,11 +113,15 @@ TEST(PixelSize, FromTheDetectorOrTheOptionTurnedAndBinned)
       {"HDF4 a size not a number", "nan.hdf", 0, 0, 1, false, 0, 0, ""},
       {"HDF4 two values", "two.hdf", 0, 0, 1, false, 0, 0, ""},
       {"HDF4 a unit not known", "unit.hdf", 0, 0, 1, false, 0, 0, ""},
+      {"HDF4 y_pixel_size missing", "half.hdf", 0, 0, 1, false, 0, 0, ""},
       {"HDF4 a bad size, given", "negative.hdf", 60, 60, 1, false, 60, 60, "from --pixel-size"},
    };
    for (const Case &c : cases) {
       ImportOptions o;
       o.fInputs = {dir + "/" + c.fFile};
+      const std::string file = c.fFile;
+      if (file.size() > 4 && file.compare(file.size() - 4, 4, ".hdf") == 0)
+         o.fInputs.push_back(dir + "/" + file.substr(0, file.size() - 4) + "_2.hdf");
       o.fOutput = dir + "/curves.root";
       o.fLog = dir + "/scan.log";
       o.fPixelX = c.fGivenX, o.fPixelY = c.fGivenY;
