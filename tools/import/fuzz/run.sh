@@ -62,7 +62,7 @@ rm -rf "$findings" && mkdir -p "$findings" "$out/library-crashes"
 # The fuzzer dies with this script, however the script ends.
 setpriv --pdeathsig KILL "$out/fuzz_$target" "${options[@]}" "$out/corpus" "$here/seeds/$target" "$here/regressions/$target" \
   -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-  -print_final_stats=1 -artifact_prefix="$findings/"
+  -error_exitcode=1 -print_final_stats=1 -artifact_prefix="$findings/"
 status=$?
 
 # The first frame of a report's stack that is not the sanitizers' (linked into the fuzzer) or the C
