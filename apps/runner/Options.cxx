@@ -190,7 +190,7 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
       ->required();
 
    std::string pixelSize;
-   for (CLI::App *cmd : {inspect, report, exporter})
+   for (CLI::App *cmd : {inspect, report, exporter, serve})
       cmd->add_option("--pixel-size", pixelSize, "detector pixel U[,V] in micrometres (default: the maps file's)");
 
    try {

@@ -24,6 +24,8 @@ int ServeScan(TovalinApp::Session &session, const TovalinApp::Options &opt, std:
       err << "tovalin: " << error << "\n";
       return 1;
    }
+   // The page's axes and millimetres are on this pixel, as inspect's are.
+   out << TovalinApp::DescribePixelSize(session.DetectorPixel()) << "\n";
    ScanView view;
    if (!view.Prepare(session, opt, error)) {
       out.flush();

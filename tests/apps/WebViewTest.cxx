@@ -357,6 +357,97 @@ TEST(WebServeTest, BindWarnsAndTheServerStopsByItself)
    }
 }
 
+/// An axis of a histogram's JSON: its bin count and range; false without one.
+bool JsonAxis(const std::string &json, const char *axis, int &bins, double &lo, double &hi)
+{
+   const size_t at = json.find(std::string("\"") + axis + "\":{");
+   std::smatch m;
+   const std::string rest = at == std::string::npos ? std::string() : json.substr(at);
+   if (!std::regex_search(rest, m, std::regex(R"("fNbins":(\d+),"fXmin":([^,]+),"fXmax":([^,]+),)"))) return false;
+   bins = std::stoi(m[1]), lo = std::stod(m[2]), hi = std::stod(m[3]);
+   return true;
+}
+
+/// A number member of a JSON text (its first occurrence); NaN without it.
+double JsonNumber(const std::string &json, const std::string &key)
+{
+   std::smatch m;
+   if (!std::regex_search(json, m, std::regex("\"" + key + "\":(-?[0-9.eE+-]+)"))) return NAN;
+   return std::stod(m[1]);
+}
+
+// The page's millimetres are the detector pixel's, as inspect's are: the map
+// axes end at the bin counts times the pixel, a pixel's shown position is its
+// bin centre on that pixel. The curve and its fit stay those the batch run
+// picks by bin.
+TEST(WebServeTest, MapAxesAndPixelPositionsAreOnTheDetectorPixel)
+{
+   const std::string folder = apptest::FreshFolder("web_pixel");
+   struct Case {
+      const char *fWhat;
+      const char *fSize;
+      double fU, fV; // µm
+   };
+   const Case cases[] = {
+      {"square", "60", 60, 60},
+      {"two sizes", "55,80", 55, 80},
+   };
+   const int ix = kPixels[0][0], iy = kPixels[0][1];
+   int n = 0;
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.fWhat);
+      std::vector<std::string> batch = apptest::ScanArgs("inspect");
+      for (const std::string &a : {std::string("--batch"), std::string("--out"), apptest::FreshFolder("web_pixel_batch"),
+                                   std::string("--pixel-size"), std::string(c.fSize), std::string("--pick-bin"),
+                                   std::to_string(ix) + "," + std::to_string(iy)})
+         batch.push_back(a);
+      const apptest::Result picked = apptest::RunTovalin(batch);
+      ASSERT_EQ(picked.fStatus, 0) << picked.fErr;
+      const std::map<std::pair<int, int>, double> expected = BatchCentroids(picked.fOut);
+      ASSERT_EQ(expected.count({ix, iy}), 1u) << picked.fOut;
+
+      std::vector<std::string> args = apptest::ScanArgs("serve");
+      args.insert(args.begin(), TOVALIN_EXE);
+      for (const char *a : {"--pixel-size", c.fSize, "--port", "0", "--stop-after", "120"}) args.push_back(a);
+      Child server(args, folder + "/serve" + std::to_string(++n));
+      ASSERT_TRUE(server.Started());
+      int port = 0;
+      std::string token;
+      for (int i = 0; i < 1200 && !ParseAddress(server.Output(), port, token); ++i)
+         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ASSERT_GT(port, 0) << server.Output();
+      // The same one line as inspect's.
+      const std::string said = apptest::Lines(picked.fOut).at(0);
+      EXPECT_EQ(said.rfind("pixel size ", 0), 0u) << said;
+      EXPECT_NE(server.Output().find(said + "\n"), std::string::npos) << server.Output();
+
+      httplib::Client client("127.0.0.1", port);
+      for (const char *name : {"hmu", "hsigma"}) {
+         SCOPED_TRACE(name);
+         httplib::Result map = client.Get((std::string("/api/map?name=") + name + "&token=" + token).c_str());
+         ASSERT_TRUE(map);
+         int nx = 0, ny = 0;
+         double u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+         ASSERT_TRUE(JsonAxis(map->body, "fXaxis", nx, u0, u1));
+         ASSERT_TRUE(JsonAxis(map->body, "fYaxis", ny, v0, v1));
+         EXPECT_EQ(nx, 56);
+         EXPECT_EQ(ny, 40);
+         EXPECT_NEAR(u0, 0, 1e-9);
+         EXPECT_NEAR(v0, 0, 1e-9);
+         EXPECT_NEAR(u1, nx * c.fU / 1000, 1e-9);
+         EXPECT_NEAR(v1, ny * c.fV / 1000, 1e-9);
+      }
+      httplib::Result curve =
+         client.Get(("/api/curve?ix=" + std::to_string(ix) + "&iy=" + std::to_string(iy) + "&token=" + token).c_str());
+      ASSERT_TRUE(curve);
+      EXPECT_NEAR(JsonNumber(curve->body, "u"), (ix - 0.5) * c.fU / 1000, 1e-9);
+      EXPECT_NEAR(JsonNumber(curve->body, "v"), (iy - 0.5) * c.fV / 1000, 1e-9);
+      EXPECT_NEAR(JsonNumber(curve->body, "centroid"), expected.at({ix, iy}), 0.05 + 1e-9);
+      server.Signal(SIGTERM);
+      EXPECT_EQ(server.Wait(30), 0);
+   }
+}
+
 // A malformed serve command line gives one error line and no server.
 TEST(WebServeTest, BadCommandLinesAreRefused)
 {
@@ -370,6 +461,7 @@ TEST(WebServeTest, BadCommandLinesAreRefused)
       {"a port that is not a number", {"--port", "http"}, "--port"},
       {"a negative time", {"--stop-after", "-1"}, "--stop-after"},
       {"an unknown map", {"--map", "hfoo"}, "--map"},
+      {"a pixel size of 0", {"--pixel-size", "0"}, "--pixel-size"},
    };
    for (const Case &c : cases) {
       SCOPED_TRACE(c.fWhat);
