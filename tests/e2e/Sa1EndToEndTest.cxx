@@ -150,6 +150,7 @@ TEST(Sa1EndToEnd, ImportFitNormalizeDrawPick)
          }
       EXPECT_EQ(mismatches, 0) << "pixels not where an image viewer shows them";
       delete file;
+      delete curve; // the reader's histogram belongs to the caller
    }
 
    // Fit every pixel into the eight raw maps, kept in memory for the inspector.

@@ -38,6 +38,7 @@ private:
    Int_t fLast = 0;       // end of the entries' bytes (the offset table follows)
    std::vector<Int_t> fEntryOffset; // start of each entry in fBuffer
    std::vector<char> fBuffer;       // key header, basket fields and entries, uncompressed
+   std::vector<char> fZipped;       // a compressed record as read, kept for the next one's room
    TBufferFile *fWriteBuffer = 0;   // while filling: the bytes so far
 
    static Int_t KeyHeaderLength(const TBranch &branch);

@@ -132,10 +132,26 @@ bool ParseNoFunctions(Cursor &c)
    return c.End(list) && none;
 }
 
-/// True when s holds the text of t.
-bool Same(const Span &s, const TString &t)
+void CopyDoubles(const char *p, Int_t n, Double_t *out);
+
+/// True when s holds the text of t (no copy of t made).
+bool Same(const Span &s, const char *t)
 {
-   return s.fLength == t.Length() && std::memcmp(s.fData, t.Data(), (size_t)s.fLength) == 0;
+   if (!t) t = "";
+   const size_t n = (size_t)s.fLength;
+   return std::strlen(t) == n && std::memcmp(s.fData, t, n) == 0;
+}
+
+/// True when the n big-endian doubles at p equal those at have.
+bool SameDoubles(const char *p, Int_t n, const Double_t *have)
+{
+   Double_t v[64];
+   for (Int_t i = 0; i < n; i += 64) {
+      const Int_t k = n - i < 64 ? n - i : 64;
+      CopyDoubles(p + 8 * (size_t)i, k, v);
+      if (std::memcmp(v, have + i, 8 * (size_t)k) != 0) return false;
+   }
+   return true;
 }
 
 /// n big-endian doubles at p into out.
@@ -160,11 +176,7 @@ void ApplyAxis(const AxisEntry &a, TAxis &axis)
    const bool edges = a.fNedges > 0;
    bool same = axis.GetNbins() == a.fNbins && axis.GetXmin() == a.fXmin && axis.GetXmax() == a.fXmax &&
                axis.IsVariableBinSize() == edges;
-   if (same && edges) {
-      std::vector<Double_t> e(a.fNedges);
-      CopyDoubles(a.fEdges, a.fNedges, e.data());
-      same = std::memcmp(e.data(), axis.GetXbins()->fArray, 8 * (size_t)a.fNedges) == 0;
-   }
+   if (same && edges) same = axis.GetXbins()->fN == a.fNedges && SameDoubles(a.fEdges, a.fNedges, axis.GetXbins()->fArray);
    if (!same) {
       if (edges) {
          std::vector<Double_t> e(a.fNedges);
@@ -269,7 +281,7 @@ void ApplyHistEntry(const HistEntry &e, TH1D &h)
       if (levels.fN != e.fNcontour) levels.Set(e.fNcontour);
       CopyDoubles(e.fContour, e.fNcontour, levels.fArray);
    }
-   if (!Same(e.fOption, TString(h.GetOption()))) h.SetOption(TString(e.fOption.fData, e.fOption.fLength));
+   if (!Same(e.fOption, h.GetOption())) h.SetOption(TString(e.fOption.fData, e.fOption.fLength));
 }
 
 } // namespace tree

@@ -104,12 +104,14 @@ Bool_t TBasket::ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentr
       err = "its basket lies outside the file";
       return kFALSE;
    }
-   std::vector<char> raw((size_t)nbytes);
-   if (!rootlite::tree::ReadRecordBytes(file, seek, nbytes, raw.data())) {
+   // Read into the basket's own buffer: a record stored uncompressed is
+   // then used as it is, with no second copy; a compressed one moves aside.
+   fBuffer.resize((size_t)nbytes);
+   if (!rootlite::tree::ReadRecordBytes(file, seek, nbytes, fBuffer.data())) {
       err = "its basket cannot be read";
       return kFALSE;
    }
-   TBufferFile head(TBuffer::kRead, nbytes, raw.data(), kFALSE);
+   TBufferFile head(TBuffer::kRead, nbytes, fBuffer.data(), kFALSE);
    Char_t flag = 0;
    if (!ReadHeader(head, flag, err)) return kFALSE;
    if (fNbytes != nbytes || fKeylen != head.Length() || fObjlen < 0 || fNevBuf != nentries) {
@@ -123,22 +125,17 @@ Bool_t TBasket::ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentr
    }
    const long stored = nbytes - fKeylen;
    if (stored != fObjlen) {
-      // Compressed: the block headers must account for fObjlen before it is allocated.
+      fZipped.swap(fBuffer);
+      const unsigned char *zipped = reinterpret_cast<const unsigned char *>(fZipped.data()) + fKeylen;
+      // The block headers must account for fObjlen before it is allocated.
       std::string why;
-      if (!rootlite::io::CheckZipRecord(reinterpret_cast<const unsigned char *>(raw.data()) + fKeylen, stored, fObjlen,
-                                         why)) {
+      if (!rootlite::io::CheckZipRecord(zipped, stored, fObjlen, why)) {
          err = "its basket cannot be decompressed: " + why;
          return kFALSE;
       }
-   }
-   fBuffer.resize((size_t)total);
-   std::memcpy(fBuffer.data(), raw.data(), (size_t)fKeylen);
-   if (stored == fObjlen) {
-      std::memcpy(fBuffer.data() + fKeylen, raw.data() + fKeylen, (size_t)fObjlen);
-   } else {
-      std::string why;
-      if (!rootlite::io::UnzipRecord(reinterpret_cast<const unsigned char *>(raw.data()) + fKeylen, stored,
-                                     fBuffer.data() + fKeylen, fObjlen, why)) {
+      fBuffer.resize((size_t)total);
+      std::memcpy(fBuffer.data(), fZipped.data(), (size_t)fKeylen);
+      if (!rootlite::io::UnzipRecord(zipped, stored, fBuffer.data() + fKeylen, fObjlen, why)) {
          err = "its basket cannot be decompressed: " + why;
          return kFALSE;
       }
