@@ -7,10 +7,11 @@
 #include "TKey.h"
 #include "TList.h"
 
+#include "jsroot/CorpusFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <dirent.h>
 #include <fstream>
 #include <set>
 #include <string>
@@ -20,30 +21,8 @@ using nlohmann::json;
 
 namespace {
 
-#ifndef TOVALIN_ROOTFILES_DIR
-#define TOVALIN_ROOTFILES_DIR ""
-#endif
-
 // Files where JSROOT itself reports trouble: its dump is no reference.
 const std::set<std::string> kJsrootTrouble = {"go-hep/tlv-split01", "go-hep/x-flat-tree"};
-
-std::vector<std::string> Dumps()
-{
-   std::vector<std::string> out;
-   for (const char *sub : {"UnROOT.jl", "go-hep", "scikit-hep-testdata"}) {
-      std::string dir = std::string(TOVALIN_ROOTFILES_DIR) + "/" + sub;
-      DIR *d = opendir(dir.c_str());
-      if (!d) continue;
-      while (dirent *e = readdir(d)) {
-         std::string n = e->d_name;
-         const std::string tail = ".jsroot.json";
-         if (n.size() > tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0)
-            out.push_back(std::string(sub) + "/" + n.substr(0, n.size() - tail.size()));
-      }
-      closedir(d);
-   }
-   return out;
-}
 
 /// A dumped array (or its summary, for long ones) against the cells.
 void ExpectArray(const json &want, const std::vector<Double_t> &got, const std::string &what)
@@ -136,12 +115,12 @@ void ExpectDirectory(const json &all, TDirectory *dir, const std::string &where,
 
 TEST(Corpus, EveryKeyAndHistogramAsJsrootReadsThem)
 {
-   std::vector<std::string> files = Dumps();
+   std::vector<std::string> files = corpus::DumpNames();
    if (files.empty()) GTEST_SKIP() << "the ROOT file corpus is absent (" << TOVALIN_ROOTFILES_DIR << ")";
    int hists = 0, compared = 0;
    for (const std::string &base : files) {
       SCOPED_TRACE(base);
-      std::string path = std::string(TOVALIN_ROOTFILES_DIR) + "/" + base;
+      std::string path = corpus::Path(base);
       TFile *f = TFile::Open((path + ".root").c_str());
       ASSERT_NE(f, nullptr);
       if (!kJsrootTrouble.count(base)) {

@@ -11,10 +11,11 @@
 #include "TObjArray.h"
 #include "TTree.h"
 
+#include "CorpusFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <dirent.h>
 #include <fstream>
 #include <set>
 #include <string>
@@ -24,21 +25,12 @@ using nlohmann::json;
 
 namespace {
 
-#ifndef TOVALIN_ROOTFILES_DIR
-#define TOVALIN_ROOTFILES_DIR ""
-#endif
-
 // Files where JSROOT itself reports trouble: its dump is no reference.
 const std::set<std::string> kJsrootTrouble = {"go-hep/tlv-split01"};
 
-std::string Corpus(const std::string &name)
-{
-   return std::string(TOVALIN_ROOTFILES_DIR) + "/" + name;
-}
-
 bool HaveCorpus()
 {
-   return std::ifstream(Corpus("README.md")).good();
+   return std::ifstream(corpus::Path("README.md")).good();
 }
 
 #define SKIP_WITHOUT_CORPUS()                                                                               \
@@ -48,26 +40,8 @@ bool HaveCorpus()
 
 json Dump(const std::string &name)
 {
-   std::ifstream in(Corpus(name + ".jsroot.json"));
+   std::ifstream in(corpus::Path(name + ".jsroot.json"));
    return json::parse(in);
-}
-
-std::vector<std::string> DumpNames()
-{
-   std::vector<std::string> out;
-   for (const char *sub : {"UnROOT.jl", "go-hep", "scikit-hep-testdata"}) {
-      std::string dir = Corpus(sub);
-      DIR *d = opendir(dir.c_str());
-      if (!d) continue;
-      while (dirent *e = readdir(d)) {
-         std::string n = e->d_name;
-         const std::string tail = ".jsroot.json";
-         if (n.size() > tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0)
-            out.push_back(std::string(sub) + "/" + n.substr(0, n.size() - tail.size()));
-      }
-      closedir(d);
-   }
-   return out;
 }
 
 struct TreeKey {
@@ -131,13 +105,13 @@ TEST(CorpusTrees, EveryTreeHasJsrootsBranchesBasketsAndNumericValues)
 {
    SKIP_WITHOUT_CORPUS();
    Int_t trees = 0, values = 0;
-   for (const std::string &name : DumpNames()) {
+   for (const std::string &name : corpus::DumpNames()) {
       if (kJsrootTrouble.count(name)) continue;
       const json dump = Dump(name);
       std::vector<TreeKey> keys;
       CollectTrees(dump["keys"], "", keys);
       if (keys.empty()) continue;
-      std::unique_ptr<TFile> f(TFile::Open(Corpus(name + ".root").c_str()));
+      std::unique_ptr<TFile> f(TFile::Open(corpus::Path(name + ".root").c_str()));
       ASSERT_TRUE(f) << name;
       for (const TreeKey &k : keys) {
          const std::string what = name + " " + k.fPath;
@@ -179,7 +153,7 @@ TEST(CorpusTrees, HistogramPerEntryOfAnObjectBranch)
    SKIP_WITHOUT_CORPUS();
    const std::string name = "scikit-hep-testdata/uproot-issue-tbranch-of-th2";
    const json want = Dump(name)["keys"][0]["directory"][0]["tree"]["data"]["histogram"]["entries"]["0"];
-   std::unique_ptr<TFile> f(TFile::Open(Corpus(name + ".root").c_str()));
+   std::unique_ptr<TFile> f(TFile::Open(corpus::Path(name + ".root").c_str()));
    ASSERT_TRUE(f);
    TTree *t = f->Get<TTree>("g4SimHits/tree");
    ASSERT_TRUE(t);
@@ -205,7 +179,7 @@ TEST(CorpusTrees, HistogramPerEntryOfAnObjectBranch)
 TEST(CorpusTrees, UnsplitElementBranchOfAUserClassIsDescribedAndRefused)
 {
    SKIP_WITHOUT_CORPUS();
-   std::unique_ptr<TFile> f(TFile::Open(Corpus("scikit-hep-testdata/uproot-small-evnt-tree-nosplit.root").c_str()));
+   std::unique_ptr<TFile> f(TFile::Open(corpus::Path("scikit-hep-testdata/uproot-small-evnt-tree-nosplit.root").c_str()));
    ASSERT_TRUE(f);
    TTree *t = f->Get<TTree>("tree");
    ASSERT_TRUE(t);
