@@ -138,10 +138,17 @@ void TFile::ReadStreamerInfoRecord()
    if (hb.IsOverrun() || key.fClassName != "TList") return;
    TList *list = dynamic_cast<TList *>(key.ReadObj());
    if (!list) return;
-   if (fInfoCache) {
-      rootlite::DeleteRead(fInfoCache);
-   }
+   ForgetStreamerInfo();
    fInfoCache = list;
+}
+
+/// Deletes the StreamerInfo read and the layouts prepared from it.
+void TFile::ForgetStreamerInfo()
+{
+   rootlite::io::DeleteLayoutCache(fLayouts);
+   fLayouts = 0;
+   if (fInfoCache) rootlite::DeleteRead(fInfoCache);
+   fInfoCache = 0;
 }
 
 TList *TFile::GetStreamerInfoList()
