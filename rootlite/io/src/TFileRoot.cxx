@@ -35,6 +35,12 @@ Bool_t TFile::ReadBuffer(char *buf, Long64_t pos, Int_t len)
    if (!fStore || pos < 0 || len < 0) return kTRUE;
    if (len == 0) return kFALSE;
    if (fStore->Read((uint64_t)pos, (uint64_t)len, buf)) return kFALSE;
+   // The bytes the file really gave (it may have become shorter since it
+   // was opened), else those its size at opening leaves.
+   if (!fStore->GetReadError().empty()) {
+      Error("ReadBuffer", "error reading all requested bytes from file %s, %s", GetName(), fStore->GetReadError().c_str());
+      return kTRUE;
+   }
    Long64_t got = fStore->Size() > (uint64_t)pos ? (Long64_t)fStore->Size() - pos : 0;
    if (got > len) got = len;
    Error("ReadBuffer", "error reading all requested bytes from file %s, got %lld of %d", GetName(), got, len);

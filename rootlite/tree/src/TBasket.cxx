@@ -95,7 +95,8 @@ Bool_t TBasket::ReadHeader(TBuffer &b, Char_t &flag, std::string &err)
 }
 
 /// Reads the basket record of nbytes at seek of file, decompressing it.
-/// Everything is checked against the bytes there before being trusted: the
+/// False with the reason in err, or with err empty when the bytes could
+/// not be read (the file has written its error line). Everything is checked against the bytes there before being trusted: the
 /// sizes against the record, the entry count against the branch's tables.
 /// From a file's mapping a record stored uncompressed is used in place and
 /// a compressed one is decompressed straight from it; what was read there is
@@ -128,7 +129,7 @@ Bool_t TBasket::ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentr
    }
    fZipped.resize((size_t)nbytes);
    if (!rootlite::tree::ReadRecordBytes(file, seek, nbytes, fZipped.data())) {
-      err = "its basket cannot be read";
+      err.clear(); // the file has said why, in its own error line
       return kFALSE;
    }
    return Decode(fZipped.data(), nbytes, nentries, kFALSE, err);

@@ -345,6 +345,7 @@ Int_t TTree::ReadBasketEntryOnce(Long64_t entry, TBranch *only, Bool_t &again)
       Int_t len = 0;
       if (!readable || !ParseBranchEntry(b, entry, file, len, inPlace, why)) {
          if (!readable) why = b->Unreadable();
+         if (why.empty()) return -1; // the file could not give the bytes: it has said so
          Error("GetEntry", "entry %lld of branch %s of tree %s%s%s cannot be read: %s", entry, b->GetName(),
                GetName(), file ? " in file " : "", file ? file->GetName() : "", why.c_str());
          return -1;
