@@ -11,6 +11,7 @@
 #include "TTree.h"
 #include "TreePlacement.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -186,6 +187,85 @@ void TBasket::DropInPlace()
 Bool_t TBasket::Intact() const
 {
    return !fInPlace || fStore->IntactInPlace((uint64_t)fEnd, fGeneration);
+}
+
+namespace {
+
+/// A bounded big-endian reader of a record's first bytes.
+struct HeaderCursor {
+   const unsigned char *fP, *fEnd;
+   bool fOk = true;
+   uint64_t Get(int n)
+   {
+      if (fEnd - fP < n) {
+         fOk = false;
+         return 0;
+      }
+      uint64_t v = 0;
+      for (int i = 0; i < n; ++i) v = v << 8 | fP[i];
+      fP += n;
+      return v;
+   }
+   void SkipString()
+   {
+      uint64_t n = Get(1);
+      if (n == 255) n = Get(4);
+      if (fOk && (uint64_t)(fEnd - fP) >= n) fP += n;
+      else fOk = false;
+   }
+};
+
+} // namespace
+
+/// The most entries the basket record of nbytes at seek of file can hold:
+/// as many as its header says it has, at most what its entries' bytes and
+/// offset table leave room for, those bytes at most what its stored bytes
+/// expand to. -1 when the header cannot be read (the basket is refused
+/// when its entries are read).
+Long64_t TBasket::Capacity(TFile *file, Long64_t seek, Int_t nbytes)
+{
+   const Long64_t size = file->GetSize();
+   if (nbytes < kKeyFixedLength || seek < 0 || seek > size || nbytes > size - seek) return -1;
+   unsigned char head[512];
+   const Int_t n = std::min<Int_t>(nbytes, (Int_t)sizeof(head));
+   const unsigned char *p = file->fStore ? file->fStore->Mapped((uint64_t)seek, (uint64_t)n) : 0;
+   if (!p) {
+      if (!rootlite::tree::ReadRecordBytes(file, seek, n, reinterpret_cast<char *>(head))) return -1;
+      p = head;
+   }
+   HeaderCursor c{p, p + n};
+   const Long64_t recbytes = (Int_t)c.Get(4), version = (Short_t)c.Get(2), objlen = (Int_t)c.Get(4);
+   c.Get(4);
+   const Long64_t keylen = (Short_t)c.Get(2);
+   c.Get(2);
+   c.Get(version > 1000 ? 16 : 8);
+   for (int i = 0; i < 3; ++i) c.SkipString();
+   c.Get(2 + 4);
+   const Long64_t nevbufsize = (Int_t)c.Get(4), nevbuf = (Int_t)c.Get(4), last = (Int_t)c.Get(4);
+   c.Get(1);
+   if (!c.fOk || recbytes != nbytes || keylen != c.fP - p || objlen < 0 || nevbuf < 0) return -1;
+   Long64_t room = objlen; // bytes after the header
+   if (nbytes - keylen != objlen) {
+      if (keylen + rootlite::io::kZipHeaderSize > n) return -1;
+      const long long most = rootlite::io::MaxUnzippedSize(p + keylen, (long)(nbytes - keylen));
+      if (most < 0) return -1;
+      room = std::min<Long64_t>(room, most);
+   }
+   const Long64_t total = keylen + room;
+   if (last < keylen || last > total) return 0;
+   Long64_t fits;
+   if (last + 4 <= keylen + objlen)
+      fits = (total - last - 4) / 4; // entries have an offset table after them
+   else
+      fits = nevbufsize > 0 ? (last - keylen) / nevbufsize : 0;
+   return std::max<Long64_t>(0, std::min(fits, nevbuf));
+}
+
+/// The entries a basket kept in memory (in a tree record) holds.
+Long64_t TBasket::HeldEntries() const
+{
+   if (!fEntryOffset.empty()) return std::min<Long64_t>(fNevBuf, (Long64_t)fEntryOffset.size());
+   return fNevBufSize > 0 ? std::min<Long64_t>(fNevBuf, (fLast - fKeylen) / fNevBufSize) : 0;
 }
 
 /// Reads the entry-offset table after the entries (when the basket has
