@@ -175,6 +175,12 @@ Bool_t TBranch::FillEntry(TBuffer &)
 /// the entry number its first entry has; null with the reason in err.
 TBasket *TBranch::LoadBasket(Long64_t entry, Int_t &first, std::string &err)
 {
+   // Reading in order: the basket read last most often holds the entry.
+   if (fReading && fReadBasket >= 0 && fReadBasket < fWriteBasket && entry >= fBasketEntry[fReadBasket] &&
+       entry < fBasketEntry[fReadBasket + 1]) {
+      first = (Int_t)(entry - fBasketEntry[fReadBasket]);
+      return fReading.get();
+   }
    // Baskets written to the file: fBasketEntry[0..fWriteBasket] rises.
    Int_t n = fWriteBasket;
    auto end = fBasketEntry.begin() + std::min<size_t>(n + 1, fBasketEntry.size());
