@@ -252,7 +252,7 @@ Long64_t TBasket::Capacity(TFile *file, Long64_t seek, Int_t nbytes)
       room = std::min<Long64_t>(room, most);
    }
    const Long64_t total = keylen + room;
-   if (last < keylen || last > total) return 0;
+   if (last < keylen || last > total) return -1;
    Long64_t fits;
    if (last + 4 <= keylen + objlen)
       fits = (total - last - 4) / 4; // entries have an offset table after them

@@ -222,6 +222,7 @@ Long64_t TBranch::EntriesHeld(TFile *file, std::string &why)
       const Long64_t claim = (i < fWriteBasket ? fBasketEntry[i + 1] : fEntries) - first;
       if (claim <= 0) continue;
       TBasket *kept = i < fBaskets.GetEntriesFast() ? dynamic_cast<TBasket *>(fBaskets.UncheckedAt(i)) : 0;
+      if (!kept && fWriteBasket == 0) break; // no baskets: its sub-branches hold the entries
       Long64_t held = 0;
       if (kept) {
          held = kept->HeldEntries();
