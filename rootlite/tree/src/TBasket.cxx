@@ -24,6 +24,17 @@ const Version_t kBasketKeyVersion = 1004;
 const Int_t kKeyFixedLength = 18 + 16;
 const Int_t kBasketFieldsLength = 2 + 4 + 4 + 4 + 4 + 1;
 
+/// The big-endian 32-bit integer at p.
+Int_t BigInt(const char *p)
+{
+   uint32_t v;
+   std::memcpy(&v, p, 4);
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+   v = __builtin_bswap32(v);
+#endif
+   return (Int_t)v;
+}
+
 /// Bytes a TString takes in a record.
 Int_t StringLength(const TString &s)
 {
@@ -283,16 +294,15 @@ Bool_t TBasket::ReadEntryOffsets(std::string &err)
       }
       return kTRUE;
    }
-   TBufferFile b(TBuffer::kRead, size, const_cast<char *>(GetData()), kFALSE);
-   b.SetBufferOffset(fLast);
-   Int_t n = 0;
-   b >> n;
+   // The table: its length, then where each entry starts (big-endian).
+   const char *table = GetData() + fLast;
+   const Int_t n = BigInt(table);
    if (n < fNevBuf || (Long64_t)n * 4 > size - fLast - 4) {
       err = "its basket's entry offsets are corrupted";
       return kFALSE;
    }
-   fEntryOffset.resize(n);
-   b.ReadFastArray(fEntryOffset.data(), n);
+   fEntryOffset.resize(fNevBuf);
+   for (Int_t i = 0; i < fNevBuf; ++i) fEntryOffset[i] = BigInt(table + 4 + 4 * (size_t)i);
    for (Int_t i = 0; i < fNevBuf; ++i) {
       const Int_t next = i + 1 < fNevBuf ? fEntryOffset[i + 1] : fLast;
       if (fEntryOffset[i] < fKeylen || fEntryOffset[i] > next || next > fLast) {
@@ -300,7 +310,6 @@ Bool_t TBasket::ReadEntryOffsets(std::string &err)
          return kFALSE;
       }
    }
-   fEntryOffset.resize(fNevBuf);
    return kTRUE;
 }
 
