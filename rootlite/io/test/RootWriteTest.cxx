@@ -7,6 +7,7 @@
 #include "TFile.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "THashList.h"
 #include "TKey.h"
 #include "TList.h"
 #include "TNamed.h"
@@ -17,6 +18,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <fstream>
 #include <csignal>
 #include <sys/resource.h>
@@ -336,6 +338,68 @@ TEST_F(RootWriter, MapListsEveryRecord)
                                                 "TDirectory", "TFile", "TList", "TFile", "END"}));
    EXPECT_EQ(next, f->GetEND() + 1);
    delete f;
+}
+
+} // namespace
+
+namespace {
+
+/// The labels of an axis as (bin, label), in the list's order.
+std::vector<std::pair<UInt_t, std::string>> Labels(const TAxis *a)
+{
+   std::vector<std::pair<UInt_t, std::string>> out;
+   if (THashList *l = a->GetLabels())
+      for (Int_t i = 0; i < l->GetSize(); ++i) out.push_back({l->At(i)->GetUniqueID(), l->At(i)->GetName()});
+   return out;
+}
+
+// Bin labels (set out of order, one relabelled, one long) are stored as ROOT
+// stores them: rootlite and JSROOT read them back, with TObjString's layout.
+TEST_F(RootWriter, BinLabelsRoundTrip)
+{
+   const std::vector<std::pair<UInt_t, std::string>> want = {{3, "c"}, {1, "a, relabelled"}, {2, std::string(300, 'l')}};
+   std::string path = Path("labels.root");
+   {
+      TFile f(path.c_str(), "RECREATE");
+      TH2D m("m", "labelled map", 3, 0, 3, 2, 0, 2);
+      m.GetXaxis()->SetBinLabel(3, "c");
+      m.GetXaxis()->SetBinLabel(1, "a");
+      m.GetXaxis()->SetBinLabel(2, want[2].second.c_str());
+      m.GetXaxis()->SetBinLabel(1, "a, relabelled");
+      m.GetYaxis()->SetBinLabel(2, "top");
+      m.Write();
+      TH1D("plain", "plain", 2, 0, 1).Write();
+   }
+   TFile *f = TFile::Open(path.c_str());
+   ASSERT_NE(f, nullptr);
+   TH2D *m = f->Get<TH2D>("m");
+   ASSERT_NE(m, nullptr);
+   EXPECT_EQ(Labels(m->GetXaxis()), want);
+   EXPECT_EQ(Labels(m->GetYaxis()), (std::vector<std::pair<UInt_t, std::string>>{{2, "top"}}));
+   EXPECT_EQ(f->Get<TH1D>("plain")->GetXaxis()->GetLabels(), nullptr);
+   std::set<std::string> infos;
+   TIter next(f->GetStreamerInfoList());
+   while (TStreamerInfo *info = (TStreamerInfo *)next())
+      infos.insert(std::string(info->GetName()) + " v" + std::to_string(info->GetClassVersion()) + " checksum " +
+                   std::to_string(info->GetCheckSum()));
+   EXPECT_TRUE(infos.count("TObjString v1 checksum 2626570240"));
+   delete f;
+
+   std::string why = jsroot::Install();
+   if (!why.empty()) GTEST_SKIP() << "JSROOT unavailable: " << why;
+   json dump = json::parse(jsroot::Dump(path), nullptr, false);
+   ASSERT_FALSE(dump.is_discarded());
+   EXPECT_TRUE(dump["jsroot_messages"].empty()) << dump["jsroot_messages"].dump();
+   ASSERT_EQ(dump["keys"][0]["name"], "m");
+   const json &labels = dump["keys"][0]["object"]["fXaxis"]["fLabels"];
+   EXPECT_EQ(labels["_typename"], "THashList");
+   ASSERT_EQ(labels["arr"].size(), want.size()) << labels.dump();
+   for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(labels["arr"][i]["fUniqueID"].get<UInt_t>(), want[i].first);
+      EXPECT_EQ(labels["arr"][i]["fString"].get<std::string>(), want[i].second);
+   }
+   EXPECT_EQ(dump["keys"][0]["object"]["fYaxis"]["fLabels"]["arr"][0]["fString"], "top");
+   EXPECT_TRUE(dump["keys"][1]["object"]["fXaxis"]["fLabels"].is_null());
 }
 
 } // namespace
