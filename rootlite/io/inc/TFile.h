@@ -79,6 +79,7 @@ private:
    Bool_t InitRoot();
    Bool_t ReadRootHeader(Long64_t &seekDirKey);
    Int_t RecoverRoot();
+   Bool_t RecoverSubdirectory(TKey *key);
    void ReadStreamerInfoRecord();
    TDirectoryFile *ReadSubdirectory(TKey *key, TDirectoryFile *parent, Int_t depth);
    TDirectory *MakeSubdirectory(TDirectoryFile *parent, const char *name, const char *title);

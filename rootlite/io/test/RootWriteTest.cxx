@@ -229,6 +229,53 @@ TEST_F(RootWriter, CutFileIsRecoveredAsRootDoes)
    delete f;
 }
 
+// A cut file gets back the subdirectories of its top directory, with the keys
+// their last written key list holds (ROOT's recovery reads only the top
+// directory's records); one whose key list was cut away is skipped.
+TEST_F(RootWriter, CutFileRecoversSubdirectoriesAsTheirKeyListsStand)
+{
+   std::string path = Path("cut_dirs.root");
+   WriteFixture(path, 101);
+   const std::vector<unsigned char> whole = ReadBytes(path);
+   TFile *f = TFile::Open(path.c_str());
+   TDirectoryFile *meta = dynamic_cast<TDirectoryFile *>(f->Get("meta"));
+   ASSERT_NE(meta, nullptr);
+   const Long64_t list = meta->GetSeekKeys();
+   const Long64_t floats = f->FindKey("floats")->GetSeekKey() + f->FindKey("floats")->GetNbytes();
+   delete f;
+   const Int_t listBytes = whole[list] << 24 | whole[list + 1] << 16 | whole[list + 2] << 8 | whole[list + 3];
+   ASSERT_LE(floats, list) << "the fixture writes the subdirectory's key list after its objects";
+   struct Case {
+      const char *fWhat;
+      Long64_t fCut;
+      Int_t fKeys;
+      Bool_t fMeta;
+   } const cases[] = {{"cut after the subdirectory's key list", list + listBytes, 6, kTRUE},
+                      {"cut before it", floats, 5, kFALSE}};
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.fWhat);
+      std::string cut = Path("cut_dirs_copy.root");
+      WriteBytes(cut, std::vector<unsigned char>(whole.begin(), whole.begin() + c.fCut));
+      std::vector<std::string> lines = ErrorLines([&] { f = TFile::Open(cut.c_str()); });
+      ASSERT_NE(f, nullptr);
+      EXPECT_TRUE(f->TestBit(TFile::kRecovered));
+      EXPECT_EQ(lines.back(), "Warning in <TFile::Init>: successfully recovered " + std::to_string(c.fKeys) + " keys");
+      const std::string skipped = "Warning in <TFile::Recover>: " + cut + ", directory meta at address ";
+      Int_t warned = 0;
+      for (const std::string &l : lines)
+         warned += l.rfind(skipped, 0) == 0 && l.find("cannot be read; skipped") != std::string::npos;
+      EXPECT_EQ(warned, c.fMeta ? 0 : 1);
+      TNamed *pixel = dynamic_cast<TNamed *>(f->Get("meta/pixel"));
+      EXPECT_EQ(pixel != nullptr, c.fMeta);
+      if (pixel) {
+         EXPECT_STREQ(pixel->GetTitle(), "0.055 mm");
+      }
+      EXPECT_EQ(f->FindKey("meta") != nullptr, c.fMeta);
+      ASSERT_NE(f->Get<TH2D>("map"), nullptr);
+      delete f;
+   }
+}
+
 // A damaged record refuses its object with one error line; the file stays usable.
 TEST_F(RootWriter, DamagedRecordsAreRefused)
 {
