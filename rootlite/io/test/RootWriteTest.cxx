@@ -450,3 +450,70 @@ TEST_F(RootWriter, BinLabelsRoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+// ROOT's way of writing an object by hand: a TKey made for it in a directory
+// joins the key list with the next cycle, WriteFile writes its record (with
+// a cycle of its own when given); JSROOT reads both.
+TEST_F(RootWriter, KeysWrittenByHandAreReadByJsroot)
+{
+   std::string path = Path("by_key.root");
+   TFile *f = TFile::Open(path.c_str(), "RECREATE");
+   ASSERT_NE(f, nullptr);
+   TDirectory *sub = f->mkdir("sub");
+   TH1D h("h", "by hand", 300, 0, 3);
+   for (int i = 0; i < 300; ++i) h.SetBinContent(i + 1, i * 0.5);
+   TKey *first = new TKey(&h, "curve", 0, f);
+   EXPECT_EQ(first->GetCycle(), 1);
+   EXPECT_GT(first->GetSeekKey(), 0);
+   EXPECT_EQ(first->WriteFile(0), first->GetNbytes());
+   TKey *second = new TKey(&h, "curve", 0, f);
+   EXPECT_EQ(second->GetCycle(), 2);
+   EXPECT_GT(second->WriteFile(7), 0);
+   EXPECT_EQ(second->GetCycle(), 7);
+   TKey *inner = new TKey(&h, "", 0, sub);
+   EXPECT_STREQ(inner->GetName(), "h");
+   EXPECT_GT(inner->WriteFile(), 0);
+   EXPECT_EQ(f->GetListOfKeys()->At(1), second) << "before the older cycle";
+   // Bad uses: one error line each, nothing written or listed.
+   TFile *read = nullptr;
+   std::vector<std::string> lines = ErrorLines([&] {
+      TKey none(nullptr, "none", 0, f);
+      EXPECT_EQ(none.GetSeekKey(), 0);
+      EXPECT_EQ(none.WriteFile(), -1);
+      TKey nowhere(&h, "nowhere", 0, nullptr);
+      EXPECT_EQ(nowhere.GetSeekKey(), 0);
+   });
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Error in <TKey::TKey>: cannot make a key for none: there is no object",
+                       "Error in <TKey::WriteFile>: key none has no record to write",
+                       "Error in <TKey::TKey>: cannot make a key for nowhere: its directory is not in a file open for writing"}));
+   EXPECT_EQ(f->GetListOfKeys()->GetSize(), 3);
+   f->Close();
+   delete f;
+
+   read = TFile::Open(path.c_str());
+   ASSERT_NE(read, nullptr);
+   ASSERT_NE(read->Get<TH1D>("curve;7"), nullptr);
+   EXPECT_EQ(read->Get<TH1D>("curve;1")->GetBinContent(300), 149.5);
+   EXPECT_EQ(read->Get<TH1D>("sub/h")->GetBinContent(2), 0.5);
+   delete read;
+   std::string why = jsroot::Install();
+   if (!why.empty()) GTEST_SKIP() << "JSROOT unavailable: " << why;
+   json dump = json::parse(jsroot::Dump(path), nullptr, false);
+   ASSERT_FALSE(dump.is_discarded());
+   EXPECT_TRUE(dump["jsroot_messages"].empty()) << dump["jsroot_messages"].dump();
+   std::vector<std::string> keys;
+   for (const json &k : dump["keys"]) {
+      EXPECT_EQ(k["read"], "ok") << k["name"];
+      keys.push_back(k["name"].get<std::string>() + ";" + std::to_string(k["cycle"].get<int>()));
+      if (k["name"] == "curve") {
+         ASSERT_EQ(k["object"]["fArray"].size(), 302u);
+         for (int i = 0; i < 300; ++i) EXPECT_EQ(k["object"]["fArray"][i + 1].get<double>(), i * 0.5);
+      }
+   }
+   EXPECT_EQ(keys, (std::vector<std::string>{"sub;1", "curve;7", "curve;1", "StreamerInfo;1"}));
+}
+
+} // namespace
