@@ -28,6 +28,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mkscan {
@@ -41,8 +42,12 @@ struct Options {
    Int_t fScan = 12;
    std::string fPrefix = "sample";
    std::string fOut = ".";
-   Int_t fThreads = 0;  // fitting threads; 0: every core
+   Int_t fThreads = 0;  // fitting and generating threads; 0: every core
    bool fQuiet = false; // no progress line
+   std::string fFrames; // "hdf5" or "tiff": detector frames instead of the curve and maps files
+   // Not options: the frame writers' working sizes (tests make them small to cross block boundaries).
+   size_t fBlockBytes = 64 << 20; // 16-bit counts one block of image rows may take, over its frames
+   Int_t fFramesPerPass = 256;    // TIFF frames written per pass over the pixels (one open file each)
 };
 
 // Angular range of one scan of the log.
@@ -148,6 +153,24 @@ inline std::string MapsFileName(const Options &o)
 {
    return o.fOut + "/" + o.fPrefix + "_scan" + std::to_string(o.fScan) + "_maps.root";
 }
+/// The HDF5 frame stack, and the folder of TIFF frames, of --frames.
+inline std::string FrameStackName(const Options &o)
+{
+   return o.fOut + "/" + o.fPrefix + "_scan" + std::to_string(o.fScan) + "_frames.h5";
+}
+inline std::string FrameFolderName(const Options &o)
+{
+   return o.fOut + "/" + o.fPrefix + "_scan" + std::to_string(o.fScan) + "_frames";
+}
+/// TIFF frame k: "frame_NNNN.tif", with as many digits as the last frame
+/// needs (at least four), so that the names sort in step order.
+inline std::string FrameTiffName(const Options &o, Int_t k)
+{
+   const size_t digits = std::max<size_t>(4, std::to_string(o.fSteps - 1).size());
+   std::string number = std::to_string(k);
+   if (number.size() < digits) number.insert(0, digits - number.size(), '0');
+   return FrameFolderName(o) + "/frame_" + number + ".tif";
+}
 inline std::string LogFileName(const Options &o)
 {
    return o.fOut + "/" + o.fPrefix + ".log";
@@ -190,7 +213,13 @@ inline bool ParseOptions(int argc, const char *const *argv, Options &o, std::str
       }
       long long v = 0;
       bool ok = true;
-      if (opt == "--seed")
+      if (opt == "--frames") {
+         if (value != "hdf5" && value != "tiff") {
+            err = "mkscan: --frames needs hdf5 or tiff, got '" + value + "'";
+            return false;
+         }
+         o.fFrames = value;
+      } else if (opt == "--seed")
          ok = ParseInteger(opt, value.c_str(), 0, std::numeric_limits<long long>::max(), v, err), o.fSeed = v;
       else if (opt == "--nx")
          ok = ParseInteger(opt, value.c_str(), 1, kMaxSide, v, err), o.fNx = (Int_t)v;
@@ -305,6 +334,47 @@ inline void MakeCurve(const Truth &t, Random &rng, std::vector<Double_t> &counts
    }
 }
 
+/// The noisy curve of pixel (ix, iy) from its own random stream: the same
+/// counts whichever file the pixel goes to and in whatever order pixels are made.
+inline void PixelCurve(const Options &o, const Crystal &crystal, Int_t ix, Int_t iy, std::vector<Double_t> &counts)
+{
+   Random rng(o.fSeed * 0x100000001b3ull + crystal.Index(ix, iy));
+   MakeCurve(crystal.At(ix, iy), rng, counts);
+}
+
+/// Threads for generating: the option, else every core.
+inline Int_t GeneratorThreads(const Options &o)
+{
+   return o.fThreads > 0 ? o.fThreads : std::max(1u, std::thread::hardware_concurrency());
+}
+
+/// Image rows r0 .. r0 + rows − 1 of frames k0 .. k1 − 1 as 16-bit counts,
+/// out[(k − k0)][r − r0][column]. Image row r (from 0, the top) is map row
+/// ny − r and column c is ix = c + 1: the importer's default orientation
+/// gives back pixel (ix, iy). Rows are shared out between threads; each
+/// pixel's counts come from its own stream, so the result is the same for
+/// any number of threads.
+inline void MakeFrameRows(const Options &o, const Crystal &crystal, Int_t r0, Int_t rows, Int_t k0, Int_t k1,
+                          uint16_t *out)
+{
+   const size_t frameRows = (size_t)rows * o.fNx;
+   auto work = [&](Int_t first, Int_t stride) {
+      std::vector<Double_t> counts(o.fSteps);
+      for (Int_t r = first; r < rows; r += stride)
+         for (Int_t ix = 1; ix <= o.fNx; ++ix) {
+            PixelCurve(o, crystal, ix, o.fNy - (r0 + r), counts);
+            for (Int_t k = k0; k < k1; ++k)
+               out[(k - k0) * frameRows + (size_t)r * o.fNx + (ix - 1)] =
+                  (uint16_t)std::min<Double_t>(counts[k], 65535);
+         }
+   };
+   const Int_t threads = std::min(GeneratorThreads(o), rows);
+   std::vector<std::thread> pool;
+   for (Int_t t = 1; t < threads; ++t) pool.emplace_back(work, t, threads);
+   work(0, threads);
+   for (std::thread &t : pool) t.join();
+}
+
 /// Overwrites the fitted values of a pixel whose fit the model declares
 /// unusable (maps in the order of TovalinMaps::EMap).
 inline void SpoilFit(EPixel kind, Int_t steps, const std::vector<TH2D *> &maps, Int_t ix, Int_t iy)
@@ -379,11 +449,12 @@ inline bool WriteCurves(const Options &o, const Crystal &crystal, std::string &e
    std::vector<Double_t> counts(o.fSteps);
    char title[64];
    bool ok = true;
+   TovalinTools::ProgressLine progress("mkscan: writing", "curves", o.fQuiet);
+   const Long64_t total = (Long64_t)o.fNx * o.fNy;
    for (Int_t iy = 1; iy <= o.fNy && ok; ++iy) {
+      progress((Long64_t)(iy - 1) * o.fNx, total);
       for (Int_t ix = 1; ix <= o.fNx && ok; ++ix) {
-         Truth t = crystal.At(ix, iy);
-         Random rng(o.fSeed * 0x100000001b3ull + crystal.Index(ix, iy));
-         MakeCurve(t, rng, counts);
+         PixelCurve(o, crystal, ix, iy, counts);
          Double_t *cells = curve->GetArray();
          Double_t total = 0;
          cells[0] = cells[o.fSteps + 1] = 0;
@@ -395,6 +466,7 @@ inline bool WriteCurves(const Options &o, const Crystal &crystal, std::string &e
       }
    }
    ok = ok && tree->Write() > 0;
+   if (ok) progress(total, total);
    delete file; // closes it, deleting the tree
    delete curve;
    if (!ok) err = "mkscan: error writing " + CurveFileName(o);
@@ -436,15 +508,22 @@ inline bool WriteMaps(const Options &o, const std::vector<TH2D *> &maps, std::st
    return ok;
 }
 
+/// Creates folder (and its parents) when missing; false with err set.
+inline bool MakeFolder(const std::string &folder, std::string &err)
+{
+   std::error_code ec;
+   std::filesystem::create_directories(folder, ec);
+   if (ec || !std::filesystem::is_directory(folder)) {
+      err = "mkscan: cannot create folder " + folder + (ec ? " (" + ec.message() + ")" : "");
+      return false;
+   }
+   return true;
+}
+
 /// Makes the output folder and writes all four files; false with err set.
 inline bool Run(const Options &o, std::string &err)
 {
-   std::error_code ec;
-   std::filesystem::create_directories(o.fOut, ec);
-   if (ec || !std::filesystem::is_directory(o.fOut)) {
-      err = "mkscan: cannot create folder " + o.fOut + (ec ? " (" + ec.message() + ")" : "");
-      return false;
-   }
+   if (!MakeFolder(o.fOut, err)) return false;
    TDirectory *previous = gDirectory;
    Crystal crystal(o);
    std::vector<TH2D *> maps;

@@ -1,6 +1,6 @@
 // mkscan: writes a synthetic rocking-curve scan (curve file, result maps,
 // scan log and its companion file) for trying and testing the inspector.
-#include "ScanWriter.h"
+#include "FrameWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,9 +11,10 @@ namespace {
 void Usage()
 {
    std::printf("usage: mkscan [--seed N] [--nx N] [--ny N] [--steps N] [--scan N] [--prefix S] [--out DIR]\n"
-               "              [--threads N] [--quiet]\n"
+               "              [--threads N] [--frames hdf5|tiff] [--quiet]\n"
                "writes DIR/S_scanN_curves.root, DIR/S_scanN_maps.root (fitted with N threads, default every\n"
-               "core), DIR/S.log and DIR/S.log.info\n");
+               "core), DIR/S.log and DIR/S.log.info; with --frames the detector frames instead of the curve\n"
+               "and maps files: DIR/S_scanN_frames.h5 (HDF5) or DIR/S_scanN_frames/frame_NNNN.tif (TIFF)\n");
 }
 
 } // namespace
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
       }
    mkscan::Options opt;
    std::string err;
-   if (!mkscan::ParseOptions(argc, argv, opt, err) || !mkscan::Run(opt, err)) {
+   if (!mkscan::ParseOptions(argc, argv, opt, err) || !(opt.fFrames.empty() ? mkscan::Run(opt, err) : mkscan::RunFrames(opt, err))) {
       std::fprintf(stderr, "%s\n", err.c_str());
       return 1;
    }

@@ -16,6 +16,8 @@ namespace rootlite {
 namespace io {
 class FileStore;
 class WBuffer;
+struct LayoutCache;
+void DeleteLayoutCache(LayoutCache *cache);
 /// Whether new files are written in ROOT's format (else rootlite's older
 /// private one, until trees are written in ROOT's format too).
 bool WritesRootFormat();
@@ -53,6 +55,7 @@ private:
    UChar_t fUnits = 4;          // bytes of a place in the header (4 or 8)
    Int_t fCompress = 101;       // compression setting (100 * algorithm + level)
    TList *fInfoCache = 0;       // the StreamerInfo read from the file
+   mutable rootlite::io::LayoutCache *fLayouts = 0; // class layouts prepared from it, for reading
    std::vector<std::pair<Long64_t, Long64_t>> fFree; // free segments [first, last], the last open-ended
    std::vector<std::string> fWrittenClasses;          // classes whose StreamerInfo the file needs
    Int_t fNbytesInfoAlloc = 0;
@@ -84,6 +87,7 @@ private:
    Int_t RecoverRoot();
    Bool_t RecoverSubdirectory(TKey *key);
    void ReadStreamerInfoRecord();
+   void ForgetStreamerInfo();
    TDirectoryFile *ReadSubdirectory(TKey *key, TDirectoryFile *parent, Int_t depth);
    TDirectory *MakeSubdirectory(TDirectoryFile *parent, const char *name, const char *title);
    friend class TDirectoryFile;
@@ -144,6 +148,9 @@ public:
    virtual TList *GetStreamerInfoList();
    /// rootlite: the StreamerInfo of class cl at version in this file, or null.
    const TStreamerInfo *FindStreamerInfo(const char *cl, Int_t version) const;
+   /// rootlite: the class layouts prepared for reading this file's objects
+   /// (kept until its StreamerInfo changes).
+   rootlite::io::LayoutCache *&GetLayoutCache() const { return fLayouts; }
    /// rootlite: whether the file is in ROOT's format (not the older private one).
    Bool_t IsRootFormat() const { return fRootFormat; }
    /// rootlite: the file's StreamerInfo will hold classname's layout (and its

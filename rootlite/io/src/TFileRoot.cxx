@@ -35,6 +35,12 @@ Bool_t TFile::ReadBuffer(char *buf, Long64_t pos, Int_t len)
    if (!fStore || pos < 0 || len < 0) return kTRUE;
    if (len == 0) return kFALSE;
    if (fStore->Read((uint64_t)pos, (uint64_t)len, buf)) return kFALSE;
+   // The bytes the file really gave (it may have become shorter since it
+   // was opened), else those its size at opening leaves.
+   if (!fStore->GetReadError().empty()) {
+      Error("ReadBuffer", "error reading all requested bytes from file %s, %s", GetName(), fStore->GetReadError().c_str());
+      return kTRUE;
+   }
    Long64_t got = fStore->Size() > (uint64_t)pos ? (Long64_t)fStore->Size() - pos : 0;
    if (got > len) got = len;
    Error("ReadBuffer", "error reading all requested bytes from file %s, got %lld of %d", GetName(), got, len);
@@ -138,10 +144,17 @@ void TFile::ReadStreamerInfoRecord()
    if (hb.IsOverrun() || key.fClassName != "TList") return;
    TList *list = dynamic_cast<TList *>(key.ReadObj());
    if (!list) return;
-   if (fInfoCache) {
-      rootlite::DeleteRead(fInfoCache);
-   }
+   ForgetStreamerInfo();
    fInfoCache = list;
+}
+
+/// Deletes the StreamerInfo read and the layouts prepared from it.
+void TFile::ForgetStreamerInfo()
+{
+   rootlite::io::DeleteLayoutCache(fLayouts);
+   fLayouts = 0;
+   if (fInfoCache) rootlite::DeleteRead(fInfoCache);
+   fInfoCache = 0;
 }
 
 TList *TFile::GetStreamerInfoList()
