@@ -107,10 +107,11 @@ bool InstallBusHandler()
 /// Takes over fd; size is the file's length when it already exists.
 FileStore::FileStore(int fd, bool writable, uint64_t size) : fFd(fd), fWritable(writable), fFlushed(size) {}
 
-/// Releases the descriptor.
+/// Releases the descriptor, and the addresses of the dropped mappings.
 FileStore::~FileStore()
 {
    Close();
+   for (const std::pair<void *, size_t> &r : fRetired) ::munmap(r.first, r.second);
 }
 
 /// Writes all n bytes at off, retrying short writes; records the first failure.
@@ -299,29 +300,38 @@ void FileStore::Map()
    fFault = &s.fFaulted;
 }
 
+/// The file's pages are replaced by zero pages at the same addresses (kept
+/// until the store goes): a basket still read in place then reads zeros,
+/// which its confirmation rejects, and never touches a released address.
 void FileStore::Unmap()
 {
    if (!fMap) return;
    MapSlot &s = gMapSlots[fSlot];
    s.fBegin.store(0, std::memory_order_release);
    s.fEnd.store(0, std::memory_order_release);
-   ::munmap(const_cast<unsigned char *>(fMap), (size_t)fMapLen);
+   void *at = const_cast<unsigned char *>(fMap);
+   const size_t len = (size_t)fMapLen;
+   if (::mmap(at, len, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED)
+      ::munmap(at, len); // no zero pages to be had: the addresses go
+   else
+      fRetired.emplace_back(at, len);
    s.fTaken.store(0, std::memory_order_release);
    fMap = 0;
    fMapLen = 0;
    fSlot = -1;
    fFault = 0;
+   ++fMapGeneration;
 }
 
-/// Intact's slow path, once the next frame's first byte did not confirm
-/// the read (a cut file reads as zeros past its new end in its last page
-/// and faults beyond it, mended to zeros): a read that ends at the
-/// mapping's end is confirmed by the file's size instead; any other drops
-/// the mapping.
+/// Intact's slow path, once the bytes at end did not confirm the read (a
+/// cut file reads as zeros past its new end in its last page and faults
+/// beyond it, mended to zeros; a record may also end where zeros follow):
+/// the read is confirmed by the file's size when no page has faulted; else
+/// the mapping is dropped.
 bool FileStore::HoldsUpTo(uint64_t end)
 {
    struct stat st;
-   if (end == fMapLen && !Faulted() && ::fstat(fFd, &st) == 0 && (uint64_t)st.st_size >= end) return true;
+   if (!Faulted() && ::fstat(fFd, &st) == 0 && (uint64_t)st.st_size >= end) return true;
    Unmap();
    return false;
 }

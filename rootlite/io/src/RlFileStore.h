@@ -5,17 +5,23 @@
 // appended through a write buffer. A file truncated or rewritten under a
 // reader gives read errors, never a crash: touching a page of the mapping
 // past the file's new end raises SIGBUS, which a handler mends with a zero
-// page and records; a mapped read is confirmed by Intact (no fault, and the
-// byte after its frame still starts the next frame), and one that is not
-// drops the mapping for good, so it is read again through positioned reads,
-// which report the short file. Shared by the file and the trees read from
-// it, so a tree that outlives its file fails cleanly.
+// page and records. A cut file reads as zeros past its new end, so a mapped
+// read is confirmed by Intact: no fault, and the four bytes at the end of
+// what was read (where the next record starts: its length, or a frame
+// marker, never zero) are not all zero; else the file's size must still
+// reach that end. A read that is not confirmed drops the mapping for good,
+// so it is read again through positioned reads, which report the short
+// file. A dropped mapping's addresses stay reserved (as zero pages) until
+// the store goes, so bytes still pointed at never become a crash. Shared by
+// the file and the trees read from it, so a tree that outlives its file
+// fails cleanly.
 #ifndef ROOTLITE_RlFileStore
 #define ROOTLITE_RlFileStore
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,12 +46,20 @@ class FileStore {
    uint64_t fMapLen = 0;
    int fSlot = -1;                     // its entry in the registry of mappings
    const std::atomic<int> *fFault = 0; // set by the SIGBUS handler
+   uint32_t fMapGeneration = 0;        // counts the mappings dropped
+   std::vector<std::pair<void *, size_t>> fRetired; // dropped mappings, zero pages until the store goes
 
    bool WriteOut(uint64_t off, const void *p, uint64_t n);
    uint64_t ReadAt(uint64_t off, unsigned char *p, uint64_t n);
    void Advise(bool sequential);
    bool Faulted() const { return fFault && fFault->load(std::memory_order_acquire); }
    bool HoldsUpTo(uint64_t end);
+   bool Confirms(uint64_t end)
+   {
+      uint32_t w = 0;
+      if (end <= fMapLen && fMapLen - end >= 4) std::memcpy(&w, fMap + end, 4);
+      return (w != 0 && !Faulted()) || HoldsUpTo(end);
+   }
    const unsigned char *FetchRead(uint64_t off, uint64_t len, std::vector<unsigned char> &scratch);
 
 public:
@@ -70,10 +84,13 @@ public:
    /// Bytes that can be read back: the size at open, or all that was appended.
    uint64_t Size() const { return fFlushed + fBuf.size(); }
 
-   /// Maps a file opened to be read only (framed layout: Intact relies on
-   /// frames); without a mapping reads stay positioned reads.
+   /// Maps a file opened to be read only; without a mapping reads stay
+   /// positioned reads.
    void Map();
    bool IsMapped() const { return fMap != 0; }
+   /// Which mapping pointers from Fetch belong to: it changes when one is
+   /// dropped, so bytes used in place can tell they are no longer the file's.
+   uint32_t MapGeneration() const { return fMapGeneration; }
    /// Pointer to bytes [off, off+len), valid until the next call; null when
    /// out of range, closed or unreadable (then GetReadError says why). From
    /// a mapping, the bytes are only known good once Intact confirms them.
@@ -84,6 +101,12 @@ public:
          return fMap + off;
       }
       return FetchRead(off, len, scratch);
+   }
+   /// Bytes [off, off+len) in the mapping, or null (no mapping, or not in
+   /// it); to be confirmed by IntactInPlace once used.
+   const unsigned char *Mapped(uint64_t off, uint64_t len) const
+   {
+      return fMap && off <= fMapLen && len <= fMapLen - off ? fMap + off : 0;
    }
    /// Asks the processor to load bytes [off, off+len) of the mapping into
    /// its cache, so that their reads do not wait on memory one line after
@@ -101,12 +124,16 @@ public:
    bool Read(uint64_t off, uint64_t len, void *dst, uint64_t end = 0);
    /// True when bytes read before end are the file's: always without a
    /// mapping; with one, when no page of it has faulted and the file still
-   /// reaches past end (end is a frame's end: the byte there must still start
-   /// the next frame). Otherwise the mapping is dropped, false is returned
-   /// and the caller reads again (then through positioned reads).
-   bool Intact(uint64_t end)
+   /// reaches end (the four bytes there, a record's or frame's start when end
+   /// is a record's end, are not all zero; else the file's size is asked).
+   /// Otherwise the mapping is dropped, false is returned and the caller
+   /// reads again (then through positioned reads).
+   bool Intact(uint64_t end) { return !fMap || Confirms(end); }
+   /// Intact for bytes used in place, got from the mapping of generation:
+   /// false also when that mapping has been dropped since.
+   bool IntactInPlace(uint64_t end, uint32_t generation)
    {
-      return !fMap || (end < fMapLen && fMap[end] == 'R' && !Faulted()) || HoldsUpTo(end);
+      return fMap && generation == fMapGeneration && Confirms(end);
    }
    uint64_t Append(const void *p, size_t n);
    /// Appends a framed record (kind, see RlFormat.h); returns where its payload starts.

@@ -13,8 +13,11 @@
 #include "TString.h"
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,9 +37,8 @@ struct Element {
 
 /// The layout of cl at version: the file's StreamerInfo, else the class's own
 /// when the versions agree.
-bool LayoutOf(const TBuffer &b, const TClass *cl, Int_t version, std::vector<Element> &out)
+bool LayoutOf(const TFile *file, const TClass *cl, Int_t version, std::vector<Element> &out)
 {
-   const TFile *file = dynamic_cast<const TFile *>(b.GetParent());
    if (const TStreamerInfo *info = file ? file->FindStreamerInfo(cl->GetName(), version) : 0) {
       for (Int_t i = 0; i < info->GetNelements(); ++i) {
          const TStreamerElement *e = info->GetElement(i);
@@ -126,30 +128,121 @@ bool SkipCounted(TBuffer &b)
    return (Long64_t)start + 4 + count <= b.BufferSize();
 }
 
+/// One element of a layout with what reading it needs looked up once: the
+/// member of rootlite's class it goes to, the class of an embedded object
+/// or base, and which earlier element counts a variable array.
+struct PreparedElement {
+   Element fE;
+   const rootlite::MemberIO *fMember;
+   const TClass *fClass;
+   bool fSameClass;
+   Int_t fCounter; // index of the counting element, -1 if none
+};
+
+} // namespace
+
+namespace rootlite {
+namespace io {
+
+/// Layouts prepared by (class, version): per file (its StreamerInfo), and
+/// one shared for objects read without a file (the classes' own layouts).
+struct LayoutCache {
+   struct Prepared {
+      bool fOk = false; // false: there is no layout of that version
+      std::vector<PreparedElement> fElements;
+   };
+   std::map<std::pair<const TClass *, Int_t>, Prepared> fLayouts;
+};
+
+void DeleteLayoutCache(LayoutCache *cache)
+{
+   delete cache;
+}
+
+} // namespace io
+} // namespace rootlite
+
+namespace {
+
+/// Looks up, once, what reading each element of layout needs.
+void Prepare(const TClass *cl, const std::vector<Element> &layout, std::vector<PreparedElement> &out)
+{
+   for (size_t i = 0; i < layout.size(); ++i) {
+      const Element &e = layout[i];
+      const Int_t t = e.fType;
+      PreparedElement p{e, cl->GetMemberIO(e.fName.c_str()), 0, false, -1};
+      if (t == kBase || t == kObject || t == kAny || t == kTObject || t == kTNamed) {
+         p.fClass = TClass::GetClass(IsBase(e) ? e.fName.c_str() : e.fTypeName.c_str());
+         p.fSameClass = SameMemberClass(cl, e);
+      }
+      for (size_t j = 0; j < i && !e.fCountName.empty(); ++j)
+         if (layout[j].fName == e.fCountName) p.fCounter = (Int_t)j;
+      out.push_back(p);
+   }
+}
+
+/// The layout of cl at version prepared for reading, or null when there is
+/// none; made once per (class, version, file).
+const std::vector<PreparedElement> *PreparedLayout(const TBuffer &b, const TClass *cl, Int_t version)
+{
+   static std::mutex sharedLock;
+   static rootlite::io::LayoutCache shared;
+   const TFile *file = dynamic_cast<const TFile *>(b.GetParent());
+   std::unique_lock<std::mutex> lock(sharedLock, std::defer_lock);
+   rootlite::io::LayoutCache *cache = &shared;
+   if (file) {
+      rootlite::io::LayoutCache *&own = file->GetLayoutCache();
+      if (!own) own = new rootlite::io::LayoutCache;
+      cache = own;
+   } else {
+      lock.lock();
+   }
+   const auto key = std::make_pair(cl, version);
+   auto it = cache->fLayouts.find(key);
+   if (it == cache->fLayouts.end()) {
+      rootlite::io::LayoutCache::Prepared &p = cache->fLayouts[key];
+      std::vector<Element> layout;
+      p.fOk = LayoutOf(file, cl, version, layout);
+      if (p.fOk) Prepare(cl, layout, p.fElements);
+      it = cache->fLayouts.find(key);
+   }
+   return it->second.fOk ? &it->second.fElements : 0;
+}
+
 } // namespace
 
 Int_t TBufferFile::ReadClassBuffer(const TClass *cl, void *obj, Int_t version, UInt_t start, UInt_t count,
                                    const TClass *)
 {
-   std::vector<Element> layout;
    if (!cl || fOverrun) return 0;
-   if (!LayoutOf(*this, cl, version, layout)) {
+   const std::vector<PreparedElement> *layout = PreparedLayout(*this, cl, version);
+   if (!layout) {
       ::Error("TBufferFile::ReadClassBuffer", "no layout of class %s version %d in this file", cl->GetName(), version);
       fOverrun = kTRUE;
       return 0;
    }
-   std::unordered_map<std::string, Long64_t> counters;
-   for (const Element &e : layout) {
+   // The values of the integer members read so far, for the arrays they count.
+   Long64_t few[64];
+   std::vector<Long64_t> many;
+   Long64_t *counters = few;
+   if (layout->size() > 64) {
+      many.resize(layout->size());
+      counters = many.data();
+   }
+   for (size_t i = 0; i < layout->size(); ++i) {
       if (fOverrun) break;
-      const rootlite::MemberIO *m = cl->GetMemberIO(e.fName.c_str());
+      const PreparedElement &pe = (*layout)[i];
+      const Element &e = pe.fE;
+      const rootlite::MemberIO *m = pe.fMember;
       const Int_t t = e.fType;
       bool ok = true;
+      counters[i] = 0;
       if (t >= kChar && t <= kFloat16 && t != kCharStar) {
          if (!BasicSize(t)) {
             ok = false;
          } else {
             Double_t v = ReadBasic(*this, t);
-            if (t != kFloat && t != kDouble && t != kDouble32) counters[e.fName] = rootlite::FromDouble<Long64_t>(v);
+            if (t != kFloat && t != kDouble && t != kDouble32) counters[i] = rootlite::FromDouble<Long64_t>(v);
             if (m && m->fSet) m->fSet(obj, v);
          }
       } else if (t > kOffsetL && t < kOffsetL + 20) {
@@ -160,7 +253,7 @@ Int_t TBufferFile::ReadClassBuffer(const TClass *cl, void *obj, Int_t version, U
       } else if (t > kOffsetP && t < kOffsetP + 20) {
          UChar_t isArray = 0;
          *this >> isArray;
-         Long64_t n = counters.count(e.fCountName) ? counters[e.fCountName] : 0;
+         Long64_t n = pe.fCounter >= 0 ? counters[pe.fCounter] : 0;
          Int_t size = BasicSize(t - kOffsetP);
          ok = size > 0 && n >= 0;
          if (ok && isArray && n > 0) {
@@ -168,8 +261,8 @@ Int_t TBufferFile::ReadClassBuffer(const TClass *cl, void *obj, Int_t version, U
             else SkipTo((Long64_t)Length() + (Long64_t)size * n);
          }
       } else if (t == kBase || t == kObject || t == kAny || t == kTObject || t == kTNamed) {
-         const TClass *ec = TClass::GetClass(IsBase(e) ? e.fName.c_str() : e.fTypeName.c_str());
-         if (m && m->fSub && ec && ec->HasStreamer() && SameMemberClass(cl, e)) {
+         const TClass *ec = pe.fClass;
+         if (m && m->fSub && ec && ec->HasStreamer() && pe.fSameClass) {
             ec->Streamer(m->fSub(obj), *this);
          } else if (ec && ec->IsTObject() && ec->HasFactory()) {
             TObject *tmp = static_cast<TObject *>(ec->New());

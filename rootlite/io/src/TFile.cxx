@@ -158,10 +158,7 @@ Bool_t TFile::OpenForReading(int fd, Bool_t update)
       fStore->Close();
       fStore.reset();
       fKeys->Delete();
-      if (fInfoCache) { // a StreamerInfo read before the open failed
-         rootlite::DeleteRead(fInfoCache);
-         fInfoCache = 0;
-      }
+      ForgetStreamerInfo(); // one read before the open failed
       return kFALSE;
    }
    fWritable = update;
@@ -171,9 +168,9 @@ Bool_t TFile::OpenForReading(int fd, Bool_t update)
       ReadFreeRoot();
       SetWritableTree(this);
    }
-   // Read only: mapped, so reads need no system call and no copy; the
-   // layout must be framed, as a mapped read is confirmed by the next frame.
-   if (!update && fVersion >= 2) fStore->Map();
+   // Read only: mapped, so reads need no system call and no copy (the
+   // unframed first layout of the former format keeps positioned reads).
+   if (!update && (fRootFormat || fVersion >= 2)) fStore->Map();
    return kTRUE;
 }
 
@@ -435,10 +432,7 @@ void TFile::Close(Option_t *)
    if (!fRootFormat && fWritable && fStore->IsOpen() && (fDirty || fStore->Size() != fKeysEnd)) WriteKeys();
    TDirectory::Clear();
    fKeys->Delete();
-   if (fInfoCache) {
-      rootlite::DeleteRead(fInfoCache);
-      fInfoCache = 0;
-   }
+   ForgetStreamerInfo();
    fStore->Close();
    fStore.reset();
    fWritable = kFALSE;

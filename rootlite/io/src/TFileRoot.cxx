@@ -35,6 +35,12 @@ Bool_t TFile::ReadBuffer(char *buf, Long64_t pos, Int_t len)
    if (!fStore || pos < 0 || len < 0) return kTRUE;
    if (len == 0) return kFALSE;
    if (fStore->Read((uint64_t)pos, (uint64_t)len, buf)) return kFALSE;
+   // The bytes the file really gave (it may have become shorter since it
+   // was opened), else those its size at opening leaves.
+   if (!fStore->GetReadError().empty()) {
+      Error("ReadBuffer", "error reading all requested bytes from file %s, %s", GetName(), fStore->GetReadError().c_str());
+      return kTRUE;
+   }
    Long64_t got = fStore->Size() > (uint64_t)pos ? (Long64_t)fStore->Size() - pos : 0;
    if (got > len) got = len;
    Error("ReadBuffer", "error reading all requested bytes from file %s, got %lld of %d", GetName(), got, len);
@@ -138,10 +144,17 @@ void TFile::ReadStreamerInfoRecord()
    if (hb.IsOverrun() || key.fClassName != "TList") return;
    TList *list = dynamic_cast<TList *>(key.ReadObj());
    if (!list) return;
-   if (fInfoCache) {
-      rootlite::DeleteRead(fInfoCache);
-   }
+   ForgetStreamerInfo();
    fInfoCache = list;
+}
+
+/// Deletes the StreamerInfo read and the layouts prepared from it.
+void TFile::ForgetStreamerInfo()
+{
+   rootlite::io::DeleteLayoutCache(fLayouts);
+   fLayouts = 0;
+   if (fInfoCache) rootlite::DeleteRead(fInfoCache);
+   fInfoCache = 0;
 }
 
 TList *TFile::GetStreamerInfoList()
@@ -180,6 +193,24 @@ TDirectoryFile *TFile::ReadSubdirectory(TKey *key, TDirectoryFile *parent, Int_t
    }
    parent->GetList()->Add(dir);
    return dir;
+}
+
+/// The subdirectory of a key found by recovery, with its keys as its key
+/// list last written holds them; a newer cycle replaces an older one.
+Bool_t TFile::RecoverSubdirectory(TKey *key)
+{
+   TObject *older = fList->FindObject(key->GetName());
+   TDirectoryFile *olderDir = dynamic_cast<TDirectoryFile *>(older);
+   if (older && !olderDir) return kFALSE;
+   if (olderDir) fList->Remove(olderDir);
+   if (!ReadSubdirectory(key, this, 1)) {
+      if (olderDir) fList->Add(olderDir);
+      Warning("Recover", "%s, directory %s at address %lld cannot be read; skipped", GetName(), key->GetName(),
+              key->fSeekKey);
+      return kFALSE;
+   }
+   delete olderDir;
+   return kTRUE;
 }
 
 /// One line per record from the first to fEND: date, place, length, class and
@@ -244,13 +275,19 @@ Int_t TFile::RecoverRoot()
          break;
       }
       key->fNbytes = nbytes;
+      // As ROOT: the keys of the top directory (its subdirectories' keys
+      // too, not the keys inside them) of classes known here, but for the
+      // file's own records and baskets.
       TClass *cl = TClass::GetClass(key->fClassName);
-      Bool_t keep = key->fSeekPdir == fBEGIN && cl && cl->HasStreamer() && key->fClassName != "TBasket" &&
-                    !cl->InheritsFromClass("TFile") && key->fClassName != "TList";
-      if (key->fClassName == "TList" && std::strcmp(key->GetName(), "StreamerInfo") == 0) {
+      const Bool_t info = key->fClassName == "TList" && std::strcmp(key->GetName(), "StreamerInfo") == 0;
+      Bool_t keep = key->fSeekPdir == fSeekDir && !info &&
+                    (key->IsFolder() || (cl && cl->HasStreamer() && key->fClassName != "TBasket" &&
+                                         !cl->InheritsFromClass("TFile")));
+      if (info) {
          fSeekInfo = at;
          fNbytesInfo = nbytes;
       }
+      if (keep && key->IsFolder()) keep = RecoverSubdirectory(key);
       if (keep) {
          Info("Recover", "%s, recovered key %s:%s at address %lld", GetName(), key->fClassName.Data(), key->GetName(), at);
          fKeys->AddFirst(key);

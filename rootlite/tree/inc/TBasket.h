@@ -8,8 +8,16 @@
 #include "TObject.h"
 #include "TString.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace rootlite {
+namespace io {
+class FileStore;
+}
+}
 
 class TBranch;
 class TBuffer;
@@ -40,11 +48,19 @@ private:
    std::vector<char> fBuffer;       // key header, basket fields and entries, uncompressed
    std::vector<char> fZipped;       // a compressed record as read, kept for the next one's room
    TBufferFile *fWriteBuffer = 0;   // while filling: the bytes so far
+   // A record stored uncompressed in a mapped file is read in place: its
+   // bytes are the mapping's, confirmed whenever they have been used.
+   const char *fInPlace = 0;
+   std::shared_ptr<rootlite::io::FileStore> fStore; // keeps the mapping's addresses
+   uint32_t fGeneration = 0;        // of the mapping fInPlace points into
+   Long64_t fEnd = 0;               // where the record ends in the file
 
    static Int_t KeyHeaderLength(const TBranch &branch);
    void StreamHeader(TBuffer &b, Char_t flag);
    Bool_t ReadHeader(TBuffer &b, Char_t &flag, std::string &err);
    Bool_t ReadEntryOffsets(std::string &err);
+   Bool_t Decode(const char *rec, Int_t nbytes, Int_t nentries, Bool_t inPlace, std::string &err);
+   void DropInPlace();
 
 public:
    TBasket();
@@ -73,6 +89,11 @@ public:
    /// rootlite: the bytes of the basket (those filled so far while filling).
    const char *GetData() const;
    Int_t GetDataSize() const;
+   /// rootlite: whether the bytes are read in place from the file's mapping.
+   Bool_t IsInPlace() const { return fInPlace != 0; }
+   /// rootlite: true unless the bytes are read in place and the file has
+   /// changed under them since (then they must be read again).
+   Bool_t Intact() const;
 
    // Filling.
    /// Notes that a new entry starts at the current end of the buffer.

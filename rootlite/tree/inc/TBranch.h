@@ -119,6 +119,9 @@ public:
    // bytes into the branch's own staging (the user's objects untouched);
    // ApplyEntry hands the staged values to the user's address.
    virtual Bool_t ParseEntry(TBufferFile &b, Int_t end);
+   /// rootlite: ParseEntry of the entry at [begin, end) of a basket's size
+   /// bytes at data, objects read by file's class layouts.
+   virtual Bool_t ParseEntryBytes(const char *data, Int_t size, Int_t begin, Int_t end, TFile *file);
    virtual Bool_t ApplyEntry();
    virtual Bool_t FillEntry(TBuffer &b);
    /// rootlite: why the branch cannot be read (a class or leaf type rootlite lacks), or empty.

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TClass;
+class TH1D;
 
 namespace rootlite {
 namespace tree {
@@ -37,6 +38,12 @@ protected:
    std::unique_ptr<TObject> fStaging; // the entry read, before it reaches the user's object
    std::unique_ptr<rootlite::tree::HistEntry> fQuick; // a TH1D entry read quickly (see HistEntry.h)
    Bool_t fQuickReady = kFALSE;                        // the entry read is in fQuick, not in fStaging
+   Int_t fQuickClass = -1;          // whether entries may be read quickly (-1: not known yet)
+   const TObject *fQuickObject = 0; // the user's object last found to be a TH1D,
+   const char *fQuickName = 0;      // its ClassName then,
+   TH1D *fQuickHist = 0;            // and it as a TH1D
+
+   TH1D *QuickTarget(TObject *obj);
 
 public:
    TBranchElement();
@@ -56,6 +63,7 @@ public:
    void Streamer(TBuffer &b) override;
 
    Bool_t ParseEntry(TBufferFile &b, Int_t end) override;
+   Bool_t ParseEntryBytes(const char *data, Int_t size, Int_t begin, Int_t end, TFile *file) override;
    Bool_t ApplyEntry() override;
    Bool_t FillEntry(TBuffer &b) override;
    std::string WhyUnreadable() const override;

@@ -3,6 +3,7 @@
 #include "TBasket.h"
 
 #include "RZip.h"
+#include "RlFileStore.h"
 #include "TBranch.h"
 #include "TBufferFile.h"
 #include "TClass.h"
@@ -94,24 +95,52 @@ Bool_t TBasket::ReadHeader(TBuffer &b, Char_t &flag, std::string &err)
 }
 
 /// Reads the basket record of nbytes at seek of file, decompressing it.
-/// Everything is checked against the bytes there before being trusted: the
+/// False with the reason in err, or with err empty when the bytes could
+/// not be read (the file has written its error line). Everything is checked against the bytes there before being trusted: the
 /// sizes against the record, the entry count against the branch's tables.
+/// From a file's mapping a record stored uncompressed is used in place and
+/// a compressed one is decompressed straight from it; what was read there is
+/// confirmed before it is trusted, and read again with a positioned read
+/// (which reports a file that has become shorter) when it is not.
 Bool_t TBasket::ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentries, std::string &err)
 {
+   DropInPlace();
    fEntryOffset.clear();
    const Long64_t size = file->GetSize();
    if (nbytes < kKeyFixedLength || seek < 0 || seek > size || nbytes > size - seek) {
       err = "its basket lies outside the file";
       return kFALSE;
    }
-   // Read into the basket's own buffer: a record stored uncompressed is
-   // then used as it is, with no second copy; a compressed one moves aside.
-   fBuffer.resize((size_t)nbytes);
-   if (!rootlite::tree::ReadRecordBytes(file, seek, nbytes, fBuffer.data())) {
-      err = "its basket cannot be read";
+   rootlite::io::FileStore *store = file->fStore.get();
+   const uint32_t generation = store ? store->MapGeneration() : 0;
+   if (const unsigned char *m = store ? store->Mapped((uint64_t)seek, (uint64_t)nbytes) : 0) {
+      const Bool_t ok = Decode(reinterpret_cast<const char *>(m), nbytes, nentries, kTRUE, err);
+      if (store->IntactInPlace((uint64_t)(seek + nbytes), generation)) {
+         if (fInPlace) {
+            fStore = file->fStore;
+            fGeneration = generation;
+            fEnd = seek + nbytes;
+         }
+         return ok;
+      }
+      DropInPlace(); // the file changed under the mapping, now dropped
+      err.clear();
+      fEntryOffset.clear();
+   }
+   fZipped.resize((size_t)nbytes);
+   if (!rootlite::tree::ReadRecordBytes(file, seek, nbytes, fZipped.data())) {
+      err.clear(); // the file has said why, in its own error line
       return kFALSE;
    }
-   TBufferFile head(TBuffer::kRead, nbytes, fBuffer.data(), kFALSE);
+   return Decode(fZipped.data(), nbytes, nentries, kFALSE, err);
+}
+
+/// Decodes the record rec of nbytes (fZipped, or the mapping when inPlace):
+/// header, fields and entries, uncompressed into fBuffer unless it is
+/// stored so (then used from fZipped, or in place).
+Bool_t TBasket::Decode(const char *rec, Int_t nbytes, Int_t nentries, Bool_t inPlace, std::string &err)
+{
+   TBufferFile head(TBuffer::kRead, nbytes, const_cast<char *>(rec), kFALSE);
    Char_t flag = 0;
    if (!ReadHeader(head, flag, err)) return kFALSE;
    if (fNbytes != nbytes || fKeylen != head.Length() || fObjlen < 0 || fNevBuf != nentries) {
@@ -124,23 +153,39 @@ Bool_t TBasket::ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentr
       return kFALSE;
    }
    const long stored = nbytes - fKeylen;
-   if (stored != fObjlen) {
-      fZipped.swap(fBuffer);
-      const unsigned char *zipped = reinterpret_cast<const unsigned char *>(fZipped.data()) + fKeylen;
-      // The block headers must account for fObjlen before it is allocated.
-      std::string why;
-      if (!rootlite::io::CheckZipRecord(zipped, stored, fObjlen, why)) {
-         err = "its basket cannot be decompressed: " + why;
-         return kFALSE;
-      }
-      fBuffer.resize((size_t)total);
-      std::memcpy(fBuffer.data(), fZipped.data(), (size_t)fKeylen);
-      if (!rootlite::io::UnzipRecord(zipped, stored, fBuffer.data() + fKeylen, fObjlen, why)) {
-         err = "its basket cannot be decompressed: " + why;
-         return kFALSE;
-      }
+   if (stored == fObjlen) {
+      if (inPlace)
+         fInPlace = rec;
+      else
+         fBuffer.swap(fZipped);
+      return ReadEntryOffsets(err);
+   }
+   const unsigned char *zipped = reinterpret_cast<const unsigned char *>(rec) + fKeylen;
+   // The block headers must account for fObjlen before it is allocated.
+   std::string why;
+   if (!rootlite::io::CheckZipRecord(zipped, stored, fObjlen, why)) {
+      err = "its basket cannot be decompressed: " + why;
+      return kFALSE;
+   }
+   fBuffer.resize((size_t)total);
+   std::memcpy(fBuffer.data(), rec, (size_t)fKeylen);
+   if (!rootlite::io::UnzipRecord(zipped, stored, fBuffer.data() + fKeylen, fObjlen, why)) {
+      err = "its basket cannot be decompressed: " + why;
+      return kFALSE;
    }
    return ReadEntryOffsets(err);
+}
+
+/// Forgets bytes read in place.
+void TBasket::DropInPlace()
+{
+   fInPlace = 0;
+   fStore.reset();
+}
+
+Bool_t TBasket::Intact() const
+{
+   return !fInPlace || fStore->IntactInPlace((uint64_t)fEnd, fGeneration);
 }
 
 /// Reads the entry-offset table after the entries (when the basket has
@@ -148,7 +193,7 @@ Bool_t TBasket::ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentr
 Bool_t TBasket::ReadEntryOffsets(std::string &err)
 {
    fEntryOffset.clear();
-   const Int_t size = (Int_t)fBuffer.size();
+   const Int_t size = GetDataSize();
    if (fNevBuf == 0) return kTRUE;
    if (fLast + 4 > size) {
       // Fixed-size entries: no table.
@@ -158,7 +203,7 @@ Bool_t TBasket::ReadEntryOffsets(std::string &err)
       }
       return kTRUE;
    }
-   TBufferFile b(TBuffer::kRead, size, fBuffer.data(), kFALSE);
+   TBufferFile b(TBuffer::kRead, size, const_cast<char *>(GetData()), kFALSE);
    b.SetBufferOffset(fLast);
    Int_t n = 0;
    b >> n;
@@ -206,12 +251,12 @@ Bool_t TBasket::EntryRange(Int_t i, Int_t &begin, Int_t &len) const
 /// The basket's bytes: those filled so far, or the whole basket read or sealed.
 const char *TBasket::GetData() const
 {
-   return fWriteBuffer ? fWriteBuffer->Buffer() : fBuffer.data();
+   return fWriteBuffer ? fWriteBuffer->Buffer() : fInPlace ? fInPlace : fBuffer.data();
 }
 
 Int_t TBasket::GetDataSize() const
 {
-   return fWriteBuffer ? fWriteBuffer->Length() : (Int_t)fBuffer.size();
+   return fWriteBuffer ? fWriteBuffer->Length() : fInPlace ? fKeylen + fObjlen : (Int_t)fBuffer.size();
 }
 
 /// Notes that a new entry starts at offset (the current end of the buffer).

@@ -141,6 +141,14 @@ Bool_t TBranch::ParseEntry(TBufferFile &b, Int_t end)
    return !b.IsOverrun() && b.Length() <= end;
 }
 
+Bool_t TBranch::ParseEntryBytes(const char *data, Int_t size, Int_t begin, Int_t end, TFile *file)
+{
+   TBufferFile b(TBuffer::kRead, size, const_cast<char *>(data), kFALSE);
+   b.SetParent(file); // objects are read by the file's own class layouts
+   b.SetBufferOffset(begin);
+   return ParseEntry(b, end);
+}
+
 /// Copies the values read to the user's address (one leaf: its values;
 /// several: one after another, as a leaf list's struct without padding).
 Bool_t TBranch::ApplyEntry()

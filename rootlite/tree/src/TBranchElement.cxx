@@ -88,15 +88,35 @@ std::string TBranchElement::WhyUnreadable() const
 /// of an element branch) into the staging object.
 Bool_t TBranchElement::ParseEntry(TBufferFile &b, Int_t end)
 {
-   // A histogram of the layout ROOT 6.22 writes, into a TH1D: read quickly.
-   TObject *obj = GetObject();
    fQuickReady = kFALSE;
-   if (fClassName == "TH1D" && (!obj || dynamic_cast<TH1D *>(obj))) {
+   return ParseMembers(fClassName, fClassVersion, fStaging, b, end);
+}
+
+/// A histogram of the layout ROOT 6.22 writes, into a TH1D (or into no
+/// object yet): read quickly, with no buffer object; else as ParseEntry.
+Bool_t TBranchElement::ParseEntryBytes(const char *data, Int_t size, Int_t begin, Int_t end, TFile *file)
+{
+   if (fQuickClass < 0) fQuickClass = fClassName == "TH1D";
+   TObject *obj = fQuickClass ? GetObject() : 0;
+   if (fQuickClass && (!obj || QuickTarget(obj))) {
       if (!fQuick) fQuick.reset(new HistEntry);
-      fQuickReady = ParseHistEntry(b.Buffer() + b.Length(), b.Buffer() + end, *fQuick);
+      fQuickReady = ParseHistEntry(data + begin, data + end, *fQuick);
       if (fQuickReady) return kTRUE;
    }
-   return ParseMembers(fClassName, fClassVersion, fStaging, b, end);
+   return TBranch::ParseEntryBytes(data, size, begin, end, file);
+}
+
+/// obj as a TH1D, or null; the answer for the same object of the same class
+/// as last time is remembered (no cast per entry).
+TH1D *TBranchElement::QuickTarget(TObject *obj)
+{
+   const char *name = obj->ClassName();
+   if (obj == fQuickObject && name == fQuickName) return fQuickHist;
+   TH1D *h = dynamic_cast<TH1D *>(obj);
+   fQuickObject = obj;
+   fQuickName = name;
+   fQuickHist = h;
+   return h;
 }
 
 /// Puts the entry read into the user's object.
@@ -104,7 +124,8 @@ Bool_t TBranchElement::ApplyEntry()
 {
    if (!fQuickReady) return ApplyObject(*this, fClassName, fStaging.get());
    if (!IsBound()) return kTRUE;
-   TH1D *h = dynamic_cast<TH1D *>(GetObject());
+   TObject *obj = GetObject();
+   TH1D *h = obj ? QuickTarget(obj) : 0;
    if (!h) {
       const Bool_t add = TH1::AddDirectoryStatus();
       TH1::AddDirectory(kFALSE);

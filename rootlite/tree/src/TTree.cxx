@@ -313,54 +313,88 @@ Int_t TTree::ReadEntry(Long64_t entry, TBranch *only)
 
 /// Reads one entry from the baskets: every branch's bytes are parsed into
 /// its staging first, so a corrupted entry leaves the user's objects as
-/// they were; then the staged values go to the users' addresses.
+/// they were; then the staged values go to the users' addresses. Bytes read
+/// in place from the file's mapping are confirmed after they are parsed
+/// (before any object changes) and after they are copied: when the file
+/// changed under the mapping, the mapping is dropped and the entry is read
+/// again, through positioned reads.
 Int_t TTree::ReadBasketEntry(Long64_t entry, TBranch *only)
 {
    if (entry < 0 || entry >= fEntries) return 0;
+   for (;;) {
+      Bool_t again = kFALSE;
+      const Int_t nbytes = ReadBasketEntryOnce(entry, only, again);
+      if (!again) return nbytes;
+   }
+}
+
+/// ReadBasketEntry's one pass; again is set when bytes read in place were
+/// no longer the file's once copied.
+Int_t TTree::ReadBasketEntryOnce(Long64_t entry, TBranch *only, Bool_t &again)
+{
    const Int_t nb = fBranches->GetEntriesFast();
+   TFile *file = GetCurrentFile();
    Int_t nbytes = 0;
-   for (Int_t pass = 0; pass < 2; ++pass) {
-      for (Int_t i = 0; i < nb; ++i) {
-         TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
-         if (only ? b != only : !b->GetStatus()) continue;
-         if (pass == 1) {
-            if (!b->ApplyEntry()) {
-               TObject *obj = b->GetObject();
-               Error("GetEntry", "cannot read branch %s into an object of class %s", b->GetName(),
-                     obj ? obj->ClassName() : "none");
-               return -1;
-            }
-            continue;
-         }
-         std::string why = b->Unreadable();
-         if (!why.empty() && !only && !b->IsBound()) continue; // nothing can be bound to it: not read
-         const char *p = 0;
-         Int_t len = 0;
-         TBasket *basket = 0;
-         if (why.empty()) {
-            Int_t first = 0;
-            basket = b->LoadBasket(entry, first, why);
-            Int_t begin = 0;
-            if (basket && !basket->EntryRange(first, begin, len)) why = "its basket lacks the entry";
-            p = basket ? basket->GetData() + begin : 0;
-         }
-         if (why.empty()) {
-            TBufferFile buf(TBuffer::kRead, basket->GetDataSize(), const_cast<char *>(basket->GetData()), kFALSE);
-            buf.SetParent(GetCurrentFile()); // objects are read by the file's own class layouts
-            buf.SetBufferOffset((Int_t)(p - basket->GetData()));
-            if (!b->ParseEntry(buf, (Int_t)(p - basket->GetData()) + len)) why = "its record is corrupted";
-         }
-         if (!why.empty()) {
-            TFile *file = GetCurrentFile();
-            Error("GetEntry", "entry %lld of branch %s of tree %s%s%s cannot be read: %s", entry, b->GetName(),
-                  GetName(), file ? " in file " : "", file ? file->GetName() : "", why.c_str());
-            return -1;
-         }
-         nbytes += len;
+   Bool_t inPlace = kFALSE;
+   for (Int_t i = 0; i < nb; ++i) {
+      TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
+      if (only ? b != only : !b->GetStatus()) continue;
+      const Bool_t readable = b->Unreadable().empty();
+      if (!readable && !only && !b->IsBound()) continue; // nothing can be bound to it: not read
+      std::string why;
+      Int_t len = 0;
+      if (!readable || !ParseBranchEntry(b, entry, file, len, inPlace, why)) {
+         if (!readable) why = b->Unreadable();
+         if (why.empty()) return -1; // the file could not give the bytes: it has said so
+         Error("GetEntry", "entry %lld of branch %s of tree %s%s%s cannot be read: %s", entry, b->GetName(),
+               GetName(), file ? " in file " : "", file ? file->GetName() : "", why.c_str());
+         return -1;
+      }
+      nbytes += len;
+   }
+   for (Int_t i = 0; i < nb; ++i) {
+      TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
+      if (only ? b != only : !b->GetStatus()) continue;
+      if (!b->Unreadable().empty() && !only && !b->IsBound()) continue;
+      if (!b->ApplyEntry()) {
+         TObject *obj = b->GetObject();
+         Error("GetEntry", "cannot read branch %s into an object of class %s", b->GetName(),
+               obj ? obj->ClassName() : "none");
+         return -1;
+      }
+   }
+   for (Int_t i = 0; inPlace && i < nb; ++i) {
+      TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
+      if (b->fReading && !b->fReading->Intact()) {
+         again = kTRUE; // cut while being copied
+         return -1;
       }
    }
    fReadEntry = entry;
    return nbytes;
+}
+
+/// Parses the entry's bytes of branch b into its staging; len is their
+/// size. A basket read in place whose file changed under it is read again.
+Bool_t TTree::ParseBranchEntry(TBranch *b, Long64_t entry, TFile *file, Int_t &len, Bool_t &inPlace, std::string &why)
+{
+   for (;;) {
+      Int_t first = 0, begin = 0;
+      TBasket *basket = b->LoadBasket(entry, first, why);
+      if (!basket) return kFALSE;
+      if (!basket->EntryRange(first, begin, len)) {
+         why = "its basket lacks the entry";
+         return kFALSE;
+      }
+      const Bool_t ok = b->ParseEntryBytes(basket->GetData(), basket->GetDataSize(), begin, begin + len, file);
+      if (basket->IsInPlace() && !basket->Intact()) {
+         b->fReadBasket = -1; // read again, now with positioned reads
+         continue;
+      }
+      inPlace = inPlace || basket->IsInPlace();
+      if (!ok) why = "its record is corrupted";
+      return ok;
+   }
 }
 
 /// Writes the tree record as a checkpoint: the baskets being filled go to
