@@ -12,6 +12,7 @@
 #include "TH2.h"
 #include "TTree.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -72,6 +73,40 @@ struct PixelValues {
    Double_t fV[TovalinMaps::kNumMaps + kNumShapeMaps];
 };
 
+/// Keeps a map as it was before the fit, for a fit that fails once its
+/// cells are being written: a copy of the cells only when the map holds
+/// something (the maps NewMaps makes are empty and need none).
+class MapGuard {
+   TH2D *fMap;
+   std::vector<Double_t> fSaved;
+
+public:
+   explicit MapGuard(TH2D *map) : fMap(map)
+   {
+      const Double_t *cells = map->GetArray();
+      const Int_t n = map->GetNcells();
+      if (std::any_of(cells, cells + n, [](Double_t v) { return v != 0 || std::signbit(v); }))
+         fSaved.assign(cells, cells + n);
+   }
+   /// Puts the cells back as they were.
+   void Restore()
+   {
+      Double_t *cells = fMap->GetArray();
+      if (fSaved.empty())
+         std::fill(cells, cells + fMap->GetNcells(), 0.0);
+      else
+         std::copy(fSaved.begin(), fSaved.end(), cells);
+   }
+   /// Leaves the entry count and the sums as a SetBinContent of every pixel
+   /// would: one entry more per pixel, the sums computed afresh.
+   void Commit(Long64_t pixels)
+   {
+      fMap->SetEntries(fMap->GetEntries() + (Double_t)pixels);
+      Double_t zero[TH1::kNstat] = {0};
+      fMap->PutStats(zero);
+   }
+};
+
 /// Fits one curve given as positions x, contents y and errors e.
 void FitPixel(mendrak::Solver &solver, Int_t n, const Double_t *x, const Double_t *y, const Double_t *e,
               PixelValues &out)
@@ -128,8 +163,10 @@ struct Fitter {
    mendrak::Solver fSolver;
    std::vector<Double_t> fPositions, fErrors;
 
-   /// Fits the curves of a block into their pixels' values.
-   void Fit(const Block &block, PixelValues *values)
+   PixelValues fValues[kBlockCurves]; // the values of the block's pixels
+
+   /// Fits the curves of a block into fValues, one entry per curve.
+   void Fit(const Block &block)
    {
       const Long64_t count = (Long64_t)block.fOffset.size() - 1;
       for (Long64_t i = 0; i < count; ++i) {
@@ -152,7 +189,7 @@ struct Fitter {
             for (Long64_t k = 0; k < n; ++k) fPositions[k] = block.fStart[i] + k;
             x = fPositions.data();
          }
-         FitPixel(fSolver, (Int_t)n, x, y, fErrors.data(), values[block.fFirst + i]);
+         FitPixel(fSolver, (Int_t)n, x, y, fErrors.data(), fValues[i]);
       }
    }
 };
@@ -185,8 +222,9 @@ inline void Pause()
 /// The work shared between the reading thread and the fitting threads. The
 /// reading thread fits too, whenever it is far enough ahead, so that the
 /// threads asked for are all the threads that run. Blocks are recycled, so
-/// the buffers of the curves are allocated once, not once per block. Once
-/// every curve is fitted, the threads fill the maps, one map each at a time.
+/// the buffers of the curves are allocated once, not once per block. Each
+/// block's values go straight into the maps' cells, by the thread that
+/// fitted it.
 ///
 /// The lock is held for a few pointer moves only, never across a wake-up,
 /// and a thread out of work looks at the queue for a while before it
@@ -205,12 +243,11 @@ class Pipeline {
    std::atomic<bool> fClosed{false};
    bool fDiscarded = false; // nothing is written to the maps
    std::atomic<Long64_t> fDone{0};
-   std::atomic<Int_t> fNextMap{0};
-   TH2D *const *fMaps;
-   TH2D *const *fShapeMaps; // the model-free maps, or null
    const Int_t fNx, fNy;
-   // Not cleared: the pages are first touched by the threads that fit.
-   std::unique_ptr<PixelValues[]> fValues;
+   // The cells of every map filled, null for the model-free maps when none
+   // are asked for: each thread writes the cells of its own blocks' pixels
+   // in place, so that no copy of the maps is held beside them.
+   Double_t *fCells[TovalinMaps::kNumMaps + kNumShapeMaps];
 
    /// Every curve is fitted, or the work was dropped; the lock is held.
    bool Ended() const { return fDiscarded || fDone == (Long64_t)fNx * fNy; }
@@ -227,7 +264,8 @@ class Pipeline {
    /// when it held the last curves.
    void Fit(Fitter &fitter, Block *block)
    {
-      fitter.Fit(*block, fValues.get());
+      fitter.Fit(*block);
+      Store(*block, fitter.fValues);
       if ((fDone += (Long64_t)block->fOffset.size() - 1) == (Long64_t)fNx * fNy) {
          { std::lock_guard<std::mutex> lock(fMutex); }
          fFitted.notify_all();
@@ -255,12 +293,26 @@ class Pipeline {
       --fSleeping;
       return Pop();
    }
+   /// Writes the values of a block's pixels into their cells of the maps.
+   void Store(const Block &block, const PixelValues *values)
+   {
+      const Long64_t count = (Long64_t)block.fOffset.size() - 1;
+      for (Long64_t i = 0; i < count; ++i) {
+         const Long64_t e = block.fFirst + i;
+         const Long64_t cell = (e % fNx + 1) + (Long64_t)(fNx + 2) * (e / fNx + 1);
+         for (Int_t m = 0; m < TovalinMaps::kNumMaps + kNumShapeMaps; ++m)
+            if (fCells[m]) fCells[m][cell] = values[i].fV[m];
+      }
+   }
 
 public:
    Pipeline(size_t capacity, TH2D *const *maps, TH2D *const *shapeMaps, Int_t nx, Int_t ny)
-      : fCapacity(capacity), fMaps(maps), fShapeMaps(shapeMaps), fNx(nx), fNy(ny),
-        fValues(new PixelValues[(Long64_t)nx * ny])
+      : fCapacity(capacity), fNx(nx), fNy(ny)
    {
+      for (Int_t m = 0; m < TovalinMaps::kNumMaps + kNumShapeMaps; ++m) {
+         TH2D *map = m < TovalinMaps::kNumMaps ? maps[m] : shapeMaps ? shapeMaps[m - TovalinMaps::kNumMaps] : nullptr;
+         fCells[m] = map ? map->GetArray() : nullptr;
+      }
    }
 
    /// An empty block starting at entry first, to read curves into.
@@ -342,30 +394,12 @@ public:
       std::unique_lock<std::mutex> lock(fMutex);
       return fFitted.wait_for(lock, period, [&] { return Ended(); });
    }
-   /// Waits until every curve is fitted, then fills whole maps until none
-   /// is left: each map is a separate object, written by one thread.
-   void WriteMaps()
-   {
-      {
-         std::unique_lock<std::mutex> lock(fMutex);
-         fFitted.wait(lock, [&] { return Ended(); });
-         if (fDiscarded) return;
-      }
-      const Int_t count = TovalinMaps::kNumMaps + (fShapeMaps ? kNumShapeMaps : 0);
-      for (Int_t m; (m = fNextMap++) < count;) {
-         TH2D *map = m < TovalinMaps::kNumMaps ? fMaps[m] : fShapeMaps[m - TovalinMaps::kNumMaps];
-         for (Int_t iy = 1; iy <= fNy; ++iy)
-            for (Int_t ix = 1; ix <= fNx; ++ix)
-               map->SetBinContent(ix, iy, fValues[(Long64_t)(iy - 1) * fNx + (ix - 1)].fV[m]);
-      }
-   }
-   /// Fits blocks until the queue is closed and empty, then fills maps.
+   /// Fits blocks until the queue is closed and empty.
    void Work()
    {
       Fitter fitter;
       Block *block = nullptr;
       while ((block = Next(block))) Fit(fitter, block);
-      WriteMaps();
    }
    Long64_t Done() const { return fDone; }
 };
@@ -466,6 +500,9 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
       return 1;
    }
 
+   std::vector<MapGuard> guards;
+   for (Int_t m = 0; m < kNumMaps + (shapeMaps ? kNumShapeMaps : 0); ++m)
+      guards.emplace_back(m < kNumMaps ? maps[m] : shapeMaps[m - kNumMaps]);
    if (threads <= 0) threads = NumberOfCores();
    threads = (Int_t)std::max<Long64_t>(1, std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves));
    // While this thread fits a block, every other thread takes about one:
@@ -532,9 +569,9 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
    pipeline.Close(!failure.empty());
    while (failure.empty() && pipeline.FitOne(fitter)) report();
    while (progress && !pipeline.WaitForEnd(kProgressPeriod)) report();
-   pipeline.WriteMaps();
    if (first.joinable()) first.join(); // then workers is complete
    for (std::thread &w : workers) w.join();
+   for (MapGuard &g : guards) failure.empty() ? g.Commit(pixels) : g.Restore();
 
    if (previous)
       fTree->SetBranchAddress(kBranchName, reinterpret_cast<TH1D **>(previous));

@@ -14,6 +14,7 @@
 #include "TDirectory.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "TPad.h"
 #include "TROOT.h"
 #include "TStyle.h"
 
@@ -36,18 +37,11 @@ const char *PageUnit(const NamedMap &map)
    return map.fUnit.c_str();
 }
 
-/// The baseline as the picture of map takes it: pixels where the map has no
-/// value (a slope without both neighbours) are left out as cleared ones are.
-std::unique_ptr<TH2D> PictureBase(const TH2D &map, const TH2D &hbase)
+/// Bins of a map taken into one cell of its picture on a pad whose plot
+/// area is pixels wide: one, unless the bins are finer than the pixels.
+int BinsPerCell(int bins, double pixels)
 {
-   const Bool_t add = TH1::AddDirectoryStatus();
-   TH1::AddDirectory(kFALSE);
-   std::unique_ptr<TH2D> base(static_cast<TH2D *>(hbase.Clone("hbase_picture")));
-   TH1::AddDirectory(add);
-   for (int iy = 1; iy <= map.GetNbinsY(); ++iy)
-      for (int ix = 1; ix <= map.GetNbinsX(); ++ix)
-         if (!std::isfinite(map.GetBinContent(ix, iy))) base->SetBinContent(ix, iy, 0);
-   return base;
+   return pixels >= 1 && bins > pixels ? (int)std::ceil(bins / pixels) : 1;
 }
 
 /// Outlines each region on the pad drawn last, with its name.
@@ -85,16 +79,24 @@ TCanvas *DrawPage(Session &session, const CrystalMaps &crystal, const std::vecto
    TCanvas *page = new TCanvas("maps", "result maps", 0, 0, 1604, 414 * rows);
    page->Divide(4, rows);
    for (size_t m = 0; m < maps.size(); ++m) {
-      TH2D *map = static_cast<TH2D *>(maps[m].fMap->Clone((maps[m].fName + "_page").c_str()));
+      TVirtualPad *pad = page->cd((int)m + 1);
+      pad->SetRightMargin(0.17f);
+      pad->SetLeftMargin(0.14f);
+      // A map finer than the pad's pixels is drawn in blocks of bins, one
+      // cell per pixel or so, and the page (its PDF above all) stays the
+      // same size whatever the detector.
+      const TPad *own = dynamic_cast<const TPad *>(pad);
+      const double wide = own ? page->GetWw() * own->GetAbsWNDC() * (1 - pad->GetLeftMargin() - pad->GetRightMargin()) : 0;
+      const double high = own ? page->GetWh() * own->GetAbsHNDC() * (1 - pad->GetTopMargin() - pad->GetBottomMargin()) : 0;
+      const TH2D &full = *maps[m].fMap;
+      TH2D *map = NewBlockPicture(full, crystal.Base(), BinsPerCell(full.GetNbinsX(), wide),
+                                  BinsPerCell(full.GetNbinsY(), high),
+                                  maps[m].fUnit == "arb. units" ? TovalinMaps::kIntensityMarker : TovalinMaps::kAngleMarker,
+                                  (maps[m].fName + "_page").c_str());
       map->SetTitle(PageTitle(session, maps[m], opt).c_str());
       map->GetXaxis()->SetTitle("u (mm)");
       map->GetYaxis()->SetTitle("v (mm)");
       map->GetZaxis()->SetTitle(PageUnit(maps[m]));
-      map->SetContour(maps[m].fUnit == "arb. units" ? TovalinMaps::kIntensityMarker : TovalinMaps::kAngleMarker);
-      MakePicture(*map, *PictureBase(*maps[m].fMap, crystal.Base()));
-      TVirtualPad *pad = page->cd((int)m + 1);
-      pad->SetRightMargin(0.17f);
-      pad->SetLeftMargin(0.14f);
       map->Draw("colz");
       DrawRegions(regions, crystal.Base());
    }

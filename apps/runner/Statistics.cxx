@@ -3,6 +3,7 @@
 
 #include "mendrak.h"
 
+#include "TAxis.h"
 #include "TF1.h"
 #include "TH1.h"
 #include "TH2.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace TovalinApp {
@@ -59,7 +61,7 @@ std::vector<double> KeptValues(const TH2D &map, const TH2D &hbase, int ix0, int 
    return values;
 }
 
-MapStatistics ComputeStatistics(const std::vector<double> &values)
+MapStatistics ComputeStatistics(std::vector<double> values)
 {
    MapStatistics s;
    s.fPixels = (int)values.size();
@@ -70,14 +72,33 @@ MapStatistics ComputeStatistics(const std::vector<double> &values)
    double squares = 0; // about the mean, so that large offsets lose no digits
    for (double v : values) squares += (v - s.fMean) * (v - s.fMean);
    s.fStdDev = std::sqrt(squares / values.size());
-   std::vector<double> sorted = values;
-   std::sort(sorted.begin(), sorted.end());
-   s.fMin = sorted.front();
-   s.fMax = sorted.back();
-   s.fMedian = Percentile(sorted, 50);
-   s.fP5 = Percentile(sorted, 5);
-   s.fP95 = Percentile(sorted, 95);
+   const auto extremes = std::minmax_element(values.begin(), values.end());
+   s.fMin = *extremes.first;
+   s.fMax = *extremes.second;
+   s.fMedian = SelectPercentile(values, 50);
+   s.fP5 = SelectPercentile(values, 5);
+   s.fP95 = SelectPercentile(values, 95);
    return s;
+}
+
+/// The value of rank k in increasing order; values is reordered.
+static double ValueOfRank(std::vector<double> &values, size_t k)
+{
+   std::nth_element(values.begin(), values.begin() + k, values.end());
+   return values[k];
+}
+
+double SelectPercentile(std::vector<double> &values, double p)
+{
+   if (values.empty()) return 0;
+   const double rank = p / 100 * (values.size() - 1);
+   const size_t below = (size_t)std::floor(rank);
+   if (below + 1 >= values.size()) return *std::max_element(values.begin(), values.end());
+   const double low = ValueOfRank(values, below);
+   // The next rank is the least of the values placed after it.
+   const double high = *std::min_element(values.begin() + below + 1, values.end());
+   const double fraction = rank - below;
+   return low + fraction * (high - low);
 }
 
 double Percentile(const std::vector<double> &sorted, double p)
@@ -93,22 +114,35 @@ double Percentile(const std::vector<double> &sorted, double p)
 bool PercentileRange(std::vector<double> values, double &lo, double &hi)
 {
    if (values.empty()) return false;
-   std::sort(values.begin(), values.end());
    const size_t last = values.size() - 1;
-   lo = values[(size_t)std::lround(0.01 * last)];
-   hi = values[(size_t)std::lround(0.99 * last)];
+   lo = ValueOfRank(values, (size_t)std::lround(0.01 * last));
+   hi = ValueOfRank(values, (size_t)std::lround(0.99 * last));
    return true;
 }
 
-bool ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0, int iy0)
+/// The readable colour range of values: their percentile range, or a band
+/// around their one value; false when there are none.
+static bool ReadableRange(std::vector<double> values, double &lo, double &hi)
 {
-   double lo = 0, hi = 0;
-   if (!PercentileRange(KeptValues(map, hbase, ix0, iy0), lo, hi)) return false;
+   if (!PercentileRange(std::move(values), lo, hi)) return false;
    if (!(hi > lo)) { // one value: a band around it
       const double margin = lo != 0 ? 0.01 * std::fabs(lo) : 1;
       lo -= margin;
       hi += margin;
    }
+   return true;
+}
+
+/// The value that leaves a cell unpainted below a scale from lo to hi.
+static double BlankBelow(double lo, double hi)
+{
+   return lo - std::max(1.0, std::fabs(hi - lo));
+}
+
+bool ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0, int iy0)
+{
+   double lo = 0, hi = 0;
+   if (!ReadableRange(KeptValues(map, hbase, ix0, iy0), lo, hi)) return false;
    map.SetMinimum(lo);
    map.SetMaximum(hi);
    // Equidistant levels over the new range, as many as before.
@@ -122,7 +156,7 @@ void MakePicture(TH2D &picture, const TH2D &hbase, int ix0, int iy0)
    const bool scaled = ApplyReadableScale(picture, hbase, ix0, iy0);
    const double lo = picture.GetMinimumStored(), hi = picture.GetMaximumStored();
    // Below the lowest level a cell is not painted, whatever the sign of the values.
-   const double blank = scaled ? lo - std::max(1.0, std::fabs(hi - lo)) : 0;
+   const double blank = scaled ? BlankBelow(lo, hi) : 0;
    for (int iy = 1; iy <= picture.GetNbinsY(); ++iy)
       for (int ix = 1; ix <= picture.GetNbinsX(); ++ix) {
          const double base = hbase.GetBinContent(ix + ix0 - 1, iy + iy0 - 1);
@@ -132,6 +166,46 @@ void MakePicture(TH2D &picture, const TH2D &hbase, int ix0, int iy0)
          else if (scaled && std::isfinite(v))
             picture.SetBinContent(ix, iy, std::min(std::max(v, lo), hi));
       }
+}
+
+/// Edges of the blocks of k bins of axis, the last block holding what is left.
+static std::vector<double> BlockEdges(const TAxis &axis, int k)
+{
+   std::vector<double> edges;
+   for (int bin = 1; bin <= axis.GetNbins(); bin += k) edges.push_back(axis.GetBinLowEdge(bin));
+   edges.push_back(axis.GetBinUpEdge(axis.GetNbins()));
+   return edges;
+}
+
+TH2D *NewBlockPicture(const TH2D &map, const TH2D &hbase, int kx, int ky, int levels, const char *name)
+{
+   kx = std::max(kx, 1), ky = std::max(ky, 1);
+   const int nx = map.GetNbinsX(), ny = map.GetNbinsY();
+   const std::vector<double> ex = BlockEdges(*map.GetXaxis(), kx), ey = BlockEdges(*map.GetYaxis(), ky);
+   const int bx = (int)ex.size() - 1, by = (int)ey.size() - 1;
+   TH2D *picture = nx % kx == 0 && ny % ky == 0
+                      ? new TH2D(name, map.GetTitle(), bx, ex.front(), ex.back(), by, ey.front(), ey.back())
+                      : new TH2D(name, map.GetTitle(), bx, ex.data(), by, ey.data());
+   picture->SetContour(levels);
+   double lo = 0, hi = 0;
+   const bool scaled = ReadableRange(KeptValues(map, hbase), lo, hi);
+   const double blank = scaled ? BlankBelow(lo, hi) : 0;
+   // Each block shows the bin at its centre, coloured as MakePicture
+   // colours it, as a screen pixel over many bins shows one of them.
+   for (int cy = 0; cy < by; ++cy)
+      for (int cx = 0; cx < bx; ++cx) {
+         const int ix = std::min(nx, cx * kx + (kx + 1) / 2), iy = std::min(ny, cy * ky + (ky + 1) / 2);
+         const double base = hbase.GetBinContent(ix, iy), v = map.GetBinContent(ix, iy);
+         double shown = blank;
+         if (base != 0 && std::isfinite(base) && std::isfinite(v)) shown = scaled ? std::min(std::max(v, lo), hi) : v;
+         picture->SetBinContent(cx + 1, cy + 1, shown);
+      }
+   if (scaled) {
+      picture->SetMinimum(lo);
+      picture->SetMaximum(hi);
+      if (levels > 0) picture->SetContour(levels);
+   }
+   return picture;
 }
 
 bool SliceRange(const TH2D &map, const TH2D &hbase, bool column, int index, double &lo, double &hi)

@@ -52,7 +52,11 @@ CurveShape MeasureCurve(const TH1 &curve);
 std::vector<double> KeptValues(const TH2D &map, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
 
 // Mean, population standard deviation, extremes, median, 5th and 95th percentiles.
-MapStatistics ComputeStatistics(const std::vector<double> &values);
+MapStatistics ComputeStatistics(std::vector<double> values);
+
+// The p-th percentile of values as Percentile gives it on them sorted,
+// found by selection (linear time); values is reordered.
+double SelectPercentile(std::vector<double> &values, double p);
 
 // The p-th percentile (0 to 100) of sorted values, linearly interpolated
 // between the ranks around p / 100 · (n − 1); 0 when there are none.
@@ -70,6 +74,14 @@ bool ApplyReadableScale(TH2D &map, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
 // the program draws: the readable scale, every kept pixel coloured (values
 // beyond the scale take its end colours) and only cleared pixels blank.
 void MakePicture(TH2D &picture, const TH2D &hbase, int ix0 = 1, int iy0 = 1);
+
+// A new picture of map (named name, levels contour levels) whose cells are
+// blocks of kx × ky bins, for a pad with fewer screen pixels than the map
+// has bins: each cell shows the bin at its block's centre as MakePicture
+// colours it, blank when that pixel is cleared or has no value; the colour
+// scale is the readable scale of the whole map. With kx = ky = 1 it is the
+// map's picture as MakePicture makes it, values without one blank too.
+TH2D *NewBlockPicture(const TH2D &map, const TH2D &hbase, int kx, int ky, int levels, const char *name);
 
 // The value range a slice is drawn over: its kept pixels' extremes with a
 // margin of 5 % of their spread (of 1 % of the value for a single value), so

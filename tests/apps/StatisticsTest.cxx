@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace TovalinApp;
 
@@ -178,6 +179,61 @@ TEST(StatisticsTest, PictureColoursEveryKeptPixel)
             const int px = canvas.XtoAbsPixel(ix - 0.5), py = canvas.YtoAbsPixel(iy - 0.5);
             const bool blank = image.Rgb(px, py) == 0xffffff;
             EXPECT_EQ(blank, iy == 2) << c.fWhat << ": bin " << ix << ", " << iy;
+         }
+   }
+   TH1::AddDirectory(kTRUE);
+}
+
+// A map finer than its pad is drawn in blocks of bins: each cell shows the
+// bin at its block's centre as the full picture colours it, blocks that do
+// not divide the grid end at the map's own edge, and the colour scale is
+// the whole map's.
+TEST(StatisticsTest, BlockPictureShowsTheBinAtEachBlocksCentre)
+{
+   TH1::AddDirectory(kFALSE);
+   const double nan = std::numeric_limits<double>::quiet_NaN();
+   const int nx = 7, ny = 5;
+   TH2D base("base", "", nx, 0, 3.5, ny, 1, 3.5), map("map", "", nx, 0, 3.5, ny, 1, 3.5);
+   for (int iy = 1; iy <= ny; ++iy)
+      for (int ix = 1; ix <= nx; ++ix) {
+         base.SetBinContent(ix, iy, ix == 2 && iy == 2 ? 0 : 1); // one cleared pixel
+         map.SetBinContent(ix, iy, 10 * iy + ix);
+      }
+   map.SetBinContent(5, 2, nan); // a kept pixel without a value
+   struct Case {
+      int fKx, fKy;
+      std::vector<double> fXEdges; // of the picture's cells
+      std::vector<int> fShownX, fShownY; // the bin each column and row of cells shows
+   };
+   const Case cases[] = {
+      {1, 1, {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5}},
+      {2, 2, {0, 1, 2, 3, 3.5}, {1, 3, 5, 7}, {1, 3, 5}},
+      {3, 2, {0, 1.5, 3, 3.5}, {2, 5, 7}, {1, 3, 5}},
+      {7, 5, {0, 3.5}, {4}, {3}},
+   };
+   for (const Case &c : cases) {
+      std::unique_ptr<TH2D> picture(NewBlockPicture(map, base, c.fKx, c.fKy, 100, "picture"));
+      const std::string what = std::to_string(c.fKx) + " x " + std::to_string(c.fKy);
+      ASSERT_EQ(picture->GetNbinsX(), (int)c.fXEdges.size() - 1) << what;
+      ASSERT_EQ(picture->GetNbinsY(), (int)c.fShownY.size()) << what;
+      for (int cx = 1; cx <= picture->GetNbinsX(); ++cx)
+         EXPECT_DOUBLE_EQ(picture->GetXaxis()->GetBinLowEdge(cx), c.fXEdges[cx - 1]) << what;
+      EXPECT_DOUBLE_EQ(picture->GetXaxis()->GetXmax(), 3.5) << what;
+      EXPECT_DOUBLE_EQ(picture->GetYaxis()->GetXmax(), 3.5) << what;
+      EXPECT_EQ(picture->GetContour(), 100) << what;
+      const double lo = picture->GetMinimumStored(), hi = picture->GetMaximumStored();
+      double wantLo = 0, wantHi = 0;
+      ASSERT_TRUE(PercentileRange(KeptValues(map, base), wantLo, wantHi));
+      EXPECT_EQ(lo, wantLo) << what << ": the scale of the whole map";
+      EXPECT_EQ(hi, wantHi) << what;
+      for (int cy = 1; cy <= picture->GetNbinsY(); ++cy)
+         for (int cx = 1; cx <= picture->GetNbinsX(); ++cx) {
+            const int ix = c.fShownX[cx - 1], iy = c.fShownY[cy - 1];
+            const double v = map.GetBinContent(ix, iy), shown = picture->GetBinContent(cx, cy);
+            if (base.GetBinContent(ix, iy) == 0 || !std::isfinite(v))
+               EXPECT_LT(shown, lo) << what << ": cell " << cx << ", " << cy << " blank";
+            else
+               EXPECT_EQ(shown, std::min(std::max(v, lo), hi)) << what << ": cell " << cx << ", " << cy;
          }
    }
    TH1::AddDirectory(kTRUE);

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -218,6 +220,63 @@ TEST(FitMaps, BadInputIsReportedAndTheMapsStayUntouched)
    delete h;
    delete g;
    TH1::AddDirectory(kTRUE);
+}
+
+TEST(FitMaps, CurveUnreadableHalfWayLeavesTheMapsAsTheyWere)
+{
+   // A curve file whose later baskets are damaged: the curves before them
+   // are fitted, and their values written, before the read fails.
+   const std::string path = OutDir("damaged") + "/curves.root";
+   const Int_t nx = 40, ny = 25, n = 50;
+   {
+      TFile *f = TFile::Open(path.c_str(), "RECREATE");
+      TTree *t = new TTree("rctree", "");
+      TH1D *c = new TH1D("rchist", "", n, -0.5, n - 0.5);
+      c->SetDirectory(0);
+      t->Branch("rchist", &c, 4000);
+      std::mt19937 rng(3);
+      std::poisson_distribution<int> counts(400);
+      for (Int_t e = 0; e < nx * ny; ++e) {
+         for (Int_t bin = 1; bin <= n; ++bin) c->SetBinContent(bin, 20 + (std::abs(bin - 25) < 4 ? counts(rng) : 0));
+         t->Fill();
+      }
+      t->Write();
+      delete f;
+      delete c;
+   }
+   {
+      std::fstream damage(path, std::ios::in | std::ios::out | std::ios::binary);
+      damage.seekp((Long64_t)std::filesystem::file_size(path) * 3 / 5);
+      damage << std::string(64, '\x5a');
+   }
+   std::unique_ptr<TFile> file(TFile::Open(path.c_str()));
+   ASSERT_TRUE(file && !file->IsZombie());
+   TTree *tree = file->Get<TTree>("rctree");
+   ASSERT_NE(tree, nullptr);
+   std::vector<TH2D *> empty = mendrak::NewMaps(nx, ny), filled = mendrak::NewMaps(nx, ny);
+   for (TH2D *m : filled)
+      for (Int_t ix = 1; ix <= nx; ++ix) m->SetBinContent(ix, ix % ny + 1, ix % 3 ? 42.0 : -0.0);
+   auto cells = [](const TH2D *m) { return std::vector<Double_t>(m->GetArray(), m->GetArray() + m->GetNcells()); };
+   for (std::vector<TH2D *> *maps : {&empty, &filled}) {
+      std::vector<std::vector<Double_t>> before;
+      for (TH2D *m : *maps) before.push_back(cells(m));
+      const Double_t entries = (*maps)[kBase]->GetEntries();
+      for (Int_t threads : {1, 3}) {
+         mendrak fitter(tree);
+         testing::internal::CaptureStderr();
+         EXPECT_EQ(fitter.FitMaps(maps->data(), threads), 1);
+         const std::string said = testing::internal::GetCapturedStderr();
+         EXPECT_NE(said.find("mendrak::FitMaps error - cannot read curve "), std::string::npos) << said;
+         for (Int_t m = 0; m < kNumMaps; ++m) {
+            const std::vector<Double_t> after = cells((*maps)[m]);
+            ASSERT_EQ(std::memcmp(after.data(), before[m].data(), after.size() * sizeof(Double_t)), 0)
+               << kMaps[m].fName << " with " << threads << " threads";
+         }
+         EXPECT_EQ((*maps)[kBase]->GetEntries(), entries);
+      }
+   }
+   for (TH2D *m : empty) delete m;
+   for (TH2D *m : filled) delete m;
 }
 
 TEST(FitMaps, SameSeedSameMapsWithAnyNumberOfThreads)

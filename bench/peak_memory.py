@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Runs a command and measures its wall time and peak memory.
+
+    peak_memory.py RESULT.json -- COMMAND [ARGS...]
+
+Samples /proc/PID/status of the command and of its child processes every
+50 ms: resident memory (VmRSS), anonymous resident memory (RssAnon: the
+process's own memory, not the pages of files it maps) and the kernel's own
+high-water mark (VmHWM) of each process. The peaks of the sums over the
+process tree go into RESULT.json with the wall time and the exit status; the
+command's output passes through. Exits with the command's status.
+"""
+import json
+import os
+import subprocess
+import sys
+import time
+
+
+def status_kb(pid):
+    """The memory fields of one process, in kB; {} once it is gone."""
+    fields = {}
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                key, _, value = line.partition(":")
+                if key in ("VmRSS", "RssAnon", "RssFile", "VmHWM"):
+                    fields[key] = int(value.split()[0])
+    except (OSError, ValueError):
+        return {}
+    return fields
+
+
+def children(pid):
+    """The process ids below pid, all generations."""
+    found, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        try:
+            with open(f"/proc/{p}/task/{p}/children") as f:
+                kids = [int(k) for k in f.read().split()]
+        except (OSError, ValueError):
+            kids = []
+        found.extend(kids)
+        todo.extend(kids)
+    return found
+
+
+def main():
+    if len(sys.argv) < 4 or sys.argv[2] != "--":
+        sys.stderr.write(__doc__)
+        return 2
+    out = sys.argv[1]
+    start = time.monotonic()
+    proc = subprocess.Popen(sys.argv[3:])
+    peak = {"rss_mb": 0.0, "anon_mb": 0.0, "hwm_mb": 0.0}
+    while proc.poll() is None:
+        rss = anon = hwm = 0
+        for p in [proc.pid] + children(proc.pid):
+            s = status_kb(p)
+            rss += s.get("VmRSS", 0)
+            anon += s.get("RssAnon", 0)
+            hwm += s.get("VmHWM", 0)
+        peak["rss_mb"] = max(peak["rss_mb"], rss / 1024)
+        peak["anon_mb"] = max(peak["anon_mb"], anon / 1024)
+        peak["hwm_mb"] = max(peak["hwm_mb"], hwm / 1024)
+        time.sleep(0.05)
+    seconds = time.monotonic() - start
+    result = dict(peak, seconds=seconds, status=proc.returncode, command=sys.argv[3:])
+    with open(out, "w") as f:
+        json.dump(result, f)
+    return proc.returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
