@@ -217,6 +217,7 @@ bool Hdf4Reader::Read(const std::string &file, const FrameSink &sink, std::strin
       Frame frame = NewFrame(file, f, angles, rows, cols);
       frame.fPixelX = pixelX;
       frame.fPixelY = pixelY;
+      frame.fFileFrames = (Int_t)frames;
       for (Long64_t i = 0; i < rows * cols; ++i) frame.fPixels[i] = ValueAt(buf.data(), type, f * rows * cols + i);
       if (!sink(frame, err)) return false;
    }

@@ -225,6 +225,7 @@ bool Hdf5Reader::Read(const std::string &file, const FrameSink &sink, std::strin
       Frame frame = NewFrame(file, f, angles, rows, cols);
       frame.fPixelX = pixelX;
       frame.fPixelY = pixelY;
+      frame.fFileFrames = (Int_t)frames;
       hsize_t start[3] = {f, 0, 0};
       herr_t status = -1;
       if (r == 3)

@@ -23,6 +23,8 @@ struct Frame {
    Double_t fPixelX = 0;           // detector pixel along the columns, µm, as the file stores it; 0: not stored
    Double_t fPixelY = 0;           // ... along the rows
    std::vector<Double_t> fPixels;  // row after row, fRows × fCols counts
+   Int_t fFileFrames = 0;          // frames its file holds (0: not known before the end)
+   Long64_t fSlot = -1;            // once kept in a FrameStore, its slot there (fPixels then empty)
 };
 
 /// Receives each frame as a reader produces it; false (with err set) stops the reader.

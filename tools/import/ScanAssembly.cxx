@@ -72,6 +72,24 @@ bool Geometry::Apply(Frame &frame, std::string &err) const
    return true;
 }
 
+bool Scan::ReadRows(Int_t k, Int_t iy0, Int_t rows, Double_t *out, std::string &err) const
+{
+   const Frame &f = fFrames[k];
+   const size_t first = (size_t)(iy0 - 1) * fNx, count = (size_t)rows * fNx;
+   if (f.fSlot >= 0) {
+      if (!fStore || !fStore->Get(f.fSlot, first, count, out, err)) {
+         if (!fStore) err = "the frames' store is missing";
+         return false;
+      }
+   } else {
+      std::copy(f.fPixels.begin() + first, f.fPixels.begin() + first + count, out);
+   }
+   if (!fMask.empty())
+      for (size_t i = 0; i < count; ++i)
+         if (fMask[first + i]) out[i] = 0;
+   return true;
+}
+
 /// Stable sort by angle, then the size, count and step checks.
 bool AssembleScan(std::vector<Frame> frames, Double_t tolerance, Scan &scan, std::string &err)
 {

@@ -7,6 +7,8 @@
 #include "TAttAxis.h"
 #include "TArrayD.h"
 
+class THashList;
+
 namespace rootlite {
 namespace io {
 struct HistAccess; // the file reader, which decodes straight into the arrays
@@ -31,6 +33,7 @@ private:
    mutable Double_t fWidthXmin = 0, fWidthXmax = 0, fWidth = 0, fInvWidth = 0;
    Int_t fFirst;     // first bin of the display range
    Int_t fLast;      // last bin of the display range
+   THashList *fLabels = 0; // bin labels (TObjString, the bin number as unique ID), or null
    TObject *fParent; // the histogram owning this axis
 
 public:
@@ -75,6 +78,10 @@ public:
    virtual Int_t FindBin(Double_t x) const { return FindFixBin(x); }
    virtual Int_t FindBin(const char *label);
    virtual Int_t FindFixBin(Double_t x) const;
+   virtual Int_t FindFixBin(const char *label) const;
+   virtual const char *GetBinLabel(Int_t bin) const;
+   virtual void SetBinLabel(Int_t bin, const char *label);
+   THashList *GetLabels() const { return fLabels; }
 
    virtual void Set(Int_t nbins, Double_t xmin, Double_t xmax);
    virtual void Set(Int_t nbins, const Float_t *xbins);

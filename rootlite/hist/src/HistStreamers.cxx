@@ -8,9 +8,12 @@
 #include "TF1.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "THashList.h"
 #include "TList.h"
+#include "TObjString.h"
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -29,6 +32,8 @@ struct HistMembers {
    static TH2D *D2(void *p) { return static_cast<TH2D *>(static_cast<TObject *>(p)); }
 
    static void ReadFunctions(void *p, TBuffer &b, Int_t);
+   static void ReadLabels(void *p, TBuffer &b, Int_t);
+   static void WriteLabels(const void *p, TBuffer &b) { b.WriteObject(A(p)->fLabels); }
    static void WriteFunctions(const void *p, TBuffer &b);
    static void DropObject(void *, TBuffer &b, Int_t) { rootlite::DeleteRead(b.ReadObject(TClass::GetClass("TObject"))); }
    static void WriteNull(const void *, TBuffer &b) { b.WriteObjectAny(0, 0); }
@@ -162,6 +167,36 @@ void HM::ReadFunctions(void *p, TBuffer &b, Int_t)
       h->fFunctions->Add(obj);
    }
    for (TObject *l : dropped) rootlite::DeleteRead(l);
+}
+
+/// The bin labels: the TObjString of the stored list (a THashList, or any
+/// list), each with its bin number as unique ID; other objects are dropped.
+void HM::ReadLabels(void *p, TBuffer &b, Int_t)
+{
+   TAxis *a = A(p);
+   if (a->fLabels) a->fLabels->Delete();
+   delete a->fLabels;
+   a->fLabels = 0;
+   TObject *obj = b.ReadObject(TClass::GetClass("TObject"));
+   TList *list = dynamic_cast<TList *>(obj);
+   if (!list) {
+      if (obj) rootlite::DeleteRead(obj);
+      return;
+   }
+   THashList *labels = new THashList;
+   std::vector<TObject *> dropped;
+   std::set<TObject *> seen;
+   TIter next(list);
+   while (TObject *o = next()) {
+      if (!seen.insert(o).second) continue;
+      if (std::strcmp(o->ClassName(), "TObjString") == 0) labels->Add(o);
+      else dropped.push_back(o);
+   }
+   list->SetOwner(kFALSE);
+   list->Clear();
+   delete list;
+   for (TObject *o : dropped) rootlite::DeleteRead(o);
+   a->fLabels = labels;
 }
 
 /// The list of functions as stored: only objects whose class can be written.
@@ -332,7 +367,7 @@ static const MemberIO kAxis[] = {
    RL_SUB("fXbins", &HM::A(p)->fXbins),
    RL_SCALAR(TAxis, HM::A, fFirst, Int_t),
    RL_SCALAR(TAxis, HM::A, fLast, Int_t),
-   {"fLabels", 0, 0, 0, HM::DropObject, HM::WriteNull},
+   {"fLabels", 0, 0, 0, HM::ReadLabels, HM::WriteLabels},
    {"fModLabs", 0, 0, 0, HM::DropObject, HM::WriteNull},
 };
 

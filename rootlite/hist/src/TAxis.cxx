@@ -1,7 +1,11 @@
 // TAxis: bin lookup and edges for fixed and variable binning.
 #include "TAxis.h"
 
+#include "THashList.h"
+#include "TObjString.h"
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 /// One bin on [0, 1].
@@ -32,8 +36,12 @@ TAxis &TAxis::operator=(const TAxis &rhs)
    return *this;
 }
 
-/// Nothing to release beyond the members.
-TAxis::~TAxis() {}
+/// Releases the labels.
+TAxis::~TAxis()
+{
+   if (fLabels) fLabels->Delete();
+   delete fLabels;
+}
 
 /// Copies this axis into axis, keeping axis's owner.
 void TAxis::Copy(TObject &obj) const
@@ -49,6 +57,17 @@ void TAxis::Copy(TObject &obj) const
    axis.fLast = fLast;
    axis.SetBit(kAxisRange, TestBit(kAxisRange));
    axis.SetBit(kCenterTitle, TestBit(kCenterTitle));
+   if (axis.fLabels) axis.fLabels->Delete();
+   delete axis.fLabels;
+   axis.fLabels = 0;
+   if (!fLabels) return;
+   axis.fLabels = new THashList;
+   TIter next(fLabels);
+   while (TObject *label = next()) {
+      TObjString *copy = new TObjString(label->GetName());
+      copy->SetUniqueID(label->GetUniqueID());
+      axis.fLabels->Add(copy);
+   }
 }
 
 /// Centres the axis title (or not).
@@ -98,11 +117,53 @@ Int_t TAxis::FindBin(Double_t x)
    return FindFixBin(x);
 }
 
-/// Axes here carry no labels, so a label is never found.
+/// The bin labelled label; these axes never extend, so an unknown label is
+/// ignored (-1), as ROOT does for an axis that is not alphanumeric.
 Int_t TAxis::FindBin(const char *label)
 {
-   Error("FindBin", "axis %s has no bin labels, cannot find %s", GetName(), label ? label : "");
+   Int_t bin = FindFixBin(label);
+   if (bin < 0)
+      Info("FindBin", "Label %s is not in the list and the axis is not alphanumeric - ignore it", label ? label : "");
+   return bin;
+}
+
+/// The bin labelled label, or -1.
+Int_t TAxis::FindFixBin(const char *label) const
+{
+   if (!fLabels || !label) return -1;
+   TIter next(fLabels);
+   while (TObject *obj = next())
+      if (std::strcmp(obj->GetName(), label) == 0) return (Int_t)obj->GetUniqueID();
    return -1;
+}
+
+/// The label of bin, or "" when it has none.
+const char *TAxis::GetBinLabel(Int_t bin) const
+{
+   if (!fLabels || bin <= 0 || bin > fNbins) return "";
+   TIter next(fLabels);
+   while (TObject *obj = next())
+      if ((Int_t)obj->GetUniqueID() == bin) return obj->GetName();
+   return "";
+}
+
+/// Labels bin (1..nbins), replacing its former label.
+void TAxis::SetBinLabel(Int_t bin, const char *label)
+{
+   if (bin <= 0 || bin > fNbins) {
+      Error("SetBinLabel", "Illegal bin number: %d", bin);
+      return;
+   }
+   if (!fLabels) fLabels = new THashList;
+   TIter next(fLabels);
+   while (TObject *obj = next())
+      if ((Int_t)obj->GetUniqueID() == bin) {
+         static_cast<TObjString *>(obj)->SetString(label ? label : "");
+         return;
+      }
+   TObjString *obj = new TObjString(label ? label : "");
+   obj->SetUniqueID((UInt_t)bin);
+   fLabels->Add(obj);
 }
 
 /// Bin holding x: 0 below xmin; nbins+1 at or above xmax and for NaN.

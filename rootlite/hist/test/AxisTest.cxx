@@ -1,5 +1,6 @@
-// Bin lookup, edges and limits of fixed and variable axes.
+// Bin lookup, edges and limits of fixed and variable axes, and bin labels.
 #include "TAxis.h"
+#include "THashList.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +155,59 @@ TEST(Axis, FindBinStaysInRangeWithExtremeLimits)
       EXPECT_LE(bin, 11) << l[0] << " " << l[1];
    }
    EXPECT_EQ(TAxis(10, 0, inf).FindFixBin(5), 1);
+}
+
+namespace {
+// Labels of a 4-bin axis: bin 2 relabelled, bin 3 unlabelled, bad bins refused.
+TAxis LabelledAxis()
+{
+   TAxis axis(4, 0, 4);
+   axis.SetBinLabel(4, "four");
+   axis.SetBinLabel(2, "two");
+   axis.SetBinLabel(1, "one");
+   axis.SetBinLabel(2, "deux");
+   return axis;
+}
+} // namespace
+
+TEST(Axis, BinLabelsAreKeptByBinNumber)
+{
+   testing::internal::CaptureStderr();
+   TAxis axis = LabelledAxis();
+   axis.SetBinLabel(0, "under");
+   axis.SetBinLabel(5, "over");
+   EXPECT_EQ(testing::internal::GetCapturedStderr(),
+             "Error in <TAxis::SetBinLabel>: Illegal bin number: 0\nError in <TAxis::SetBinLabel>: Illegal bin number: 5\n");
+   struct {
+      Int_t fBin;
+      const char *fLabel;
+   } const cases[] = {{0, ""}, {1, "one"}, {2, "deux"}, {3, ""}, {4, "four"}, {5, ""}};
+   for (const auto &c : cases) EXPECT_STREQ(axis.GetBinLabel(c.fBin), c.fLabel) << c.fBin;
+   // The list keeps the order they were first set in, the bin as unique ID.
+   ASSERT_NE(axis.GetLabels(), nullptr);
+   ASSERT_EQ(axis.GetLabels()->GetSize(), 3);
+   EXPECT_STREQ(axis.GetLabels()->At(0)->GetName(), "four");
+   EXPECT_EQ(axis.GetLabels()->At(1)->GetUniqueID(), 2u);
+   EXPECT_EQ(axis.FindFixBin("deux"), 2);
+   EXPECT_EQ(axis.FindFixBin("two"), -1);
+   EXPECT_EQ(axis.FindBin("four"), 4);
+   EXPECT_EQ(TAxis(2, 0, 1).GetLabels(), nullptr);
+   EXPECT_STREQ(TAxis(2, 0, 1).GetBinLabel(1), "");
+}
+
+TEST(Axis, CopiesOwnTheirLabels)
+{
+   TAxis copy;
+   {
+      TAxis axis = LabelledAxis();
+      copy = axis;
+      axis.SetBinLabel(1, "changed");
+      TAxis plain(4, 0, 4);
+      TAxis other(plain);
+      EXPECT_EQ(other.GetLabels(), nullptr);
+   }
+   EXPECT_STREQ(copy.GetBinLabel(1), "one");
+   EXPECT_STREQ(copy.GetBinLabel(2), "deux");
+   copy = TAxis(4, 0, 4);
+   EXPECT_EQ(copy.GetLabels(), nullptr);
 }

@@ -36,6 +36,9 @@ public:
    virtual ~TDirectoryFile();
 
    virtual TList *GetListOfKeys() const { return fKeys; }
+   /// Adds a key to the list, before the older cycles of its name; returns
+   /// its cycle (one more than the newest of that name, else 1).
+   virtual Int_t AppendKey(TKey *key);
    /// The key of "name" or "name;cycle" (the highest cycle when none is given).
    virtual TKey *FindKey(const char *keyname) const;
    TObject *Get(const char *namecycle) override;

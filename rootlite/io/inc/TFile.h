@@ -66,7 +66,10 @@ private:
    Long64_t AllocateRoot(Int_t nbytes, Int_t &left);
    void FreeRoot(Long64_t seek, Long64_t nbytes);
    Bool_t PutRoot(Long64_t pos, const char *buf, Int_t n, Int_t left);
-   TKey *WriteObjectRoot(const TObject *obj, const char *name, const char *classname, TDirectoryFile *dir, Short_t cycle);
+   TKey *WriteObjectRoot(const TObject *obj, const char *name, const char *title, TDirectoryFile *dir);
+   Bool_t StreamIntoKey(TKey *key, const TObject *obj, Int_t bufsize);
+   Bool_t PrepareRecord(TKey *key, const char *data, Int_t objlen, Bool_t compress);
+   TKey *WriteKeyRecord(TKey *key, const char *data, Int_t objlen, Bool_t compress);
    Bool_t WriteKeysListRoot(TDirectoryFile *dir);
    Bool_t WriteDirHeaderRoot(TDirectoryFile *dir);
    Bool_t WriteStreamerInfoRoot();
@@ -82,6 +85,7 @@ private:
    Bool_t InitRoot();
    Bool_t ReadRootHeader(Long64_t &seekDirKey);
    Int_t RecoverRoot();
+   Bool_t RecoverSubdirectory(TKey *key);
    void ReadStreamerInfoRecord();
    void ForgetStreamerInfo();
    TDirectoryFile *ReadSubdirectory(TKey *key, TDirectoryFile *parent, Int_t depth);
@@ -149,12 +153,6 @@ public:
    rootlite::io::LayoutCache *&GetLayoutCache() const { return fLayouts; }
    /// rootlite: whether the file is in ROOT's format (not the older private one).
    Bool_t IsRootFormat() const { return fRootFormat; }
-   /// rootlite: writes a record (ROOT's format) for a key whose class, name,
-   /// title, cycle, version and fSeekPdir are set: the object's objlen bytes
-   /// compressed by the file's setting when asked and worth it, at a free
-   /// segment or the end; sets the key's lengths, place and date. Returns the
-   /// key, or null (deleted) when the write failed.
-   TKey *WriteKeyRecord(TKey *key, const char *data, Int_t objlen, Bool_t compress);
    /// rootlite: the file's StreamerInfo will hold classname's layout (and its
    /// bases' and members'), as ROOT's TStreamerInfo::ForceWriteInfo.
    void NoteClass(const char *classname);

@@ -39,6 +39,11 @@ public:
    TKey() {}
    explicit TKey(TDirectory *motherDir);
    TKey(Long64_t pointer, Int_t nbytes, TDirectory *motherDir = 0);
+   /// A key for obj under name in motherDir (a directory of a file open for
+   /// writing): joins its key list with the next cycle of name, streams obj
+   /// (compressed by the file's setting) and books its place; WriteFile then
+   /// writes it. GetSeekKey() is 0 when the object could not be streamed.
+   TKey(const TObject *obj, const char *name, Int_t bufsize, TDirectory *motherDir);
    // rootlite: a key of the older private format.
    TKey(const char *name, const char *title, const char *classname, Long64_t seek, Long64_t nbytes, TFile *file)
       : TNamed(name, title), fNbytes(nbytes), fSeekKey(seek), fClassName(classname), fFile(file)
@@ -72,6 +77,11 @@ public:
    virtual void FillBuffer(TBuffer &b) const;
    /// Reads the whole record into fBuffer; kFALSE when it cannot be read.
    virtual Bool_t ReadFile();
+   /// Writes the record made by the constructor at its place (into f, else
+   /// the key's file), with that cycle unless it is 0; the bytes written, or
+   /// -1 (one error line).
+   virtual Int_t WriteFile(Int_t cycle = 1, TFile *f = 0);
+   virtual void SetMotherDir(TDirectory *dir) { fMotherDir = dir; }
    virtual TObject *ReadObj();
    virtual void ls(Option_t *option = "") const override;
    void DeleteBuffer();

@@ -1,5 +1,6 @@
 // TBufferFile: ROOT's big-endian encoding with byte counts and tag maps.
 #include "TBufferFile.h"
+#include "TFile.h"
 
 #include "TClass.h"
 #include "TError.h"
@@ -523,6 +524,8 @@ void TBufferFile::WriteClass(const TClass *cl)
    UInt_t offset = (UInt_t)Length();
    WriteUInt((UInt_t)kNewClassTag);
    WriteString(cl->GetName());
+   // The file's StreamerInfo describes every class streamed into it.
+   if (TFile *file = dynamic_cast<TFile *>(GetParent())) file->NoteClass(cl->GetName());
    fWriteMap[cl] = offset + kMapOffset;
    ++fMapCount;
 }

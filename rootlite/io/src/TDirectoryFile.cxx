@@ -10,6 +10,7 @@
 #include "TList.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,20 @@ Int_t TDirectoryFile::ReadKeys(Int_t depth)
       if (!sub) return -1;
    }
    return nkeys;
+}
+
+Int_t TDirectoryFile::AppendKey(TKey *key)
+{
+   if (!key) return 0;
+   key->SetMotherDir(this);
+   for (Int_t i = 0; i < fKeys->GetSize(); ++i) {
+      TKey *k = static_cast<TKey *>(fKeys->At(i));
+      if (std::strcmp(k->GetName(), key->GetName()) != 0) continue;
+      fKeys->AddAt(key, i);
+      return k->GetCycle() + 1;
+   }
+   fKeys->Add(key);
+   return 1;
 }
 
 /// Writes into this directory of its file (ROOT's format).

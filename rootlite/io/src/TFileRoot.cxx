@@ -195,6 +195,24 @@ TDirectoryFile *TFile::ReadSubdirectory(TKey *key, TDirectoryFile *parent, Int_t
    return dir;
 }
 
+/// The subdirectory of a key found by recovery, with its keys as its key
+/// list last written holds them; a newer cycle replaces an older one.
+Bool_t TFile::RecoverSubdirectory(TKey *key)
+{
+   TObject *older = fList->FindObject(key->GetName());
+   TDirectoryFile *olderDir = dynamic_cast<TDirectoryFile *>(older);
+   if (older && !olderDir) return kFALSE;
+   if (olderDir) fList->Remove(olderDir);
+   if (!ReadSubdirectory(key, this, 1)) {
+      if (olderDir) fList->Add(olderDir);
+      Warning("Recover", "%s, directory %s at address %lld cannot be read; skipped", GetName(), key->GetName(),
+              key->fSeekKey);
+      return kFALSE;
+   }
+   delete olderDir;
+   return kTRUE;
+}
+
 /// One line per record from the first to fEND: date, place, length, class and
 /// compression factor; free gaps and the end marked as ROOT does.
 void TFile::Map(Option_t *)
@@ -257,13 +275,19 @@ Int_t TFile::RecoverRoot()
          break;
       }
       key->fNbytes = nbytes;
+      // As ROOT: the keys of the top directory (its subdirectories' keys
+      // too, not the keys inside them) of classes known here, but for the
+      // file's own records and baskets.
       TClass *cl = TClass::GetClass(key->fClassName);
-      Bool_t keep = key->fSeekPdir == fBEGIN && cl && cl->HasStreamer() && key->fClassName != "TBasket" &&
-                    !cl->InheritsFromClass("TFile") && key->fClassName != "TList";
-      if (key->fClassName == "TList" && std::strcmp(key->GetName(), "StreamerInfo") == 0) {
+      const Bool_t info = key->fClassName == "TList" && std::strcmp(key->GetName(), "StreamerInfo") == 0;
+      Bool_t keep = key->fSeekPdir == fSeekDir && !info &&
+                    (key->IsFolder() || (cl && cl->HasStreamer() && key->fClassName != "TBasket" &&
+                                         !cl->InheritsFromClass("TFile")));
+      if (info) {
          fSeekInfo = at;
          fNbytesInfo = nbytes;
       }
+      if (keep && key->IsFolder()) keep = RecoverSubdirectory(key);
       if (keep) {
          Info("Recover", "%s, recovered key %s:%s at address %lld", GetName(), key->fClassName.Data(), key->GetName(), at);
          fKeys->AddFirst(key);

@@ -192,9 +192,11 @@ Bool_t TFile::PutRoot(Long64_t pos, const char *buf, Int_t n, Int_t left)
    return kTRUE;
 }
 
-/// Compresses (when asked and worth it) and writes a record whose header
-/// fields are set but for the lengths and place; returns the key, or null.
-TKey *TFile::WriteKeyRecord(TKey *key, const char *data, Int_t objlen, Bool_t compress)
+/// Makes a key's record in its fBuffer: the object's objlen bytes compressed
+/// by the file's setting (when asked and worth it), a place at the
+/// best-fitting free segment or the end, then the header with the lengths,
+/// place and date. WriteFile writes it.
+Bool_t TFile::PrepareRecord(TKey *key, const char *data, Int_t objlen, Bool_t compress)
 {
    std::vector<char> zipped;
    Int_t zsize = compress && objlen > kMinCompress ? rootlite::io::ZipRecord(fCompress, data, objlen, zipped) : 0;
@@ -213,39 +215,59 @@ TKey *TFile::WriteKeyRecord(TKey *key, const char *data, Int_t objlen, Bool_t co
    }
    key->fSeekKey = at;
    key->fNbytes = key->fKeylen + stored;
+   key->fLeft = left;
    TBufferFile b(TBuffer::kWrite, (Int_t)key->fNbytes + 8);
    key->FillBuffer(b);
    b.WriteFastArray(zsize > 0 ? zipped.data() : data, stored);
-   if (!PutRoot(at, b.Buffer(), b.Length(), left)) {
+   key->DeleteBuffer();
+   key->fBuffer = new char[key->fNbytes];
+   std::memcpy(key->fBuffer, b.Buffer(), (size_t)key->fNbytes);
+   return kTRUE;
+}
+
+/// Makes and writes the record of a key whose header fields are set but for
+/// the lengths and place; returns the key, or null (deleted) on failure.
+TKey *TFile::WriteKeyRecord(TKey *key, const char *data, Int_t objlen, Bool_t compress)
+{
+   if (!PrepareRecord(key, data, objlen, compress) || key->WriteFile(0) < 0) {
       delete key;
       return 0;
    }
    return key;
 }
 
-/// Streams obj and writes it as a record of dir with that cycle.
-TKey *TFile::WriteObjectRoot(const TObject *obj, const char *name, const char *classname, TDirectoryFile *dir,
-                             Short_t cycle)
+/// Streams obj after the key's header and makes the key's record; kFALSE
+/// (one error line) when it cannot be streamed.
+Bool_t TFile::StreamIntoKey(TKey *key, const TObject *obj, Int_t bufsize)
 {
-   TKey *key = new TKey(dir);
-   key->fClassName = classname;
-   key->fName = name;
-   key->fTitle = obj->GetTitle();
-   key->fCycle = cycle;
-   key->fSeekPdir = dir->fSeekDir;
    key->fKeylen = (Short_t)key->Sizeof();
-   TBufferFile b(TBuffer::kWrite, 16384);
+   TBufferFile b(TBuffer::kWrite, std::max(bufsize, 16384));
    b.SetParent(this);
    b.SetBufferOffset(key->fKeylen);
    b.MapObject(obj, (UInt_t)(key->fKeylen + TBufferFile::kMapOffset));
    const_cast<TObject *>(obj)->Streamer(b);
    if (b.IsOverrun()) {
-      Error("WriteTObject", "object %s is too large to be written", name);
+      Error("WriteTObject", "object %s is too large to be written", key->GetName());
+      return kFALSE;
+   }
+   NoteClass(key->fClassName);
+   return PrepareRecord(key, b.Buffer() + key->fKeylen, b.Length() - key->fKeylen, kTRUE);
+}
+
+/// Streams obj and writes it as a record of dir outside its key list (the
+/// file's own records, such as the StreamerInfo).
+TKey *TFile::WriteObjectRoot(const TObject *obj, const char *name, const char *title, TDirectoryFile *dir)
+{
+   TKey *key = new TKey(dir);
+   key->fClassName = obj->ClassName();
+   key->fName = name;
+   key->fTitle = title;
+   key->fSeekPdir = dir->fSeekDir;
+   if (!StreamIntoKey(key, obj, 0) || key->WriteFile(0) < 0) {
       delete key;
       return 0;
    }
-   NoteClass(classname);
-   return WriteKeyRecord(key, b.Buffer() + key->fKeylen, b.Length() - key->fKeylen, kTRUE);
+   return key;
 }
 
 /// Remembers a class (and, depth first, its bases and member classes) whose
@@ -303,27 +325,22 @@ Int_t TFile::WriteTObjectInto(TDirectoryFile *dir, const TObject *obj, const cha
    TString opt(option ? option : "");
    opt.ToLower();
    TKey *old = dir->FindKey(keyname);
-   Short_t cycle = old ? old->GetCycle() + 1 : 1;
    if (old && opt.Contains("overwrite")) {
-      cycle = old->GetCycle();
       FreeRoot(old->fSeekKey, old->fNbytes);
       dir->fKeys->Remove(old);
       delete old;
-      old = dir->FindKey(keyname);
    }
-   TKey *key = WriteObjectRoot(obj, keyname, obj->ClassName(), dir, cycle);
-   if (!key) return 0;
-   // As ROOT's AppendKey: a new cycle goes before the older cycles of its name.
-   Int_t at = -1;
-   for (Int_t i = 0; i < dir->fKeys->GetSize(); ++i)
-      if (std::strcmp(dir->fKeys->At(i)->GetName(), keyname) == 0) {
-         at = i;
-         break;
-      }
-   if (at < 0) dir->fKeys->Add(key);
-   else dir->fKeys->AddAt(key, at);
+   // As ROOT's TDirectoryFile::WriteTObject: the key joins the list, books its
+   // record, then writes it; a key that fails leaves the list as it was.
+   TKey *key = new TKey(obj, keyname, 0, dir);
+   Int_t nbytes = key->GetSeekKey() ? key->WriteFile(0) : -1;
+   if (nbytes < 0) {
+      dir->fKeys->Remove(key);
+      delete key;
+      return 0;
+   }
    fDirty = kTRUE;
-   return (Int_t)key->fNbytes;
+   return nbytes;
 }
 
 /// The key list of a directory, as a new record (the former one freed).
@@ -377,11 +394,10 @@ Bool_t TFile::WriteStreamerInfoRoot()
             kept.push_back(info);
          }
       }
-   TKey *key = WriteObjectRoot(&list, "StreamerInfo", "TList", this, 1);
+   TKey *key = WriteObjectRoot(&list, "StreamerInfo", "Doubly linked list", this);
    for (TObject *info : kept) list.Remove(info);
    list.Delete();
    if (!key) return kFALSE;
-   key->fTitle = "Doubly linked list";
    fSeekInfo = key->fSeekKey;
    fNbytesInfo = (Int_t)key->fNbytes;
    delete key;

@@ -8,6 +8,7 @@
 #include "TError.h"
 #include "TFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,31 @@ TKey::TKey(Long64_t pointer, Int_t nbytes, TDirectory *motherDir) : TKey(motherD
    fSeekKey = pointer;
    fNbytes = nbytes;
    if (pointer > 0x7fffffffLL) fVersion += 1000;
+}
+
+TKey::TKey(const TObject *obj, const char *name, Int_t bufsize, TDirectory *motherDir)
+   : TNamed(name && *name ? name : (obj ? obj->GetName() : ""), obj ? obj->GetTitle() : "")
+{
+   TDirectoryFile *dir = dynamic_cast<TDirectoryFile *>(motherDir);
+   TFile *file = dir ? dir->GetFile() : 0;
+   fMotherDir = motherDir;
+   fFile = file;
+   if (!obj || !file || !file->IsRootFormat() || !file->IsWritable() || !dir->IsWritable()) {
+      Error("TKey", "cannot make a key for %s: %s", GetName(),
+            obj ? "its directory is not in a file open for writing" : "there is no object");
+      return;
+   }
+   TClass *cl = obj->IsA();
+   if (!cl || !cl->HasStreamer()) {
+      Error("TKey", "cannot make a key for %s: objects of class %s cannot be stored", GetName(), obj->ClassName());
+      return;
+   }
+   Build(motherDir, obj->ClassName(), 0);
+   fCycle = (Short_t)dir->AppendKey(this);
+   if (!file->StreamIntoKey(this, obj, bufsize)) {
+      DeleteBuffer();
+      fSeekKey = 0;
+   }
 }
 
 TKey::~TKey()
@@ -113,6 +139,25 @@ Bool_t TKey::ReadFile()
       return kFALSE;
    }
    return kTRUE;
+}
+
+Int_t TKey::WriteFile(Int_t cycle, TFile *f)
+{
+   if (!f) f = fFile;
+   if (!f || !fBuffer || fSeekKey <= 0 || !f->IsRootFormat() || !f->IsWritable()) {
+      Error("WriteFile", "key %s has no record to write%s", GetName(), f ? "" : " and no file");
+      return -1;
+   }
+   if (cycle) {
+      fCycle = (Short_t)cycle;
+      TBufferFile b(TBuffer::kWrite, fKeylen);
+      FillBuffer(b);
+      std::memcpy(fBuffer, b.Buffer(), (size_t)std::min<Int_t>(b.Length(), fKeylen));
+   }
+   const Bool_t ok = f->PutRoot(fSeekKey, fBuffer, (Int_t)fNbytes, fLeft);
+   const Int_t n = (Int_t)fNbytes + (fLeft > 0 ? 4 : 0);
+   DeleteBuffer();
+   return ok ? n : -1;
 }
 
 /// A new object streamed from the record, or null with one error line: the

@@ -4,6 +4,7 @@
 #include "TFile.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "THashList.h"
 #include "TKey.h"
 #include "TList.h"
 
@@ -23,6 +24,8 @@ namespace {
 
 // Files where JSROOT itself reports trouble: its dump is no reference.
 const std::set<std::string> kJsrootTrouble = {"go-hep/tlv-split01", "go-hep/x-flat-tree"};
+
+int gLabelled = 0; // axes with labels compared
 
 /// A dumped array (or its summary, for long ones) against the cells.
 void ExpectArray(const json &want, const std::vector<Double_t> &got, const std::string &what)
@@ -52,6 +55,18 @@ void ExpectAxis(const json &want, const TAxis *a, const std::string &what)
    EXPECT_EQ(want["fTitle"].get<std::string>(), a->GetTitle()) << what;
    const TArrayD *edges = a->GetXbins();
    ExpectArray(want["fXbins"], std::vector<Double_t>(edges->fArray, edges->fArray + edges->fN), what + " edges");
+   // The bin labels, in their stored order, each with its bin number.
+   const json none = json::array();
+   const json &labels = want.contains("fLabels") && want["fLabels"].is_array() ? want["fLabels"] : none;
+   THashList *got = a->GetLabels();
+   ASSERT_EQ(labels.size(), got ? (size_t)got->GetSize() : 0u) << what << " labels";
+   for (size_t i = 0; i < labels.size(); ++i) {
+      const TObject *label = got->At((Int_t)i);
+      EXPECT_EQ(labels[i]["name"].get<std::string>(), label->GetName()) << what << " label " << i;
+      EXPECT_EQ(labels[i]["index"].get<UInt_t>(), label->GetUniqueID()) << what << " label " << i;
+      EXPECT_STREQ(a->GetBinLabel(labels[i]["index"].get<int>()), label->GetName()) << what << " label " << i;
+   }
+   if (!labels.empty()) ++gLabelled;
 }
 
 void ExpectHist(const json &want, TH1 *h, const std::string &what)
@@ -133,6 +148,7 @@ TEST(Corpus, EveryKeyAndHistogramAsJsrootReadsThem)
    }
    EXPECT_EQ(compared + (int)kJsrootTrouble.size(), (int)files.size());
    EXPECT_GE(hists, 50) << "histograms compared";
+   EXPECT_GE(gLabelled, 3) << "labelled axes compared";
 }
 
 /// A class rootlite does not have is listed with its class name and refused

@@ -7,6 +7,7 @@
 #include "TFile.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "THashList.h"
 #include "TKey.h"
 #include "TList.h"
 #include "TNamed.h"
@@ -17,6 +18,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <fstream>
 #include <csignal>
 #include <sys/resource.h>
@@ -227,6 +229,53 @@ TEST_F(RootWriter, CutFileIsRecoveredAsRootDoes)
    delete f;
 }
 
+// A cut file gets back the subdirectories of its top directory, with the keys
+// their last written key list holds (ROOT's recovery reads only the top
+// directory's records); one whose key list was cut away is skipped.
+TEST_F(RootWriter, CutFileRecoversSubdirectoriesAsTheirKeyListsStand)
+{
+   std::string path = Path("cut_dirs.root");
+   WriteFixture(path, 101);
+   const std::vector<unsigned char> whole = ReadBytes(path);
+   TFile *f = TFile::Open(path.c_str());
+   TDirectoryFile *meta = dynamic_cast<TDirectoryFile *>(f->Get("meta"));
+   ASSERT_NE(meta, nullptr);
+   const Long64_t list = meta->GetSeekKeys();
+   const Long64_t floats = f->FindKey("floats")->GetSeekKey() + f->FindKey("floats")->GetNbytes();
+   delete f;
+   const Int_t listBytes = whole[list] << 24 | whole[list + 1] << 16 | whole[list + 2] << 8 | whole[list + 3];
+   ASSERT_LE(floats, list) << "the fixture writes the subdirectory's key list after its objects";
+   struct Case {
+      const char *fWhat;
+      Long64_t fCut;
+      Int_t fKeys;
+      Bool_t fMeta;
+   } const cases[] = {{"cut after the subdirectory's key list", list + listBytes, 6, kTRUE},
+                      {"cut before it", floats, 5, kFALSE}};
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.fWhat);
+      std::string cut = Path("cut_dirs_copy.root");
+      WriteBytes(cut, std::vector<unsigned char>(whole.begin(), whole.begin() + c.fCut));
+      std::vector<std::string> lines = ErrorLines([&] { f = TFile::Open(cut.c_str()); });
+      ASSERT_NE(f, nullptr);
+      EXPECT_TRUE(f->TestBit(TFile::kRecovered));
+      EXPECT_EQ(lines.back(), "Warning in <TFile::Init>: successfully recovered " + std::to_string(c.fKeys) + " keys");
+      const std::string skipped = "Warning in <TFile::Recover>: " + cut + ", directory meta at address ";
+      Int_t warned = 0;
+      for (const std::string &l : lines)
+         warned += l.rfind(skipped, 0) == 0 && l.find("cannot be read; skipped") != std::string::npos;
+      EXPECT_EQ(warned, c.fMeta ? 0 : 1);
+      TNamed *pixel = dynamic_cast<TNamed *>(f->Get("meta/pixel"));
+      EXPECT_EQ(pixel != nullptr, c.fMeta);
+      if (pixel) {
+         EXPECT_STREQ(pixel->GetTitle(), "0.055 mm");
+      }
+      EXPECT_EQ(f->FindKey("meta") != nullptr, c.fMeta);
+      ASSERT_NE(f->Get<TH2D>("map"), nullptr);
+      delete f;
+   }
+}
+
 // A damaged record refuses its object with one error line; the file stays usable.
 TEST_F(RootWriter, DamagedRecordsAreRefused)
 {
@@ -336,6 +385,135 @@ TEST_F(RootWriter, MapListsEveryRecord)
                                                 "TDirectory", "TFile", "TList", "TFile", "END"}));
    EXPECT_EQ(next, f->GetEND() + 1);
    delete f;
+}
+
+} // namespace
+
+namespace {
+
+/// The labels of an axis as (bin, label), in the list's order.
+std::vector<std::pair<UInt_t, std::string>> Labels(const TAxis *a)
+{
+   std::vector<std::pair<UInt_t, std::string>> out;
+   if (THashList *l = a->GetLabels())
+      for (Int_t i = 0; i < l->GetSize(); ++i) out.push_back({l->At(i)->GetUniqueID(), l->At(i)->GetName()});
+   return out;
+}
+
+// Bin labels (set out of order, one relabelled, one long) are stored as ROOT
+// stores them: rootlite and JSROOT read them back, with TObjString's layout.
+TEST_F(RootWriter, BinLabelsRoundTrip)
+{
+   const std::vector<std::pair<UInt_t, std::string>> want = {{3, "c"}, {1, "a, relabelled"}, {2, std::string(300, 'l')}};
+   std::string path = Path("labels.root");
+   {
+      TFile f(path.c_str(), "RECREATE");
+      TH2D m("m", "labelled map", 3, 0, 3, 2, 0, 2);
+      m.GetXaxis()->SetBinLabel(3, "c");
+      m.GetXaxis()->SetBinLabel(1, "a");
+      m.GetXaxis()->SetBinLabel(2, want[2].second.c_str());
+      m.GetXaxis()->SetBinLabel(1, "a, relabelled");
+      m.GetYaxis()->SetBinLabel(2, "top");
+      m.Write();
+      TH1D("plain", "plain", 2, 0, 1).Write();
+   }
+   TFile *f = TFile::Open(path.c_str());
+   ASSERT_NE(f, nullptr);
+   TH2D *m = f->Get<TH2D>("m");
+   ASSERT_NE(m, nullptr);
+   EXPECT_EQ(Labels(m->GetXaxis()), want);
+   EXPECT_EQ(Labels(m->GetYaxis()), (std::vector<std::pair<UInt_t, std::string>>{{2, "top"}}));
+   EXPECT_EQ(f->Get<TH1D>("plain")->GetXaxis()->GetLabels(), nullptr);
+   std::set<std::string> infos;
+   TIter next(f->GetStreamerInfoList());
+   while (TStreamerInfo *info = (TStreamerInfo *)next())
+      infos.insert(std::string(info->GetName()) + " v" + std::to_string(info->GetClassVersion()) + " checksum " +
+                   std::to_string(info->GetCheckSum()));
+   EXPECT_TRUE(infos.count("TObjString v1 checksum 2626570240"));
+   delete f;
+
+   std::string why = jsroot::Install();
+   if (!why.empty()) GTEST_SKIP() << "JSROOT unavailable: " << why;
+   json dump = json::parse(jsroot::Dump(path), nullptr, false);
+   ASSERT_FALSE(dump.is_discarded());
+   EXPECT_TRUE(dump["jsroot_messages"].empty()) << dump["jsroot_messages"].dump();
+   ASSERT_EQ(dump["keys"][0]["name"], "m");
+   const json &labels = dump["keys"][0]["object"]["fXaxis"]["fLabels"];
+   EXPECT_EQ(labels["_typename"], "THashList");
+   ASSERT_EQ(labels["arr"].size(), want.size()) << labels.dump();
+   for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(labels["arr"][i]["fUniqueID"].get<UInt_t>(), want[i].first);
+      EXPECT_EQ(labels["arr"][i]["fString"].get<std::string>(), want[i].second);
+   }
+   EXPECT_EQ(dump["keys"][0]["object"]["fYaxis"]["fLabels"]["arr"][0]["fString"], "top");
+   EXPECT_TRUE(dump["keys"][1]["object"]["fXaxis"]["fLabels"].is_null());
+}
+
+} // namespace
+
+namespace {
+
+// ROOT's way of writing an object by hand: a TKey made for it in a directory
+// joins the key list with the next cycle, WriteFile writes its record (with
+// a cycle of its own when given); JSROOT reads both.
+TEST_F(RootWriter, KeysWrittenByHandAreReadByJsroot)
+{
+   std::string path = Path("by_key.root");
+   TFile *f = TFile::Open(path.c_str(), "RECREATE");
+   ASSERT_NE(f, nullptr);
+   TDirectory *sub = f->mkdir("sub");
+   TH1D h("h", "by hand", 300, 0, 3);
+   for (int i = 0; i < 300; ++i) h.SetBinContent(i + 1, i * 0.5);
+   TKey *first = new TKey(&h, "curve", 0, f);
+   EXPECT_EQ(first->GetCycle(), 1);
+   EXPECT_GT(first->GetSeekKey(), 0);
+   EXPECT_EQ(first->WriteFile(0), first->GetNbytes());
+   TKey *second = new TKey(&h, "curve", 0, f);
+   EXPECT_EQ(second->GetCycle(), 2);
+   EXPECT_GT(second->WriteFile(7), 0);
+   EXPECT_EQ(second->GetCycle(), 7);
+   TKey *inner = new TKey(&h, "", 0, sub);
+   EXPECT_STREQ(inner->GetName(), "h");
+   EXPECT_GT(inner->WriteFile(), 0);
+   EXPECT_EQ(f->GetListOfKeys()->At(1), second) << "before the older cycle";
+   // Bad uses: one error line each, nothing written or listed.
+   TFile *read = nullptr;
+   std::vector<std::string> lines = ErrorLines([&] {
+      TKey none(nullptr, "none", 0, f);
+      EXPECT_EQ(none.GetSeekKey(), 0);
+      EXPECT_EQ(none.WriteFile(), -1);
+      TKey nowhere(&h, "nowhere", 0, nullptr);
+      EXPECT_EQ(nowhere.GetSeekKey(), 0);
+   });
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Error in <TKey::TKey>: cannot make a key for none: there is no object",
+                       "Error in <TKey::WriteFile>: key none has no record to write",
+                       "Error in <TKey::TKey>: cannot make a key for nowhere: its directory is not in a file open for writing"}));
+   EXPECT_EQ(f->GetListOfKeys()->GetSize(), 3);
+   f->Close();
+   delete f;
+
+   read = TFile::Open(path.c_str());
+   ASSERT_NE(read, nullptr);
+   ASSERT_NE(read->Get<TH1D>("curve;7"), nullptr);
+   EXPECT_EQ(read->Get<TH1D>("curve;1")->GetBinContent(300), 149.5);
+   EXPECT_EQ(read->Get<TH1D>("sub/h")->GetBinContent(2), 0.5);
+   delete read;
+   std::string why = jsroot::Install();
+   if (!why.empty()) GTEST_SKIP() << "JSROOT unavailable: " << why;
+   json dump = json::parse(jsroot::Dump(path), nullptr, false);
+   ASSERT_FALSE(dump.is_discarded());
+   EXPECT_TRUE(dump["jsroot_messages"].empty()) << dump["jsroot_messages"].dump();
+   std::vector<std::string> keys;
+   for (const json &k : dump["keys"]) {
+      EXPECT_EQ(k["read"], "ok") << k["name"];
+      keys.push_back(k["name"].get<std::string>() + ";" + std::to_string(k["cycle"].get<int>()));
+      if (k["name"] == "curve") {
+         ASSERT_EQ(k["object"]["fArray"].size(), 302u);
+         for (int i = 0; i < 300; ++i) EXPECT_EQ(k["object"]["fArray"][i + 1].get<double>(), i * 0.5);
+      }
+   }
+   EXPECT_EQ(keys, (std::vector<std::string>{"sub;1", "curve;7", "curve;1", "StreamerInfo;1"}));
 }
 
 } // namespace
