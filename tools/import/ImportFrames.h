@@ -59,6 +59,14 @@ bool ParseAngle(const std::string &text, Double_t &angle);
 /// 0 for an unknown unit or a size not above 0, not finite or of a metre or more.
 Double_t PixelMicrons(Double_t value, const std::string &units);
 
+/// Pixel buffers handed round instead of freed: a large frame (a 2048² frame
+/// of doubles is 32 MB) would otherwise go back to the system when freed and
+/// come back as fresh pages to fault in, frame after frame. TakeBuffer gives
+/// n values (contents unspecified), reusing a returned buffer when one is big
+/// enough; ReturnBuffer keeps a few large ones (per thread) and empties buffer.
+std::vector<Double_t> TakeBuffer(size_t n);
+void ReturnBuffer(std::vector<Double_t> &buffer);
+
 /// Frame index of file, rows × cols zero counts, angle angles[index] when there are angles.
 Frame NewFrame(const std::string &file, Long64_t index, const std::vector<Double_t> &angles, Long64_t rows,
                Long64_t cols);

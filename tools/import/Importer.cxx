@@ -256,7 +256,7 @@ bool ReadFrames(const ImportOptions &o, const Corrections &corrections, FrameSto
             const Long64_t before = store->Bytes();
             if (!store->Put(f.fPixels, f.fSlot, e)) return false;
             held += store->Bytes() - before + (Long64_t)sizeof(Frame);
-            std::vector<Double_t>().swap(f.fPixels);
+            ReturnBuffer(f.fPixels);
          } else {
             held += (Long64_t)(f.fPixels.size() * sizeof(Double_t) + sizeof(Frame));
          }

@@ -97,6 +97,7 @@ EReadEnd ReadAll(int fd, void *buf, size_t size, const Deadline &deadline)
          FrameHeader h{kFrameRecord, f.fIndex, f.fHasAngle, f.fRows, f.fCols, f.fFileFrames, f.fAngle, f.fPixelX, f.fPixelY};
          if (!WriteAll(fd, &h, sizeof(h)) || !WriteAll(fd, f.fPixels.data(), f.fPixels.size() * sizeof(Double_t)))
             _exit(3);
+         ReturnBuffer(f.fPixels);
          return true;
       },
       err);
@@ -191,7 +192,7 @@ bool IsolatedReader::Read(const std::string &file, const FrameSink &sink, std::s
          f.fRows = h.fRows;
          f.fCols = h.fCols;
          f.fFileFrames = h.fFileFrames;
-         f.fPixels.resize((size_t)h.fRows * h.fCols);
+         f.fPixels = TakeBuffer((size_t)h.fRows * h.fCols);
          if (!next(f.fPixels.data(), f.fPixels.size() * sizeof(Double_t))) break;
          // The deadline is the reader's: the time the sink takes with a frame, while the child waits, is not counted.
          const auto handed = std::chrono::steady_clock::now();
