@@ -1,5 +1,6 @@
 // libFuzzer target of the file reader: any bytes, opened as a data file, then
 // every key read and every tree's first and last entries decoded.
+#include "TBuffer.h"
 #include "TError.h"
 #include "TFile.h"
 #include "TH1.h"
@@ -53,7 +54,9 @@ void ReadFile(TFile *f)
          h->GetBinContent(1);
          h->GetMaximum();
       } else if (obj && !dynamic_cast<TTree *>(obj) && !obj->InheritsFrom("TDirectory")) {
-         delete obj; // as in ROOT, objects other than histograms and trees are the caller's
+         // As in ROOT, objects other than histograms and trees are the
+         // caller's, a list's objects with it.
+         rootlite::DeleteRead(obj);
       }
    }
 }
