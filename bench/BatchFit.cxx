@@ -5,6 +5,13 @@
 // core: wall time x threads / curves. The scaling over cores is measured on
 // a 128 x 128 scan: the time on one thread over the time on all of them,
 // medians of a few runs each.
+//
+// BM_BatchFitScaling sets the threads against the machine's own ceiling on
+// a 256 x 256 scan: for N = 1, 2, 4, 8 and every core, the speedup of
+// FitMaps on N threads over one thread, and the throughput of N independent
+// processes, each fitting the whole scan on one thread, over one such
+// process (what N cores give at most when nothing is shared). Their ratio
+// is the share of the ceiling the threads reach (target 0.8 or more).
 #include "BenchCommon.h"
 #include "GslFloor.h"
 
@@ -21,13 +28,20 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
 
 const bench::Scan kScan{512, 512, 100};
 const bench::Scan kSmall{128, 128, 100};
+const bench::Scan kScaling{256, 256, 100};
 const int kScalingRuns = 5;
+const int kCeilingRuns = 3;
+const char *const kFitProcess = "--fit-process"; // PROGRAM --fit-process CURVES NX NY RESULT
+const char *gProgram = nullptr;                  // this program, for the processes of the ceiling
 
 /// Wall seconds of one FitMaps of the scan's tree with the given threads.
 double FitSeconds(const bench::Scan &scan, int threads, bool &ok)
@@ -94,6 +108,103 @@ void BM_BatchFit(benchmark::State &state)
    state.counters["one_thread_us_per_fit"] = oneMedian * 1e6 / (double(kSmall.fNx) * kSmall.fNy);
 }
 
+/// One process of the ceiling: fits the curve file on one thread and writes
+/// the seconds FitMaps took into result; the exit status tells success.
+int FitProcess(const char *curves, int nx, int ny, const char *result)
+{
+   TFile *file = TFile::Open(curves, "READ");
+   TTree *tree = file ? dynamic_cast<TTree *>(file->Get("rctree")) : nullptr;
+   if (!tree) return 1;
+   std::vector<TH2D *> maps = mendrak::NewMaps(nx, ny);
+   mendrak fitter(tree);
+   const auto t0 = std::chrono::steady_clock::now();
+   const bool ok = fitter.FitMaps(maps.data(), 1) == 0;
+   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+   std::ofstream(result) << s << "\n";
+   for (TH2D *h : maps) delete h;
+   delete file;
+   return ok ? 0 : 1;
+}
+
+/// Seconds until the slowest of n processes, started together, has fitted
+/// the scan on one thread (each process's own FitMaps time); 0 on failure.
+double ProcessesSeconds(const bench::Scan &scan, int n)
+{
+   std::vector<pid_t> pids;
+   std::vector<std::string> results;
+   bool ok = true;
+   for (int i = 0; i < n && ok; ++i) {
+      results.push_back(bench::DataDir() + "/fit_process_" + std::to_string(i) + ".txt");
+      std::remove(results.back().c_str());
+      const std::string nx = std::to_string(scan.fNx), ny = std::to_string(scan.fNy), curves = scan.Curves();
+      const char *argv[] = {gProgram, kFitProcess, curves.c_str(), nx.c_str(), ny.c_str(), results.back().c_str(), nullptr};
+      pid_t pid;
+      ok = posix_spawn(&pid, gProgram, nullptr, nullptr, const_cast<char **>(argv), environ) == 0;
+      if (ok) pids.push_back(pid);
+   }
+   for (pid_t pid : pids) {
+      int status = 0;
+      ok = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+   }
+   double slowest = 0;
+   for (const std::string &r : results) {
+      double s = 0;
+      ok = ok && (std::ifstream(r) >> s) && s > 0;
+      slowest = std::max(slowest, s);
+      std::remove(r.c_str());
+   }
+   return ok ? slowest : 0;
+}
+
+void BM_BatchFitScaling(benchmark::State &state)
+{
+   if (!bench::EnsureScan(kScaling)) {
+      state.SkipWithError("cannot make the scan");
+      return;
+   }
+   gROOT->SetBatch(kTRUE);
+   const int cores = mendrak::NumberOfCores();
+   std::vector<int> counts;
+   for (int n : {1, 2, 4, 8, cores})
+      if (n <= cores && std::find(counts.begin(), counts.end(), n) == counts.end()) counts.push_back(n);
+   double load[1] = {0};
+   getloadavg(load, 1);
+   bool ok = true;
+   for (auto _ : state) {
+      bench::QuietStdout quiet;
+      FitSeconds(kScaling, cores, ok); // the file's pages in memory
+      // Medians of runs taken in turns, threads and processes alike.
+      std::vector<std::vector<double>> threads(counts.size()), processes(counts.size());
+      for (int r = 0; r < kCeilingRuns && ok; ++r)
+         for (size_t i = 0; i < counts.size() && ok; ++i) {
+            threads[i].push_back(FitSeconds(kScaling, counts[i], ok));
+            processes[i].push_back(ProcessesSeconds(kScaling, counts[i]));
+            ok = ok && processes[i].back() > 0;
+         }
+      if (!ok) {
+         state.SkipWithError("a fit failed");
+         break;
+      }
+      const double thread1 = bench::Percentile(threads[0], 0.5), process1 = bench::Percentile(processes[0], 0.5);
+      double worst = 1e9;
+      for (size_t i = 0; i < counts.size(); ++i) {
+         const int n = counts[i];
+         const double speedup = thread1 / bench::Percentile(threads[i], 0.5);
+         const double ceiling = n * process1 / bench::Percentile(processes[i], 0.5);
+         const std::string at = std::to_string(n) + (n == cores ? "_all" : "");
+         state.counters["speedup_" + at] = speedup;
+         state.counters["ceiling_" + at] = ceiling;
+         state.counters["share_" + at] = speedup / ceiling;
+         worst = std::min(worst, speedup / ceiling);
+      }
+      state.counters["worst_share"] = worst;
+      state.counters["meets_target"] = worst >= 0.8;
+      state.SetIterationTime(thread1);
+   }
+   state.counters["cores"] = cores;
+   state.counters["load"] = load[0];
+}
+
 /// Whether a curve has a peak worth fitting: its maximum stands more than
 /// five counting-noise units above the mean of its outer steps (the first and
 /// last twentieth of the scan), the decision behind the generator's maps.
@@ -149,5 +260,17 @@ void BM_GslBatchFloor(benchmark::State &state)
 
 BENCHMARK(BM_BatchFit)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_GslBatchFloor)->Unit(benchmark::kMicrosecond)->Iterations(4096);
+BENCHMARK(BM_BatchFitScaling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+/// Google Benchmark's main, or one process of the ceiling.
+int main(int argc, char **argv)
+{
+   gProgram = "/proc/self/exe";
+   if (argc == 6 && std::strcmp(argv[1], kFitProcess) == 0)
+      return FitProcess(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+   benchmark::Initialize(&argc, argv);
+   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+   benchmark::RunSpecifiedBenchmarks();
+   benchmark::Shutdown();
+   return 0;
+}

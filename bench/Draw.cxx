@@ -1,4 +1,7 @@
-// A 512 x 512 centroid map drawn offscreen and saved: a canvas of the image
+// A 512 x 512 centroid map, and a 2048 x 2048 one (BM_FullSize...: a
+// detector of 4 megapixels, each bin a fifth of a screen pixel; the image
+// display gives it the same window, its plot area depending only on the
+// map's shape), drawn offscreen and saved: a canvas of the image
 // display's geometry (540 x 500 pixels, margins 50, 90, 50, 50), Draw("colz"),
 // Update and SaveAs of a PNG, after Normalize and the display's style, beside
 // its floor: the same cells with the same colours (contour band to palette
@@ -19,33 +22,39 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 const bench::Scan kScan{512, 512, 100};
+const bench::Scan kFullSize{2048, 2048, 20}; // few steps: the map is what is drawn
 
-/// The normalized centroid map, drawn once by tovalin::Draw so that the
-/// display's palette and contour levels are set; made once per process.
-TH2D *DisplayedMap()
+/// The normalized centroid map of a scan, drawn once by tovalin::Draw so
+/// that the display's palette and contour levels are set; made once per
+/// process and scan.
+TH2D *DisplayedMap(const bench::Scan &scan = kScan)
 {
-   static TH2D *hmu = [] {
-      TH2D *m = nullptr;
-      if (!bench::EnsureScan(kScan)) return m;
-      gROOT->SetBatch(kTRUE);
-      std::vector<TH2D *> maps = bench::ReadMaps(kScan);
-      gROOT->cd();
-      std::vector<TH2D *> live;
-      for (TH2D *p : maps) live.push_back(static_cast<TH2D *>(p->Clone()));
-      for (TH2D *p : maps) delete p;
-      static tovalin t(bench::kPrefix, bench::kScanNumber, kScan.Curves().c_str(), kScan.Log().c_str());
-      bench::QuietStdout quiet;
-      t.Normalize(live[0], live[1], live[2], live[3], live[4], live[5], live[6], live[7]);
-      t.Draw(live[2]);
-      return live[2];
-   }();
-   return hmu;
+   static std::map<int, TH2D *> made;
+   auto found = made.find(scan.fNx);
+   if (found != made.end()) return found->second;
+   TH2D *&m = made[scan.fNx];
+   if (!bench::EnsureScan(scan)) return m;
+   gROOT->SetBatch(kTRUE);
+   std::vector<TH2D *> maps = bench::ReadMaps(scan);
+   gROOT->cd();
+   std::vector<TH2D *> live;
+   for (TH2D *p : maps) live.push_back(static_cast<TH2D *>(p->Clone()));
+   for (TH2D *p : maps) delete p;
+   tovalin t(bench::kPrefix, bench::kScanNumber, scan.Curves().c_str(), scan.Log().c_str());
+   bench::QuietStdout quiet;
+   t.Normalize(live[0], live[1], live[2], live[3], live[4], live[5], live[6], live[7]);
+   t.Draw(live[2]);
+   for (int k = 0; k < 8; ++k)
+      if (k != 2) delete live[k];
+   delete gROOT->GetListOfCanvases()->FindObject("c2");
+   return m = live[2];
 }
 
 TCanvas *MapCanvas()
@@ -60,14 +69,14 @@ TCanvas *MapCanvas()
 
 std::string PngPath(const char *name) { return bench::DataDir() + "/" + name; }
 
-void BM_DrawSaveAs(benchmark::State &state)
+void DrawSaveAs(benchmark::State &state, const bench::Scan &scan)
 {
-   TH2D *hmu = DisplayedMap();
+   TH2D *hmu = DisplayedMap(scan);
    if (!hmu) {
       state.SkipWithError("no map");
       return;
    }
-   const std::string png = PngPath("draw_ours.png");
+   const std::string png = PngPath(("draw_ours_" + std::to_string(scan.fNx) + ".png").c_str());
    for (auto _ : state) {
       bench::QuietStdout quiet;
       TCanvas *c = MapCanvas();
@@ -158,21 +167,28 @@ void PaintFloor(const Cells &k, const char *png)
    cairo_surface_destroy(s);
 }
 
-void BM_CairoFloor(benchmark::State &state)
+void CairoFloor(benchmark::State &state, const bench::Scan &scan)
 {
-   TH2D *hmu = DisplayedMap();
+   TH2D *hmu = DisplayedMap(scan);
    if (!hmu) {
       state.SkipWithError("no map");
       return;
    }
    const Cells k = CellsOf(hmu);
-   const std::string png = PngPath("draw_floor.png");
+   const std::string png = PngPath(("draw_floor_" + std::to_string(scan.fNx) + ".png").c_str());
    for (auto _ : state) PaintFloor(k, png.c_str());
 }
+
+void BM_DrawSaveAs(benchmark::State &state) { DrawSaveAs(state, kScan); }
+void BM_CairoFloor(benchmark::State &state) { CairoFloor(state, kScan); }
+void BM_FullSizeDrawSaveAs(benchmark::State &state) { DrawSaveAs(state, kFullSize); }
+void BM_FullSizeCairoFloor(benchmark::State &state) { CairoFloor(state, kFullSize); }
 
 } // namespace
 
 BENCHMARK(BM_DrawSaveAs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FullSizeDrawSaveAs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FullSizeCairoFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

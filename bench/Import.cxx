@@ -3,6 +3,9 @@
 // /entry/sample/rotation_angle) by the tovalin-import program, beside its
 // floor: the same stack read with one H5Dread and written as per-pixel curves
 // of doubles with plain buffered writes, without the curve file's format.
+// The stack is stored contiguous, and again in compressed chunks that span
+// several frames (as detectors' writers often store them), which a reader
+// taking one frame at a time must not decompress again for every frame.
 #include "BenchCommon.h"
 
 #include <benchmark/benchmark.h>
@@ -23,15 +26,16 @@ const char *const kImage = "/entry/instrument/detector/data";
 const char *const kAngle = "/entry/sample/rotation_angle";
 
 std::string Dir() { return bench::DataDir() + "/import"; }
-std::string StackPath() { return Dir() + "/stack.h5"; }
+std::string StackPath(bool chunked = false) { return Dir() + (chunked ? "/chunked.h5" : "/stack.h5"); }
 
 /// Writes the stack once: a rocking curve per pixel (Gaussian over a flat
-/// background, centre drifting across the image) with Poisson noise.
-bool EnsureStack()
+/// background, centre drifting across the image) with Poisson noise;
+/// chunked: in deflated chunks of 10 frames × 128 × 128 pixels.
+bool EnsureStack(bool chunked = false)
 {
-   if (bench::FileExists(StackPath())) return true;
+   if (bench::FileExists(StackPath(chunked))) return true;
    std::filesystem::create_directories(Dir());
-   const std::string tmp = StackPath() + ".part";
+   const std::string tmp = StackPath(chunked) + ".part";
    std::vector<uint16_t> frames(size_t(kFrames) * kNy * kNx);
    std::mt19937_64 rng(3);
    for (int y = 0; y < kNy; ++y)
@@ -51,7 +55,11 @@ bool EnsureStack()
       H5Gclose(H5Gcreate2(file, g, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
    const hsize_t dims[3] = {kFrames, kNy, kNx}, adims[1] = {kFrames};
    hid_t space = H5Screate_simple(3, dims, nullptr);
-   hid_t set = H5Dcreate2(file, kImage, H5T_STD_U16LE, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+   const hid_t dcpl = H5Pcreate(H5P_DATASET_CREATE);
+   const hsize_t chunk[3] = {10, 128, 128};
+   if (chunked) H5Pset_chunk(dcpl, 3, chunk), H5Pset_deflate(dcpl, 1);
+   hid_t set = H5Dcreate2(file, kImage, H5T_STD_U16LE, space, H5P_DEFAULT, dcpl, H5P_DEFAULT);
+   H5Pclose(dcpl);
    herr_t ok = H5Dwrite(set, H5T_NATIVE_UINT16, H5S_ALL, H5S_ALL, H5P_DEFAULT, frames.data());
    H5Dclose(set);
    H5Sclose(space);
@@ -61,19 +69,21 @@ bool EnsureStack()
    H5Dclose(set);
    H5Sclose(space);
    H5Fclose(file);
-   return ok >= 0 && std::rename(tmp.c_str(), StackPath().c_str()) == 0;
+   return ok >= 0 && std::rename(tmp.c_str(), StackPath(chunked).c_str()) == 0;
 }
 
+/// The program on the stack; argument 1: the chunked one.
 void BM_ImportStack(benchmark::State &state)
 {
-   if (!EnsureStack()) {
+   const bool chunked = state.range(0) != 0;
+   if (!EnsureStack(chunked)) {
       state.SkipWithError("cannot write the stack");
       return;
    }
    const std::string out = Dir() + "/curves.root", log = Dir() + "/scan.log";
    for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
-      const bool ok = bench::RunProgram({TOVALIN_IMPORT, StackPath(), "-o", out, "--log", log, "--scan", "12", "--format",
+      const bool ok = bench::RunProgram({TOVALIN_IMPORT, StackPath(chunked), "-o", out, "--log", log, "--scan", "12", "--format",
                                          "hdf5", "--image-dataset", kImage, "--angle-dataset", kAngle, "--quiet"});
       const auto t1 = std::chrono::steady_clock::now();
       state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -120,7 +130,7 @@ void BM_ImportFloor(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ImportStack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportStack)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

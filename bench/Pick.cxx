@@ -1,6 +1,8 @@
 // One picking event end to end: TCanvas::HandleInput(kMouseMotion, px, py)
 // on the image canvas "c2" after PickOn on the centroid map of a 512 x 512
-// pixel, 100-step scan, at random pixels, in batch mode. Each event is timed
+// pixel, 100-step scan, and of a 2048 x 2048 one (BM_FullSizePickEvent: 4
+// megapixels, 20 steps; five bins to a screen pixel each way), at random
+// pixels, in batch mode. Each event is timed
 // on its own; the median and the 99th percentile of the events are reported
 // (there is no floor: the event's work is the library's own).
 #include "BenchCommon.h"
@@ -28,24 +30,25 @@
 namespace {
 
 const bench::Scan kScan{512, 512, 100};
+const bench::Scan kFullSize{2048, 2048, 20};
 
 /// Motion events over random pixels of the map; the events of a warm-up
 /// round are not counted.
-void BM_PickEvent(benchmark::State &state)
+void PickEvents(benchmark::State &state, const bench::Scan &scan)
 {
-   if (!bench::EnsureScan(kScan)) {
+   if (!bench::EnsureScan(scan)) {
       state.SkipWithError("cannot make the scan");
       return;
    }
    gROOT->SetBatch(kTRUE);
-   TFile *maps = TFile::Open(kScan.Maps().c_str(), "READ");
+   TFile *maps = TFile::Open(scan.Maps().c_str(), "READ");
    if (!maps) {
       state.SkipWithError("cannot open the maps");
       return;
    }
    for (const char *name : bench::kMapNames) maps->Get(name);
    TH2D *hmu = dynamic_cast<TH2D *>(maps->Get("hmu"));
-   tovalin *t = new tovalin(bench::kPrefix, bench::kScanNumber, kScan.Curves().c_str(), kScan.Log().c_str());
+   tovalin *t = new tovalin(bench::kPrefix, bench::kScanNumber, scan.Curves().c_str(), scan.Log().c_str());
    {
       bench::QuietStdout quiet;
       t->PickOn(hmu);
@@ -92,8 +95,12 @@ void BM_PickEvent(benchmark::State &state)
    delete maps;
 }
 
+void BM_PickEvent(benchmark::State &state) { PickEvents(state, kScan); }
+void BM_FullSizePickEvent(benchmark::State &state) { PickEvents(state, kFullSize); }
+
 } // namespace
 
 BENCHMARK(BM_PickEvent)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_FullSizePickEvent)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 BENCHMARK_MAIN();

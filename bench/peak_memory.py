@@ -6,9 +6,11 @@
 Samples /proc/PID/status of the command and of its child processes every
 50 ms: resident memory (VmRSS), anonymous resident memory (RssAnon: the
 process's own memory, not the pages of files it maps) and the kernel's own
-high-water mark (VmHWM) of each process. The peaks of the sums over the
-process tree go into RESULT.json with the wall time and the exit status; the
-command's output passes through. Exits with the command's status.
+high-water mark (VmHWM) of each process, and the bytes the processes read through read
+calls (rchar of /proc/PID/io: a file read once counts its size once; pages
+of a mapped file are not counted, RssFile shows those). The peaks of the sums
+over the process tree go into RESULT.json with the wall time and the exit
+status; the command's output passes through. Exits with the command's status.
 """
 import json
 import os
@@ -29,6 +31,18 @@ def status_kb(pid):
     except (OSError, ValueError):
         return {}
     return fields
+
+
+def read_bytes(pid):
+    """Bytes the process has read through read calls so far; 0 once it is gone."""
+    try:
+        with open(f"/proc/{pid}/io") as f:
+            for line in f:
+                if line.startswith("rchar:"):
+                    return int(line.split()[1])
+    except (OSError, ValueError):
+        pass
+    return 0
 
 
 def children(pid):
@@ -53,18 +67,23 @@ def main():
     out = sys.argv[1]
     start = time.monotonic()
     proc = subprocess.Popen(sys.argv[3:])
-    peak = {"rss_mb": 0.0, "anon_mb": 0.0, "hwm_mb": 0.0}
+    peak = {"rss_mb": 0.0, "anon_mb": 0.0, "file_mb": 0.0, "hwm_mb": 0.0}
+    reads = {}  # bytes read per process, the last seen
     while proc.poll() is None:
-        rss = anon = hwm = 0
+        rss = anon = mapped = hwm = 0
         for p in [proc.pid] + children(proc.pid):
             s = status_kb(p)
             rss += s.get("VmRSS", 0)
             anon += s.get("RssAnon", 0)
+            mapped += s.get("RssFile", 0)
             hwm += s.get("VmHWM", 0)
+            reads[p] = max(reads.get(p, 0), read_bytes(p))
         peak["rss_mb"] = max(peak["rss_mb"], rss / 1024)
         peak["anon_mb"] = max(peak["anon_mb"], anon / 1024)
+        peak["file_mb"] = max(peak["file_mb"], mapped / 1024)
         peak["hwm_mb"] = max(peak["hwm_mb"], hwm / 1024)
         time.sleep(0.05)
+    peak["read_mb"] = sum(reads.values()) / 2**20
     seconds = time.monotonic() - start
     result = dict(peak, seconds=seconds, status=proc.returncode, command=sys.argv[3:])
     with open(out, "w") as f:

@@ -1,6 +1,7 @@
 // Pixel size, slope maps, curvature, mask and regions of a crystal's maps.
 #include "Analysis.h"
 
+#include "Progress.h"
 #include "Session.h"
 #include "tovalin.h"
 
@@ -282,7 +283,11 @@ std::vector<double> KeptValuesIn(const TH2D &map, const TH2D &hbase, const Regio
 
 bool CrystalMaps::Build(Session &session, const PixelSize &size, std::string &error)
 {
-   if (session.Inspector().Normalize() != 0) return error = "the maps could not be normalized", false;
+   {
+      CurvePassProgress progress;
+      if (session.Inspector().Normalize() != 0) return error = "the maps could not be normalized", false;
+   }
+   StepLine step("slope maps and curvature");
    fSize = size;
    // The model-free maps take the dispersion shift of the library's own millimetres.
    const std::vector<double> shifts = RowShifts(*session.Map(TovalinMaps::kMu), session.Inspector().GetDispersionSlope());

@@ -2,6 +2,7 @@
 #include "Render.h"
 
 #include "OutputFile.h"
+#include "Progress.h"
 #include "Session.h"
 #include "Statistics.h"
 #include "tovalin.h"
@@ -208,7 +209,10 @@ bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, st
       // The program names what it wrote itself; the framework's notice is not needed.
       const Int_t level = gErrorIgnoreLevel;
       gErrorIgnoreLevel = kWarning;
-      canvas->SaveAs(file.Temporary().c_str());
+      {
+         StepLine step("writing " + path);
+         canvas->SaveAs(file.Temporary().c_str());
+      }
       gErrorIgnoreLevel = level;
       std::error_code ec;
       if (!(std::filesystem::file_size(file.Temporary(), ec) > 0) || ec || !file.Commit(ignored)) return false;
@@ -297,7 +301,10 @@ void StartPicking(Session &session, const Options &opt, TH2D *map, int ix0, int 
    // The library's hint to move the cursor is for windows: a batch run has none.
    std::ostringstream said;
    std::streambuf *cout = std::cout.rdbuf(said.rdbuf());
-   session.Inspector().PickOn(map);
+   {
+      CurvePassProgress progress;
+      session.Inspector().PickOn(map);
+   }
    std::cout.rdbuf(cout);
    if (!session.ShowOnPixel(session.DetectorPixel())) said << "tovalin: " << PixelClashText(session.DetectorPixel()) << "\n";
    std::istringstream lines(said.str());

@@ -3,6 +3,7 @@
 
 #include "Analysis.h"
 #include "OutputFile.h"
+#include "Progress.h"
 #include "Render.h"
 #include "Session.h"
 #include "WebView.h"
@@ -332,7 +333,11 @@ int WriteReport(Session &session, const Options &opt, std::ostream &out, std::os
       return 1;
    }
    out << DescribePixelSize(size) << "\n";
-   const std::vector<Table> tables = ComputeTables(crystal, regions);
+   std::vector<Table> tables;
+   {
+      StepLine step("statistics of the maps");
+      tables = ComputeTables(crystal, regions);
+   }
    TH1D *curve = WholeCrystalCurve(session.MicroradPerStep());
    const CurveFit fit = curve ? FitOf(*curve) : CurveFit();
    const CurveShape shape = curve ? MeasureCurve(*curve) : CurveShape();

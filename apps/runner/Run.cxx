@@ -3,6 +3,7 @@
 
 #include "Export.h"
 #include "Options.h"
+#include "Progress.h"
 #include "Render.h"
 #include "Report.h"
 #include "Session.h"
@@ -66,7 +67,12 @@ int Run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
    if (parsed >= 0) return parsed;
    Session session;
    std::string error;
-   if (!session.Open(opt, error) || !session.CheckMethods(opt, error)) {
+   bool opened = false;
+   {
+      StepLine step("reading the scan's files");
+      opened = session.Open(opt, error);
+   }
+   if (!opened || !session.CheckMethods(opt, error)) {
       out.flush();
       err << "tovalin: " << error << "\n";
       return 1;

@@ -15,7 +15,7 @@ TOVALIN_PACKAGES=(
   clang libclang-rt-dev
   libhdf4-dev libhdf5-dev libtiff-dev libcli11-dev xdotool
   zlib1g-dev liblz4-dev liblzma-dev libzstd-dev libxxhash-dev nodejs nlohmann-json3-dev
-  libcpp-httplib-dev chromium
+  libcpp-httplib-dev chromium time
 )
 
 tovalin_install_packages() {

@@ -4,6 +4,7 @@
 #include "tovalin.h"
 
 #include "inspector/ClassState.h"
+#include "inspector/Progress.h"
 #include "inspector/Report.h"
 #include "maps/MapRules.h"
 
@@ -461,6 +462,8 @@ SumCount SumCurves(TTree *tree, TH1D *const &hist, TH1D &rcurve, const TAxis &ro
    std::vector<Double_t> sums(centres.size(), 0.0), rowStart, one;
    CurveSampler sampler;
    Long64_t e = 0, summed = 0;
+   const Long64_t pixels = Long64_t(nbinx) * nbiny;
+   TovalinProgress::Report(0, pixels);
    for (Int_t iy = 1; iy <= nbiny; ++iy) {
       const Double_t dmu = TovalinMaps::RowDispersionShift(rows, nbiny, iy, slope);
       const Double_t shift = angleScale != 0 && std::isfinite(angleScale) ? dmu / angleScale * stepWidth : 0;
@@ -473,6 +476,7 @@ SumCount SumCurves(TTree *tree, TH1D *const &hist, TH1D &rcurve, const TAxis &ro
          ++e;
       }
       summed += nbinx;
+      if (iy < nbiny) TovalinProgress::Report(e, pixels);
       if (AllFinite(sums) || !AllFinite(rowStart)) continue;
       sums = rowStart;
       for (Long64_t re = e - nbinx; re < e; ++re) {
@@ -488,6 +492,7 @@ SumCount SumCurves(TTree *tree, TH1D *const &hist, TH1D &rcurve, const TAxis &ro
       }
    }
    StoreSums(rcurve, sums, summed);
+   TovalinProgress::Report(pixels, pixels);
    SumCount count;
    count.fRead = e;
    count.fLeftOut = e - summed;

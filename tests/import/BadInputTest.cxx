@@ -162,8 +162,17 @@ TEST(Import, BadInputFailsCleanly)
           WriteHdf5(d + "/a.h5", 0, 3, 4, 4, {0, 1, 2});
           o.fInputs = {d + "/a.h5"};
           o.fMemoryBudget = 600; // room for the first frame of 4 x 4 counts only
+          o.fStoreFrames = false;
        },
        "a.h5: the scan needs more memory than this machine has free (0 MB after 2 frames of 4 x 4 pixels)"},
+      {"scan larger than the disk space for its frames",
+       [](const std::string &d, ImportOptions &o) {
+          WriteHdf5(d + "/a.h5", 0, 3, 4, 4, {0, 1, 2});
+          o.fInputs = {d + "/a.h5"};
+          o.fMemoryBudget = 600; // the store keeps 16-bit counts: room for two frames
+       },
+       "a.h5: the scan needs more disk space than the curve file's folder has free (0 MB after 3 frames of 4 x 4 "
+       "pixels)"},
       {"image dataset holding text",
        [](const std::string &d, ImportOptions &o) {
           WriteHdf5(d + "/b.h5", 0, 1, 1, 4, {}, "1", false, "/x", "/entry/sample/rotation_angle");

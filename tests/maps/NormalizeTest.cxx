@@ -2,11 +2,14 @@
 // markers, the whole-crystal curve, the output text, the validity cut at its
 // boundaries, the reference row, and every refusal leaving all as it was.
 #include "MapsTestKit.h"
+#include "../../src/inspector/Progress.h"
 
 #include "TList.h"
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace MapsTestKit;
 
@@ -263,6 +266,37 @@ TEST_F(NormalizeTest, ReadsEntriesInWalkOrderAndEndsOnTheLast)
    EXPECT_NE(fMaps[kMu]->GetBinContent(2, 2), 0);
    ASSERT_EQ(InspectorProbe::fHist->GetNbinsX(), 10);
    EXPECT_EQ(InspectorProbe::fHist->GetBinContent(3), 909);
+}
+
+// A program follows the pass through the library's internal hook: from 0
+// to every pixel's curve, never backwards, and the library's own lines stay
+// as they are.
+static std::vector<std::pair<Long64_t, Long64_t>> gPassCalls;
+static void RecordPass(Long64_t done, Long64_t total)
+{
+   gPassCalls.emplace_back(done, total);
+}
+
+TEST_F(NormalizeTest, ProgressHookFollowsThePassAndChangesNoOutput)
+{
+   auto t = MakeInspector(GridPath());
+   Streams s;
+   gPassCalls.clear();
+   TovalinProgress::SetCallback(&RecordPass);
+   const Int_t status = NormalizeByName(*t, s);
+   TovalinProgress::SetCallback(nullptr);
+   EXPECT_EQ(status, 0);
+   EXPECT_EQ(s.fOut, "Normalizing...done\n");
+   EXPECT_EQ(s.fErr, "");
+   const Long64_t pixels = kNx * kNy;
+   ASSERT_GE(gPassCalls.size(), 2u);
+   EXPECT_EQ(gPassCalls.front(), std::make_pair(0LL, pixels));
+   EXPECT_EQ(gPassCalls.back(), std::make_pair(pixels, pixels));
+   for (size_t i = 1; i < gPassCalls.size(); ++i) {
+      EXPECT_LE(gPassCalls[i - 1].first, gPassCalls[i].first);
+      EXPECT_EQ(gPassCalls[i].second, pixels);
+   }
+   ExpectConvertedGrid();
 }
 
 TEST_F(NormalizeTest, SecondCallChangesNoValueAndRebuildsCurve)

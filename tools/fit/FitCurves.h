@@ -155,7 +155,13 @@ inline bool FitCurveFile(const FitOptions &o, std::string &err, Int_t *gridX = 0
    maps.insert(maps.end(), shapes.begin(), shapes.end());
    fitter.reset();
    file.reset();
-   if (ok) ok = WriteMapsFile(maps, o.fMaps, err, size.get(), o.fCompress);
+   if (ok) {
+      // Writing a large scan's maps takes seconds: said on the terminal, then erased.
+      const bool shown = ProgressWanted(o.fQuiet);
+      if (shown) std::fprintf(stderr, "tovalin-fit: writing %s...", o.fMaps.c_str());
+      ok = WriteMapsFile(maps, o.fMaps, err, size.get(), o.fCompress);
+      if (shown) std::fputs("\r\033[K", stderr);
+   }
    if (ok && pixelSize && size) *pixelSize = size->GetTitle();
    for (TH2D *m : maps) delete m;
    if (gridX) *gridX = nx;

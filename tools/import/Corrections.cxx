@@ -110,13 +110,28 @@ bool Corrections::MapMask(const Geometry &geometry, Int_t nx, Int_t ny, std::vec
    return true;
 }
 
+bool SumCounts(const Scan &scan, std::vector<Double_t> &sums, std::string &err)
+{
+   sums.assign((size_t)scan.fNx * scan.fNy, 0);
+   std::vector<Double_t> frame(sums.size());
+   for (Int_t k = 0; k < scan.Steps(); ++k) {
+      if (!scan.ReadRows(k, 1, scan.fNy, frame.data(), err)) return false;
+      for (size_t i = 0; i < sums.size(); ++i) sums[i] += frame[i];
+   }
+   return true;
+}
+
 Int_t FindHotPixels(const Scan &scan, Double_t sigma, std::vector<unsigned char> &mask)
 {
-   const Int_t nx = scan.fNx, ny = scan.fNy;
+   std::vector<Double_t> sums;
+   std::string err;
+   return SumCounts(scan, sums, err) ? FindHotPixels(sums, scan.fNx, scan.fNy, sigma, mask) : 0;
+}
+
+Int_t FindHotPixels(const std::vector<Double_t> &sums, Int_t nx, Int_t ny, Double_t sigma,
+                    std::vector<unsigned char> &mask)
+{
    mask.resize((size_t)nx * ny, 0);
-   std::vector<Double_t> sums((size_t)nx * ny, 0);
-   for (const Frame &f : scan.fFrames)
-      for (size_t i = 0; i < sums.size(); ++i) sums[i] += f.fPixels[i];
    Int_t found = 0;
    std::vector<unsigned char> hot(mask.size(), 0);
    std::vector<Double_t> around, deviations;
@@ -145,9 +160,7 @@ Int_t FindHotPixels(const Scan &scan, Double_t sigma, std::vector<unsigned char>
 
 void ApplyMask(Scan &scan, const std::vector<unsigned char> &mask)
 {
-   for (Frame &f : scan.fFrames)
-      for (size_t i = 0; i < mask.size() && i < f.fPixels.size(); ++i)
-         if (mask[i]) f.fPixels[i] = 0;
+   if (std::find(mask.begin(), mask.end(), 1) != mask.end()) scan.fMask = mask;
 }
 
 } // namespace TovalinImport

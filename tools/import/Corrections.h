@@ -52,8 +52,14 @@ private:
 /// taken for hot ones (two hot pixels side by side are then not found: mask
 /// them with a file). Marks them in mask; their number.
 Int_t FindHotPixels(const Scan &scan, Double_t sigma, std::vector<unsigned char> &mask);
+/// The same search on the counts of each map pixel summed over the scan (SumCounts).
+Int_t FindHotPixels(const std::vector<Double_t> &sums, Int_t nx, Int_t ny, Double_t sigma,
+                    std::vector<unsigned char> &mask);
 
-/// Empties the curves of the masked map pixels (every frame's count 0).
+/// The counts of each map pixel summed over the frames in scan order; false with err set.
+bool SumCounts(const Scan &scan, std::vector<Double_t> &sums, std::string &err);
+
+/// Empties the curves of the masked map pixels (every frame's count reads as 0).
 void ApplyMask(Scan &scan, const std::vector<unsigned char> &mask);
 
 } // namespace TovalinImport

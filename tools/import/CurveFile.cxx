@@ -8,6 +8,8 @@
 #include "TNamed.h"
 #include "TTree.h"
 
+#include "../fit/ProgressLine.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -21,8 +23,20 @@
 
 namespace TovalinImport {
 
-/// Fills one histogram per pixel, row by row, and writes the tree.
-bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored, int compress)
+namespace {
+
+/// Map rows per block: the block of every frame's rows fits bytes, at least one row.
+Int_t BlockRows(const Scan &scan, size_t bytes)
+{
+   const size_t perRow = (size_t)std::max(scan.fNx, 1) * std::max(scan.Steps(), 1) * sizeof(Double_t);
+   return (Int_t)std::max<size_t>(1, std::min<size_t>(std::max(scan.fNy, 1), bytes / perRow));
+}
+
+} // namespace
+
+/// Fills one histogram per pixel, row by row, a block of rows at a time, and writes the tree.
+bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored, int compress,
+                 bool progress, size_t blockBytes)
 {
    if (pixelSizeStored) *pixelSizeStored = false;
    TDirectory *previous = gDirectory;
@@ -44,19 +58,32 @@ bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bo
    tree->Branch("rchist", &curve);
    char title[64];
    bool ok = true;
-   for (Int_t iy = 1; iy <= scan.fNy && ok; ++iy)
-      for (Int_t ix = 1; ix <= scan.fNx && ok; ++ix) {
-         // Contents are set in place: SetBinContent would count an entry per bin.
-         Double_t *cells = curve->GetArray();
-         Double_t total = 0;
-         cells[0] = cells[steps + 1] = 0;
-         for (Int_t k = 0; k < steps; ++k) total += (cells[k + 1] = scan.At(k, ix, iy));
-         std::snprintf(title, sizeof(title), "pixel (%d, %d)", ix, iy);
-         curve->SetTitle(title);
-         curve->SetEntries(total);
-         ok = tree->Fill() > 0;
-      }
+   std::string readErr;
+   const Int_t rows = BlockRows(scan, blockBytes);
+   const size_t frameBlock = (size_t)rows * scan.fNx;
+   std::vector<Double_t> block(frameBlock * steps); // [frame][row][column]
+   TovalinTools::ProgressLine line("tovalin-import: writing", "curves", !progress);
+   const Long64_t pixels = (Long64_t)scan.fNx * scan.fNy;
+   for (Int_t iy0 = 1; iy0 <= scan.fNy && ok; iy0 += rows) {
+      line((Long64_t)(iy0 - 1) * scan.fNx, pixels);
+      const Int_t n = std::min(rows, scan.fNy - iy0 + 1);
+      for (Int_t k = 0; k < steps && ok; ++k) ok = scan.ReadRows(k, iy0, n, block.data() + k * frameBlock, readErr);
+      for (Int_t r = 0; r < n && ok; ++r)
+         for (Int_t ix = 1; ix <= scan.fNx && ok; ++ix) {
+            // Contents are set in place: SetBinContent would count an entry per bin.
+            const Double_t *counts = block.data() + (size_t)r * scan.fNx + (ix - 1);
+            Double_t *cells = curve->GetArray();
+            Double_t total = 0;
+            cells[0] = cells[steps + 1] = 0;
+            for (Int_t k = 0; k < steps; ++k) total += (cells[k + 1] = counts[k * frameBlock]);
+            std::snprintf(title, sizeof(title), "pixel (%d, %d)", ix, iy0 + r);
+            curve->SetTitle(title);
+            curve->SetEntries(total);
+            ok = tree->Fill() > 0;
+         }
+   }
    ok = ok && tree->Write() > 0;
+   if (ok) line(pixels, pixels);
    if (ok && scan.fPixelU > 0 && scan.fPixelV > 0) {
       const Int_t level = gErrorIgnoreLevel; // the tool says itself whether the size was kept
       gErrorIgnoreLevel = kFatal;
@@ -69,7 +96,7 @@ bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bo
    delete file; // deletes the tree too
    delete curve;
    if (previous) previous->cd();
-   if (!ok) err = path + ": error writing the curve file";
+   if (!ok) err = path + ": error writing the curve file" + (readErr.empty() ? "" : " (" + readErr + ")");
    return ok;
 }
 

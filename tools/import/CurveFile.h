@@ -9,6 +9,9 @@
 
 namespace TovalinImport {
 
+/// Bytes of counts (as doubles) the curve writer gathers at a time by default.
+const size_t kCurveBlockBytes = 128 << 20;
+
 /// Writes the curve file of scan at path, replacing any file there: entry
 /// (iy − 1) · nx + (ix − 1) holds pixel (ix, iy), one bin per frame, x axis
 /// −½ .. steps − ½ in scan steps (bin k + 1 centred on step k), title "pixel (ix, iy)". False with err set.
@@ -16,8 +19,11 @@ namespace TovalinImport {
 /// whose title holds the map pixel's two sizes in µm ("60 60"); whether it
 /// could be stored goes to pixelSizeStored (a file format that keeps no
 /// TNamed leaves it out, and the curves are written all the same).
+/// The curves are gathered a block of map rows of every frame at a time, of
+/// at most blockBytes of counts (at least one row); with progress, a progress
+/// line on a terminal shows the writing.
 bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored = nullptr,
-                 int compress = 101);
+                 int compress = 101, bool progress = false, size_t blockBytes = kCurveBlockBytes);
 
 /// The title of the "pixelsize" object for a pixel of u × v µm: "U V".
 std::string PixelSizeTitle(Double_t u, Double_t v);

@@ -195,7 +195,7 @@ bool Hdf4Reader::Read(const std::string &file, const FrameSink &sink, std::strin
    }
    Long64_t frames = rank == 3 ? dims[0] : 1, rows = dims[rank - 2], cols = dims[rank - 1];
    if (!CheckImageSize(file, rows, cols, err)) return false;
-   if (frames > kMaxFrames || frames * rows * cols > 4 * kMaxPixels) {
+   if (frames > kMaxFrames) {
       err = file + ": dataset \"" + fImage + "\" is too large";
       return false;
    }
@@ -210,14 +210,25 @@ bool Hdf4Reader::Read(const std::string &file, const FrameSink &sink, std::strin
    if (!fAngle.empty() && !ReadAngles(sd.fId, file, fAngle, frames, angles, err)) return false;
    // NeXus NXdetector: x_pixel_size (along the columns) and y_pixel_size beside the data.
    const Double_t pixelX = ReadLength(sd.fId, "x_pixel_size"), pixelY = ReadLength(sd.fId, "y_pixel_size");
-   std::vector<unsigned char> buf;
-   Long64_t count = 0;
-   if (!ReadValues(ds.fId, file, fImage, rank, dims, type, frames * rows * cols, buf, count, err)) return false;
+   if (!TypeSize(type)) {
+      err = file + ": dataset \"" + fImage + "\" has an unsupported number type " + std::to_string(type);
+      return false;
+   }
+   // One frame at a time, so that a stack of any length takes one frame's memory.
+   std::vector<unsigned char> buf((size_t)(rows * cols) * TypeSize(type));
+   int32 start[H4_MAX_VAR_DIMS] = {0}, edges[H4_MAX_VAR_DIMS] = {0};
+   for (int32 d = 0; d < rank; ++d) edges[d] = dims[d];
    for (Long64_t f = 0; f < frames; ++f) {
+      if (rank == 3) start[0] = (int32)f, edges[0] = 1;
+      if (SDreaddata(ds.fId, start, nullptr, edges, buf.data()) == FAIL) {
+         err = file + ": dataset \"" + fImage + "\" cannot be read";
+         return false;
+      }
       Frame frame = NewFrame(file, f, angles, rows, cols);
       frame.fPixelX = pixelX;
       frame.fPixelY = pixelY;
-      for (Long64_t i = 0; i < rows * cols; ++i) frame.fPixels[i] = ValueAt(buf.data(), type, f * rows * cols + i);
+      frame.fFileFrames = (Int_t)frames;
+      for (Long64_t i = 0; i < rows * cols; ++i) frame.fPixels[i] = ValueAt(buf.data(), type, i);
       if (!sink(frame, err)) return false;
    }
    return true;

@@ -19,7 +19,7 @@ public:
    Handle(hid_t id, herr_t (*close)(hid_t)) : fId(id), fClose(close) {}
    ~Handle()
    {
-      if (fId >= 0) fClose(fId);
+      if (fId >= 0 && fClose) fClose(fId);
    }
    Handle(const Handle &) = delete;
    Handle &operator=(const Handle &) = delete;
@@ -27,8 +27,8 @@ public:
    bool Valid() const { return fId >= 0; }
 };
 
-/// Opens the dataset at path; an invalid handle when the path names none.
-hid_t OpenDataset(hid_t file, const std::string &path)
+/// Opens the dataset at path (with the access properties dapl); an invalid handle when the path names none.
+hid_t OpenDataset(hid_t file, const std::string &path, hid_t dapl = H5P_DEFAULT)
 {
    // Walk the path so that a missing group gives a plain "missing", not a library error.
    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
@@ -36,7 +36,7 @@ hid_t OpenDataset(hid_t file, const std::string &path)
    if (path.empty() || H5Lexists(file, path.c_str(), H5P_DEFAULT) <= 0) return -1;
    H5O_info_t info;
    if (H5Oget_info_by_name(file, path.c_str(), &info, H5P_DEFAULT) < 0 || info.type != H5O_TYPE_DATASET) return -1;
-   return H5Dopen2(file, path.c_str(), H5P_DEFAULT);
+   return H5Dopen2(file, path.c_str(), dapl);
 }
 
 /// Dimensions of a dataset's simple dataspace; false when it has none or too many.
@@ -53,8 +53,8 @@ struct Dataset {
    Handle fId, fType, fSpace;
    std::vector<hsize_t> fDims;
 
-   Dataset(hid_t file, const std::string &path)
-      : fId(OpenDataset(file, path), H5Dclose), fType(fId.Valid() ? H5Dget_type(fId) : -1, H5Tclose),
+   Dataset(hid_t file, const std::string &path, hid_t dapl = H5P_DEFAULT)
+      : fId(OpenDataset(file, path, dapl), H5Dclose), fType(fId.Valid() ? H5Dget_type(fId) : -1, H5Tclose),
         fSpace(fId.Valid() ? H5Dget_space(fId) : -1, H5Sclose)
    {
    }
@@ -175,6 +175,42 @@ Double_t ReadLength(hid_t file, const std::string &path)
    return PixelMicrons(value, UnitsOf(d.fId));
 }
 
+/// The smallest prime from n up (the chunk cache's hash table wants a prime size).
+size_t PrimeFrom(size_t n)
+{
+   for (;; ++n) {
+      bool prime = n > 1;
+      for (size_t d = 2; prime && d * d <= n; ++d) prime = n % d != 0;
+      if (prime) return n;
+   }
+}
+
+/// Largest chunk cache the reader sets up, bytes.
+const size_t kMaxChunkCache = 256 << 20;
+
+/// Access properties for a stack stored in chunks that span several frames:
+/// a chunk cache holding every chunk one frame crosses, so that reading frame
+/// after frame decompresses each chunk once, not once per frame (libhdf5's
+/// default cache is 1 MB). H5P_DEFAULT when the default serves.
+hid_t FrameCacheAccess(hid_t dataset, size_t rank, const std::vector<hsize_t> &dims)
+{
+   if (rank != 3) return H5P_DEFAULT;
+   Handle dcpl(H5Dget_create_plist(dataset), H5Pclose);
+   hsize_t chunk[3] = {0, 0, 0};
+   if (!dcpl.Valid() || H5Pget_layout(dcpl) != H5D_CHUNKED || H5Pget_chunk(dcpl, 3, chunk) != 3 || !chunk[0] ||
+       !chunk[1] || !chunk[2] || chunk[0] == 1)
+      return H5P_DEFAULT;
+   Handle type(H5Dget_type(dataset), H5Tclose);
+   const size_t value = type.Valid() ? H5Tget_size(type) : 8;
+   const size_t across = (size_t)((dims[1] + chunk[1] - 1) / chunk[1]) * (size_t)((dims[2] + chunk[2] - 1) / chunk[2]);
+   const size_t bytes = across * (size_t)(chunk[0] * chunk[1] * chunk[2]) * value;
+   if (bytes <= (1 << 20) || bytes > kMaxChunkCache) return H5P_DEFAULT;
+   const hid_t dapl = H5Pcreate(H5P_DATASET_ACCESS);
+   if (dapl >= 0 && H5Pset_chunk_cache(dapl, PrimeFrom(across * 20), bytes + (1 << 20), 0.75) >= 0) return dapl;
+   if (dapl >= 0) H5Pclose(dapl);
+   return H5P_DEFAULT;
+}
+
 } // namespace
 
 /// Opens the file, checks the image dataset's shape, reads the angles, then one frame at a time.
@@ -187,7 +223,16 @@ bool Hdf5Reader::Read(const std::string &file, const FrameSink &sink, std::strin
       err = file + ": not a readable HDF5 file";
       return false;
    }
-   Dataset d(h5, fImage);
+   // Opened again with a chunk cache fit for reading it frame by frame (once
+   // closed: libhdf5 shares an open dataset and keeps its first cache).
+   hid_t dapl = H5P_DEFAULT;
+   {
+      Dataset probe(h5, fImage);
+      if (!probe.Check(file, fImage, err)) return false;
+      dapl = FrameCacheAccess(probe.fId, probe.fDims.size(), probe.fDims);
+   }
+   Handle access(dapl, dapl == H5P_DEFAULT ? nullptr : H5Pclose);
+   Dataset d(h5, fImage, dapl);
    if (!d.Check(file, fImage, err)) return false;
    const Handle &ds = d.fId, &type = d.fType, &space = d.fSpace;
    const std::vector<hsize_t> &dims = d.fDims;
@@ -225,6 +270,7 @@ bool Hdf5Reader::Read(const std::string &file, const FrameSink &sink, std::strin
       Frame frame = NewFrame(file, f, angles, rows, cols);
       frame.fPixelX = pixelX;
       frame.fPixelY = pixelY;
+      frame.fFileFrames = (Int_t)frames;
       hsize_t start[3] = {f, 0, 0};
       herr_t status = -1;
       if (r == 3)

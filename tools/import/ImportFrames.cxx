@@ -1,6 +1,7 @@
 // Checks shared by the image readers.
 #include "ImportFrames.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -45,8 +46,39 @@ Frame NewFrame(const std::string &file, Long64_t index, const std::vector<Double
    frame.fAngle = angles.empty() ? 0 : angles[index];
    frame.fRows = (Int_t)rows;
    frame.fCols = (Int_t)cols;
-   frame.fPixels.assign((size_t)(rows * cols), 0);
+   frame.fPixels = TakeBuffer((size_t)(rows * cols));
+   std::fill(frame.fPixels.begin(), frame.fPixels.end(), 0);
    return frame;
+}
+
+namespace {
+
+/// Buffers kept for reuse, and the smallest worth keeping.
+const size_t kPooled = 4, kPoolMin = 1 << 17;
+thread_local std::vector<std::vector<Double_t>> gPool;
+
+} // namespace
+
+std::vector<Double_t> TakeBuffer(size_t n)
+{
+   std::vector<Double_t> b;
+   for (size_t i = 0; i < gPool.size(); ++i)
+      if (gPool[i].capacity() >= n) {
+         b.swap(gPool[i]);
+         gPool.erase(gPool.begin() + i);
+         break;
+      }
+   b.resize(n);
+   return b;
+}
+
+void ReturnBuffer(std::vector<Double_t> &buffer)
+{
+   std::vector<Double_t> b;
+   b.swap(buffer);
+   if (b.capacity() < kPoolMin) return;
+   if (gPool.size() >= kPooled) gPool.erase(gPool.begin()); // the oldest goes
+   gPool.push_back(std::move(b));
 }
 
 /// Appends every frame the reader produces to frames.

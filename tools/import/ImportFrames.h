@@ -23,6 +23,8 @@ struct Frame {
    Double_t fPixelX = 0;           // detector pixel along the columns, µm, as the file stores it; 0: not stored
    Double_t fPixelY = 0;           // ... along the rows
    std::vector<Double_t> fPixels;  // row after row, fRows × fCols counts
+   Int_t fFileFrames = 0;          // frames its file holds (0: not known before the end)
+   Long64_t fSlot = -1;            // once kept in a FrameStore, its slot there (fPixels then empty)
 };
 
 /// Receives each frame as a reader produces it; false (with err set) stops the reader.
@@ -56,6 +58,14 @@ bool ParseAngle(const std::string &text, Double_t &angle);
 /// (m, mm, um, nm and their spellings; none: metres below 0.01, else µm);
 /// 0 for an unknown unit or a size not above 0, not finite or of a metre or more.
 Double_t PixelMicrons(Double_t value, const std::string &units);
+
+/// Pixel buffers handed round instead of freed: a large frame (a 2048² frame
+/// of doubles is 32 MB) would otherwise go back to the system when freed and
+/// come back as fresh pages to fault in, frame after frame. TakeBuffer gives
+/// n values (contents unspecified), reusing a returned buffer when one is big
+/// enough; ReturnBuffer keeps a few large ones (per thread) and empties buffer.
+std::vector<Double_t> TakeBuffer(size_t n);
+void ReturnBuffer(std::vector<Double_t> &buffer);
 
 /// Frame index of file, rows × cols zero counts, angle angles[index] when there are angles.
 Frame NewFrame(const std::string &file, Long64_t index, const std::vector<Double_t> &angles, Long64_t rows,

@@ -9,12 +9,15 @@
 
 #include "TMath.h"
 
+#include "../fit/ProgressLine.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/statvfs.h>
 
 namespace TovalinImport {
 
@@ -114,12 +117,45 @@ Long64_t AvailableMemory()
    return (Long64_t)1 << 50;
 }
 
+Long64_t AvailableDisk(const std::string &folder)
+{
+   struct statvfs fs;
+   if (statvfs(folder.empty() ? "." : folder.c_str(), &fs) != 0) return (Long64_t)1 << 50;
+   return (Long64_t)fs.f_bavail * (Long64_t)fs.f_frsize;
+}
+
 namespace {
 
-/// Bytes a scan of frames may hold: the frames and the curve file's copy of them each take as much.
+/// The folder of a file's path.
+std::string FolderOf(const std::string &path)
+{
+   const size_t slash = path.rfind('/');
+   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// Bytes the frames may take, in memory or in the store: the frames and the
+/// curve file's copy of them each take as much.
 Long64_t FrameBudget(const ImportOptions &o)
 {
-   return (o.fMemoryBudget > 0 ? o.fMemoryBudget : AvailableMemory()) / 2;
+   if (o.fMemoryBudget > 0) return o.fMemoryBudget / 2;
+   return (o.fStoreFrames ? AvailableDisk(FolderOf(o.fOutput)) : AvailableMemory()) / 2;
+}
+
+/// The temporary frame store of an import, beside its curve file (null when frames stay in memory).
+bool OpenStore(const ImportOptions &o, std::shared_ptr<FrameStore> &store, std::string &err)
+{
+   if (!o.fStoreFrames) return true;
+   store = std::make_shared<FrameStore>();
+   if (store->Open(FolderOf(o.fOutput), err)) return true;
+   err = o.fOutput + ": " + err;
+   return false;
+}
+
+/// Frames expected in all, for the progress line: those read, this file's, and as many for each file to come.
+Long64_t ExpectedFrames(size_t read, const Frame &f, size_t filesLeft)
+{
+   const Long64_t inFile = std::max<Long64_t>(f.fFileFrames, f.fIndex + 1);
+   return (Long64_t)read - f.fIndex + inFile * (Long64_t)(1 + filesLeft);
 }
 
 } // namespace
@@ -143,7 +179,11 @@ bool MaskPixels(const ImportOptions &o, const Corrections &corrections, Scan &sc
 {
    std::vector<unsigned char> mask;
    if (!corrections.MapMask(o.fGeometry, scan.fNx, scan.fNy, mask, err)) return false;
-   if (o.fCorrections.fHotSigma > 0) scan.fHot = FindHotPixels(scan, o.fCorrections.fHotSigma, mask);
+   if (o.fCorrections.fHotSigma > 0) {
+      std::vector<Double_t> sums;
+      if (!SumCounts(scan, sums, err)) return false;
+      scan.fHot = FindHotPixels(sums, scan.fNx, scan.fNy, o.fCorrections.fHotSigma, mask);
+   }
    scan.fMasked = (Int_t)std::count(mask.begin(), mask.end(), 1);
    ApplyMask(scan, mask);
    return true;
@@ -172,8 +212,10 @@ void SetPixelSize(const ImportOptions &o, Scan &scan)
 /// Each file through its reader; every frame the size of the first, then cut and binned at once.
 namespace {
 
-/// Every frame of the inputs in input order, corrected, cut, binned and turned.
-bool ReadFrames(const ImportOptions &o, const Corrections &corrections, std::vector<Frame> &frames, std::string &err)
+/// Every frame of the inputs in input order, corrected, cut, binned and
+/// turned; with a store, its pixels go there at once.
+bool ReadFrames(const ImportOptions &o, const Corrections &corrections, FrameStore *store, std::vector<Frame> &frames,
+                std::string &err)
 {
    if (o.fInputs.empty()) {
       err = "no input files";
@@ -187,7 +229,9 @@ bool ReadFrames(const ImportOptions &o, const Corrections &corrections, std::vec
    std::string first;
    const Long64_t budget = FrameBudget(o);
    Long64_t held = 0;
-   for (const std::string &file : o.fInputs) {
+   TovalinTools::ProgressLine progress("tovalin-import: reading", "frames", o.fQuiet);
+   for (size_t input = 0; input < o.fInputs.size(); ++input) {
+      const std::string &file = o.fInputs[input];
       EFormat format = o.fFormat;
       if (format == kAuto && !DetectFormat(file, format, err)) return false;
       // Angles from elsewhere: the files' own angle datasets are not read.
@@ -206,12 +250,20 @@ bool ReadFrames(const ImportOptions &o, const Corrections &corrections, std::vec
             e = f.fSource + ": more than " + std::to_string(kMaxFrames) + " frames";
             return false;
          }
+         progress((Long64_t)frames.size(), ExpectedFrames(frames.size(), f, o.fInputs.size() - 1 - input));
          if (!corrections.Apply(f, e) || !o.fGeometry.Apply(f, e)) return false;
-         held += (Long64_t)(f.fPixels.size() * sizeof(Double_t) + sizeof(Frame));
+         if (store) {
+            const Long64_t before = store->Bytes();
+            if (!store->Put(f.fPixels, f.fSlot, e)) return false;
+            held += store->Bytes() - before + (Long64_t)sizeof(Frame);
+            ReturnBuffer(f.fPixels);
+         } else {
+            held += (Long64_t)(f.fPixels.size() * sizeof(Double_t) + sizeof(Frame));
+         }
          if (held > budget) {
-            e = f.fSource + ": the scan needs more memory than this machine has free (" +
-                std::to_string(held >> 20) + " MB after " + std::to_string(frames.size() + 1) + " frames of " +
-                std::to_string(f.fCols) + " x " + std::to_string(f.fRows) + " pixels)";
+            e = f.fSource + ": the scan needs more " + (store ? "disk space than the curve file's folder" : "memory than this machine") +
+                " has free (" + std::to_string(held >> 20) + " MB after " + std::to_string(frames.size() + 1) +
+                " frames of " + std::to_string(f.fCols) + " x " + std::to_string(f.fRows) + " pixels)";
             return false;
          }
          frames.push_back(std::move(f));
@@ -219,6 +271,7 @@ bool ReadFrames(const ImportOptions &o, const Corrections &corrections, std::vec
       };
       if (!reader->Read(file, sink, err)) return false;
    }
+   progress((Long64_t)frames.size(), (Long64_t)frames.size());
    return true;
 }
 
@@ -238,8 +291,12 @@ bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err)
 {
    Corrections corrections;
    std::vector<Frame> frames;
-   return LoadCorrections(o, corrections, err) && ReadFrames(o, corrections, frames, err) &&
-          AssignAngles(o, frames, err) && FinishScan(o, corrections, std::move(frames), scan, err);
+   std::shared_ptr<FrameStore> store;
+   if (!LoadCorrections(o, corrections, err) || !OpenStore(o, store, err) ||
+       !ReadFrames(o, corrections, store.get(), frames, err) || !AssignAngles(o, frames, err))
+      return false;
+   scan.fStore = store;
+   return FinishScan(o, corrections, std::move(frames), scan, err);
 }
 
 /// The inspector's own formula, evaluated in its order.
@@ -305,7 +362,7 @@ bool WriteOutputs(const ImportOptions &o, const Scan &scan, std::string &err, Im
    TovalinOutput::OutputFile curves(o.fOutput);
    if (!curves.Create(err)) return false;
    bool pixelStored = false;
-   if (!WriteCurves(curves.Temporary(), scan, err, &pixelStored, o.fCompress)) {
+   if (!WriteCurves(curves.Temporary(), scan, err, &pixelStored, o.fCompress, !o.fQuiet, o.fBlockBytes)) {
       err = o.fOutput + ": cannot write the curve file";
       return false;
    }
@@ -386,7 +443,10 @@ bool ImportScans(const ImportOptions &o, const std::vector<Int_t> &scans, std::v
    }
    Corrections corrections;
    std::vector<Frame> frames;
-   if (!LoadCorrections(o, corrections, err) || !ReadFrames(o, corrections, frames, err)) return false;
+   std::shared_ptr<FrameStore> store;
+   if (!LoadCorrections(o, corrections, err) || !OpenStore(each[0], store, err) ||
+       !ReadFrames(o, corrections, store.get(), frames, err))
+      return false;
    if (points != frames.size())
       return err = o.fSpecFile + ": the " + std::to_string(scans.size()) + " scans have " + std::to_string(points) +
                    " points for " + std::to_string(frames.size()) + " frames",
@@ -401,6 +461,7 @@ bool ImportScans(const ImportOptions &o, const std::vector<Int_t> &scans, std::v
       TovalinOutput::RemoveStaleTemporaries(each[i].fOutput);
       if (!each[i].fLog.empty()) TovalinOutput::RemoveStaleTemporaries(each[i].fLog);
       Scan scan;
+      scan.fStore = store;
       ImportSummary summary;
       if (!FinishScan(each[i], corrections, std::move(part), scan, err) || !WriteOutputs(each[i], scan, err, &summary))
          return err = "scan " + std::to_string(scans[i]) + ": " + err, false;

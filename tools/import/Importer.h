@@ -34,7 +34,11 @@ struct ImportOptions {
    CorrectionOptions fCorrections;     // dark, flat, mask, hot pixels
    Double_t fPixelX = 0, fPixelY = 0;  // detector pixel along the image's columns and rows, µm; 0: from the files
    Double_t fReaderTimeout = 0;        // seconds per HDF file's reader (0: scaled with the file's size)
-   Long64_t fMemoryBudget = 0;         // bytes the scan may take in memory (0: what the machine has free)
+   Long64_t fMemoryBudget = 0;         // bytes the frames may take in memory, or in the frame store on
+                                       // disk (0: half of what the machine, or the store's folder, has free)
+   bool fStoreFrames = true;           // frames wait in a temporary store beside the curve file, not in memory
+   bool fQuiet = false;                // no progress line
+   size_t fBlockBytes = kCurveBlockBytes; // counts the curve writer gathers at a time (tests make it small)
 };
 
 /// What an import found, for the summary line.
@@ -55,7 +59,8 @@ bool DetectFormat(const std::string &file, EFormat &format, std::string &err);
 /// withAngle it reads no angle dataset.
 std::unique_ptr<FrameReader> MakeReader(EFormat format, const ImportOptions &o, bool withAngle = true);
 
-/// Reads, transforms and orders all frames into scan; false with err set.
+/// Reads, transforms and orders all frames into scan (with o.fStoreFrames
+/// into a temporary store beside o.fOutput); false with err set.
 bool ReadScan(const ImportOptions &o, Scan &scan, std::string &err);
 
 /// ReadScan, then the curve file and the scan-log line, both written under
@@ -64,6 +69,9 @@ bool Import(const ImportOptions &o, std::string &err, ImportSummary *summary = n
 
 /// Bytes of memory the machine has free for new work (MemAvailable), or a large number when unknown.
 Long64_t AvailableMemory();
+
+/// Bytes free for this user on the file system of folder, or a large number when unknown.
+Long64_t AvailableDisk(const std::string &folder);
 
 /// Several scans of one SPEC file: the frames of the inputs, in input order,
 /// go to the scans in the given order, as many to each as its SPEC scan has

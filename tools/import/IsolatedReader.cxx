@@ -22,7 +22,7 @@ namespace {
 enum : Int_t { kFrameRecord = 1, kErrorRecord = 2, kDoneRecord = 3 };
 
 struct FrameHeader {
-   Int_t fTag, fIndex, fHasAngle, fRows, fCols;
+   Int_t fTag, fIndex, fHasAngle, fRows, fCols, fFileFrames;
    Double_t fAngle, fPixelX, fPixelY;
 };
 
@@ -36,6 +36,8 @@ public:
              std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)))
    {
    }
+   /// Moves the end later by the time from since to now (time the reader spent waiting on us).
+   void Extend(std::chrono::steady_clock::time_point since) { fEnd += std::chrono::steady_clock::now() - since; }
    /// Milliseconds left, 0 once it has passed.
    int LeftMs() const
    {
@@ -92,13 +94,14 @@ EReadEnd ReadAll(int fd, void *buf, size_t size, const Deadline &deadline)
    bool ok = reader.Read(
       file,
       [fd](Frame &f, std::string &) {
-         FrameHeader h{kFrameRecord, f.fIndex, f.fHasAngle, f.fRows, f.fCols, f.fAngle, f.fPixelX, f.fPixelY};
+         FrameHeader h{kFrameRecord, f.fIndex, f.fHasAngle, f.fRows, f.fCols, f.fFileFrames, f.fAngle, f.fPixelX, f.fPixelY};
          if (!WriteAll(fd, &h, sizeof(h)) || !WriteAll(fd, f.fPixels.data(), f.fPixels.size() * sizeof(Double_t)))
             _exit(3);
+         ReturnBuffer(f.fPixels);
          return true;
       },
       err);
-   FrameHeader h{ok ? kDoneRecord : kErrorRecord, 0, 0, 0, (Int_t)err.size(), 0, 0, 0};
+   FrameHeader h{ok ? kDoneRecord : kErrorRecord, 0, 0, 0, (Int_t)err.size(), 0, 0, 0, 0};
    bool sent = WriteAll(fd, &h, sizeof(h)) && (ok || WriteAll(fd, err.data(), err.size()));
    _exit(sent ? 0 : 3);
 }
@@ -167,7 +170,7 @@ bool IsolatedReader::Read(const std::string &file, const FrameSink &sink, std::s
    }
    setpgid(pid, pid); // also here, so the group exists before any kill
    close(fds[1]);
-   const Deadline deadline(seconds);
+   Deadline deadline(seconds);
    bool ok = false, finished = false, late = false, closed = false;
    std::string childErr;
    FrameHeader h;
@@ -188,9 +191,13 @@ bool IsolatedReader::Read(const std::string &file, const FrameSink &sink, std::s
          f.fPixelY = h.fPixelY;
          f.fRows = h.fRows;
          f.fCols = h.fCols;
-         f.fPixels.resize((size_t)h.fRows * h.fCols);
+         f.fFileFrames = h.fFileFrames;
+         f.fPixels = TakeBuffer((size_t)h.fRows * h.fCols);
          if (!next(f.fPixels.data(), f.fPixels.size() * sizeof(Double_t))) break;
+         // The deadline is the reader's: the time the sink takes with a frame, while the child waits, is not counted.
+         const auto handed = std::chrono::steady_clock::now();
          if (!sink(f, childErr)) finished = true; // the sink's own error
+         deadline.Extend(handed);
       } else if (h.fTag == kDoneRecord) {
          ok = finished = true;
       } else if (h.fTag == kErrorRecord && h.fCols >= 0 && h.fCols < 65536) {

@@ -54,21 +54,42 @@ bool Geometry::Apply(Frame &frame, std::string &err) const
    Int_t nx = 0, ny = 0;
    if (!MapSize(Where(frame), frame.fRows, frame.fCols, nx, ny, err)) return false;
    const Int_t bc = fXAlongRows ? ny : nx, br = fXAlongRows ? nx : ny; // binned columns and rows
-   std::vector<Double_t> binned((size_t)bc * br, 0);
+   std::vector<Double_t> binned = TakeBuffer((size_t)bc * br);
+   std::fill(binned.begin(), binned.end(), 0);
    for (Int_t r = 0; r < br * fBin; ++r) {
       const Double_t *row = frame.fPixels.data() + (size_t)(fY0 + r) * frame.fCols + fX0;
       Double_t *out = binned.data() + (size_t)(r / fBin) * bc;
       for (Int_t c = 0; c < bc * fBin; ++c) out[c / fBin] += row[c];
    }
-   std::vector<Double_t> map((size_t)nx * ny);
+   std::vector<Double_t> map = TakeBuffer((size_t)nx * ny);
    for (Int_t iy = 0; iy < ny; ++iy) {
       const Int_t y = fYFromLast ? ny - 1 - iy : iy;
       for (Int_t ix = 0; ix < nx; ++ix)
          map[(size_t)iy * nx + ix] = fXAlongRows ? binned[(size_t)ix * bc + y] : binned[(size_t)y * bc + ix];
    }
    frame.fPixels.swap(map);
+   ReturnBuffer(map); // the image's pixels
+   ReturnBuffer(binned);
    frame.fRows = ny;
    frame.fCols = nx;
+   return true;
+}
+
+bool Scan::ReadRows(Int_t k, Int_t iy0, Int_t rows, Double_t *out, std::string &err) const
+{
+   const Frame &f = fFrames[k];
+   const size_t first = (size_t)(iy0 - 1) * fNx, count = (size_t)rows * fNx;
+   if (f.fSlot >= 0) {
+      if (!fStore || !fStore->Get(f.fSlot, first, count, out, err)) {
+         if (!fStore) err = "the frames' store is missing";
+         return false;
+      }
+   } else {
+      std::copy(f.fPixels.begin() + first, f.fPixels.begin() + first + count, out);
+   }
+   if (!fMask.empty())
+      for (size_t i = 0; i < count; ++i)
+         if (fMask[first + i]) out[i] = 0;
    return true;
 }
 

@@ -4,7 +4,10 @@
 #ifndef TOVALIN_IMPORT_SCANASSEMBLY_H
 #define TOVALIN_IMPORT_SCANASSEMBLY_H
 
+#include "FrameStore.h"
 #include "ImportFrames.h"
+
+#include <memory>
 
 namespace TovalinImport {
 
@@ -39,10 +42,20 @@ struct Scan {
    std::string fPixelSource;       // where the pixel size came from
    Int_t fMasked = 0;              // map pixels whose curves were emptied (mask file, flat, hot)
    Int_t fHot = 0;                 // of them, those found hot
+   std::vector<unsigned char> fMask; // map pixels (walk order) whose counts read as 0; empty: none
+   std::shared_ptr<const FrameStore> fStore; // pixels of the frames with a slot
 
    Int_t Steps() const { return (Int_t)fFrames.size(); }
-   /// Count of map pixel (ix, iy), both from 1, in frame k, from 0.
-   Double_t At(Int_t k, Int_t ix, Int_t iy) const { return fFrames[k].fPixels[(size_t)(iy - 1) * fNx + (ix - 1)]; }
+   /// Count of map pixel (ix, iy), both from 1, in frame k, from 0 (a frame held in memory).
+   Double_t At(Int_t k, Int_t ix, Int_t iy) const
+   {
+      const size_t i = (size_t)(iy - 1) * fNx + (ix - 1);
+      return Masked(i) ? 0 : fFrames[k].fPixels[i];
+   }
+   bool Masked(size_t i) const { return i < fMask.size() && fMask[i]; }
+   /// Map rows iy0 .. iy0 + rows − 1 (iy0 from 1) of frame k into out, rows × fNx
+   /// counts in walk order, masked pixels 0, from memory or the store; false with err set.
+   bool ReadRows(Int_t k, Int_t iy0, Int_t rows, Double_t *out, std::string &err) const;
 };
 
 /// Default relative tolerance on the angle step.

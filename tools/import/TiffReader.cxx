@@ -75,7 +75,8 @@ bool ReadPage(TIFF *tif, const std::string &file, Int_t page, Frame &frame, std:
    }
    frame.fRows = (Int_t)height;
    frame.fCols = (Int_t)width;
-   frame.fPixels.assign((size_t)width * height, 0);
+   frame.fPixels = TakeBuffer((size_t)width * height);
+   std::fill(frame.fPixels.begin(), frame.fPixels.end(), 0);
    const size_t bytes = bits / 8;
    gTiffMessage.clear();
    if (TIFFIsTiled(tif)) {

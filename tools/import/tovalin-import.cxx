@@ -120,7 +120,7 @@ int main(int argc, char **argv)
    std::string compress = "zlib:1";
    app.add_option("--compress", compress, "compression of the curve file: none, zlib, lz4, zstd or lzma, with a level "
                                           "as zstd:5 (default zlib:1, ROOT's)");
-   app.add_flag("-q,--quiet", quiet, "no summary line");
+   app.add_flag("-q,--quiet", quiet, "no summary line and no progress line");
    app.footer("Default orientation: the image as viewers show it - image columns along x, image row 0 at the\n"
               "top (map pixel (ix, iy) of NY rows is column ix-1, row NY-iy of the image); --y-first first puts\n"
               "row 0 at y bin 1. Frames are sorted by angle; a non-uniform step is an error.");
@@ -168,6 +168,7 @@ int main(int argc, char **argv)
       return 2;
    }
    o.fScan = scans[0];
+   o.fQuiet = quiet;
    std::vector<ImportSummary> summaries(1);
    bool ok = false;
    try {

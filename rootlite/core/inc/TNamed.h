@@ -30,6 +30,10 @@ public:
    void ls(Option_t *option = "") const override;
    ULong_t Hash() const override;
    void Streamer(TBuffer &b) override;
+   /// rootlite: the name and title themselves, for a reader that sets them
+   /// to a record's bytes as they are (a zero byte kept, as Streamer keeps it).
+   TString &NameBytes() { return fName; }
+   TString &TitleBytes() { return fTitle; }
 };
 
 #endif

@@ -43,6 +43,11 @@ bool UnzipRecord(const unsigned char *src, long srcsize, char *tgt, int objlen, 
 /// same header checks as UnzipRecord, done before the target is allocated).
 bool CheckZipRecord(const unsigned char *src, long srcsize, int objlen, std::string &err);
 
+/// The most bytes a compressed record of srcsize bytes can expand to, by
+/// the algorithm its first block header (at src) names; -1 when that is no
+/// block header.
+long long MaxUnzippedSize(const unsigned char *src, long srcsize);
+
 } // namespace io
 } // namespace rootlite
 

@@ -273,6 +273,12 @@ bool rootlite::io::CheckZipRecord(const unsigned char *src, long srcsize, int ob
    return true;
 }
 
+long long rootlite::io::MaxUnzippedSize(const unsigned char *src, long srcsize)
+{
+   if (srcsize < kZipHeaderSize || !KnownMagic(src)) return -1;
+   return MaxExpansion(src, srcsize);
+}
+
 bool rootlite::io::UnzipRecord(const unsigned char *src, long srcsize, char *tgt, int objlen, std::string &err)
 {
    if (!CheckZipRecord(src, srcsize, objlen, err)) return false;

@@ -84,6 +84,11 @@ public:
    /// (decompressing it); false with the reason in err when it is not a
    /// basket of the expected entry count.
    Bool_t ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentries, std::string &err);
+   /// rootlite: the most entries the basket record of nbytes at seek can
+   /// hold, by its header and its bytes; -1 when the header is unreadable.
+   static Long64_t Capacity(TFile *file, Long64_t seek, Int_t nbytes);
+   /// rootlite: the entries a basket kept in a tree record holds.
+   Long64_t HeldEntries() const;
    /// rootlite: where entry i (counted from the basket's first) starts and how long it is.
    Bool_t EntryRange(Int_t i, Int_t &begin, Int_t &len) const;
    /// rootlite: the bytes of the basket (those filled so far while filling).

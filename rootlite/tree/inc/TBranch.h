@@ -68,6 +68,7 @@ protected:
    void WriteBaseStreamer(TBuffer &b);
    void SetTreeOfChildren();
    TBasket *LoadBasket(Long64_t entry, Int_t &first, std::string &err);
+   Long64_t EntriesHeld(TFile *file, std::string &why);
    Bool_t FindEntryBytes(Long64_t entry, const char *&p, Int_t &len, TBasket *&basket);
    Bool_t WriteBasketBuffer(TBasket *basket);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace rootlite {
@@ -37,10 +38,20 @@ public:
    {
       const char *p = Take(sizeof(T));
       if (!p) return T();
-      unsigned char b[sizeof(T)];
-      for (size_t i = 0; i < sizeof(T); ++i) b[i] = (unsigned char)p[sizeof(T) - 1 - i];
       T v;
-      std::memcpy(&v, b, sizeof(T));
+      if constexpr (sizeof(T) == 1) {
+         std::memcpy(&v, p, 1);
+      } else {
+         typedef std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>> U;
+         U u;
+         std::memcpy(&u, p, sizeof(U));
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+         if constexpr (sizeof(U) == 2) u = __builtin_bswap16(u);
+         else if constexpr (sizeof(U) == 4) u = __builtin_bswap32(u);
+         else u = __builtin_bswap64(u);
+#endif
+         std::memcpy(&v, &u, sizeof(U));
+      }
       return v;
    }
    /// A byte count and version: the version must be v, the count must match
@@ -134,12 +145,24 @@ bool ParseNoFunctions(Cursor &c)
 
 void CopyDoubles(const char *p, Int_t n, Double_t *out);
 
-/// True when s holds the text of t (no copy of t made).
+/// True when s holds the text of t (no copy of t made, t read no further
+/// than its end). Text holding a zero byte is never the same: it is set
+/// again, as it is.
 bool Same(const Span &s, const char *t)
 {
    if (!t) t = "";
-   const size_t n = (size_t)s.fLength;
-   return std::strlen(t) == n && std::memcmp(s.fData, t, n) == 0;
+   const Int_t n = s.fLength;
+   for (Int_t i = 0; i < n; ++i)
+      if (t[i] != s.fData[i] || t[i] == 0) return false;
+   return t[n] == 0;
+}
+
+/// Sets to to the bytes of s, unless it holds them already (its buffer reused).
+void Assign(TString &to, const Span &s)
+{
+   if (to.Length() == s.fLength && (s.fLength == 0 || std::memcmp(to.Data(), s.fData, (size_t)s.fLength) == 0)) return;
+   to.Resize(s.fLength);
+   if (s.fLength) std::memcpy(&to[0], s.fData, (size_t)s.fLength);
 }
 
 /// True when the n big-endian doubles at p equal those at have.
@@ -186,8 +209,8 @@ void ApplyAxis(const AxisEntry &a, TAxis &axis)
          axis.Set(a.fNbins, a.fXmin, a.fXmax);
       }
    }
-   if (!Same(a.fName, axis.GetName())) axis.TNamed::SetName(TString(a.fName.fData, a.fName.fLength));
-   if (!Same(a.fTitle, axis.GetTitle())) axis.TNamed::SetTitle(TString(a.fTitle.fData, a.fTitle.fLength));
+   Assign(axis.NameBytes(), a.fName);
+   Assign(axis.TitleBytes(), a.fTitle);
    axis.SetNdivisions(a.fNdivisions);
    axis.SetAxisColor(a.fAxisColor);
    axis.SetLabelColor(a.fLabelColor);
@@ -235,7 +258,9 @@ bool ParseHistEntry(const char *p, const char *end, HistEntry &e)
    e.fContour = c.Doubles(e.fNcontour);
    e.fSumw2 = c.Doubles(e.fNsumw2);
    e.fOption = c.String();
-   if (!c.Ok() || !ParseNoFunctions(c)) return false;
+   // An option holding a zero byte is kept whole by the general reading only.
+   if (!c.Ok() || (e.fOption.fLength && std::memchr(e.fOption.fData, 0, (size_t)e.fOption.fLength)) || !ParseNoFunctions(c))
+      return false;
    const bool noBuffer = c.Get<Int_t>() == 0 && c.Get<Char_t>() == 0;
    c.Get<Int_t>(); // fBinStatErrOpt
    c.Get<Int_t>(); // fStatOverflows
@@ -250,8 +275,8 @@ bool ParseHistEntry(const char *p, const char *end, HistEntry &e)
 void ApplyHistEntry(const HistEntry &e, TH1D &h)
 {
    // The stored name and title as they are (a title's ';' names no axis titles here).
-   if (!Same(e.fName, h.GetName())) h.TNamed::SetName(TString(e.fName.fData, e.fName.fLength));
-   if (!Same(e.fTitle, h.GetTitle())) h.TNamed::SetTitle(TString(e.fTitle.fData, e.fTitle.fLength));
+   Assign(h.NameBytes(), e.fName);
+   Assign(h.TitleBytes(), e.fTitle);
    h.SetLineColor(e.fLineColor);
    h.SetLineStyle(e.fLineStyle);
    h.SetLineWidth(e.fLineWidth);

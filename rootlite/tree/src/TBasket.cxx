@@ -11,6 +11,7 @@
 #include "TTree.h"
 #include "TreePlacement.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -22,6 +23,17 @@ const Version_t kBasketKeyVersion = 1004;
 /// The fixed part of a key header with 64-bit seeks, and the basket fields.
 const Int_t kKeyFixedLength = 18 + 16;
 const Int_t kBasketFieldsLength = 2 + 4 + 4 + 4 + 4 + 1;
+
+/// The big-endian 32-bit integer at p.
+Int_t BigInt(const char *p)
+{
+   uint32_t v;
+   std::memcpy(&v, p, 4);
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+   v = __builtin_bswap32(v);
+#endif
+   return (Int_t)v;
+}
 
 /// Bytes a TString takes in a record.
 Int_t StringLength(const TString &s)
@@ -188,6 +200,85 @@ Bool_t TBasket::Intact() const
    return !fInPlace || fStore->IntactInPlace((uint64_t)fEnd, fGeneration);
 }
 
+namespace {
+
+/// A bounded big-endian reader of a record's first bytes.
+struct HeaderCursor {
+   const unsigned char *fP, *fEnd;
+   bool fOk = true;
+   uint64_t Get(int n)
+   {
+      if (fEnd - fP < n) {
+         fOk = false;
+         return 0;
+      }
+      uint64_t v = 0;
+      for (int i = 0; i < n; ++i) v = v << 8 | fP[i];
+      fP += n;
+      return v;
+   }
+   void SkipString()
+   {
+      uint64_t n = Get(1);
+      if (n == 255) n = Get(4);
+      if (fOk && (uint64_t)(fEnd - fP) >= n) fP += n;
+      else fOk = false;
+   }
+};
+
+} // namespace
+
+/// The most entries the basket record of nbytes at seek of file can hold:
+/// as many as its header says it has, at most what its entries' bytes and
+/// offset table leave room for, those bytes at most what its stored bytes
+/// expand to. -1 when the header cannot be read (the basket is refused
+/// when its entries are read).
+Long64_t TBasket::Capacity(TFile *file, Long64_t seek, Int_t nbytes)
+{
+   const Long64_t size = file->GetSize();
+   if (nbytes < kKeyFixedLength || seek < 0 || seek > size || nbytes > size - seek) return -1;
+   unsigned char head[512];
+   const Int_t n = std::min<Int_t>(nbytes, (Int_t)sizeof(head));
+   const unsigned char *p = file->fStore ? file->fStore->Mapped((uint64_t)seek, (uint64_t)n) : 0;
+   if (!p) {
+      if (!rootlite::tree::ReadRecordBytes(file, seek, n, reinterpret_cast<char *>(head))) return -1;
+      p = head;
+   }
+   HeaderCursor c{p, p + n};
+   const Long64_t recbytes = (Int_t)c.Get(4), version = (Short_t)c.Get(2), objlen = (Int_t)c.Get(4);
+   c.Get(4);
+   const Long64_t keylen = (Short_t)c.Get(2);
+   c.Get(2);
+   c.Get(version > 1000 ? 16 : 8);
+   for (int i = 0; i < 3; ++i) c.SkipString();
+   c.Get(2 + 4);
+   const Long64_t nevbufsize = (Int_t)c.Get(4), nevbuf = (Int_t)c.Get(4), last = (Int_t)c.Get(4);
+   c.Get(1);
+   if (!c.fOk || recbytes != nbytes || keylen != c.fP - p || objlen < 0 || nevbuf < 0) return -1;
+   Long64_t room = objlen; // bytes after the header
+   if (nbytes - keylen != objlen) {
+      if (keylen + rootlite::io::kZipHeaderSize > n) return -1;
+      const long long most = rootlite::io::MaxUnzippedSize(p + keylen, (long)(nbytes - keylen));
+      if (most < 0) return -1;
+      room = std::min<Long64_t>(room, most);
+   }
+   const Long64_t total = keylen + room;
+   if (last < keylen || last > total) return -1;
+   Long64_t fits;
+   if (last + 4 <= keylen + objlen)
+      fits = (total - last - 4) / 4; // entries have an offset table after them
+   else
+      fits = nevbufsize > 0 ? (last - keylen) / nevbufsize : 0;
+   return std::max<Long64_t>(0, std::min(fits, nevbuf));
+}
+
+/// The entries a basket kept in memory (in a tree record) holds.
+Long64_t TBasket::HeldEntries() const
+{
+   if (!fEntryOffset.empty()) return std::min<Long64_t>(fNevBuf, (Long64_t)fEntryOffset.size());
+   return fNevBufSize > 0 ? std::min<Long64_t>(fNevBuf, (fLast - fKeylen) / fNevBufSize) : 0;
+}
+
 /// Reads the entry-offset table after the entries (when the basket has
 /// one) and checks it: rising offsets between the header and fLast.
 Bool_t TBasket::ReadEntryOffsets(std::string &err)
@@ -203,16 +294,15 @@ Bool_t TBasket::ReadEntryOffsets(std::string &err)
       }
       return kTRUE;
    }
-   TBufferFile b(TBuffer::kRead, size, const_cast<char *>(GetData()), kFALSE);
-   b.SetBufferOffset(fLast);
-   Int_t n = 0;
-   b >> n;
+   // The table: its length, then where each entry starts (big-endian).
+   const char *table = GetData() + fLast;
+   const Int_t n = BigInt(table);
    if (n < fNevBuf || (Long64_t)n * 4 > size - fLast - 4) {
       err = "its basket's entry offsets are corrupted";
       return kFALSE;
    }
-   fEntryOffset.resize(n);
-   b.ReadFastArray(fEntryOffset.data(), n);
+   fEntryOffset.resize(fNevBuf);
+   for (Int_t i = 0; i < fNevBuf; ++i) fEntryOffset[i] = BigInt(table + 4 + 4 * (size_t)i);
    for (Int_t i = 0; i < fNevBuf; ++i) {
       const Int_t next = i + 1 < fNevBuf ? fEntryOffset[i + 1] : fLast;
       if (fEntryOffset[i] < fKeylen || fEntryOffset[i] > next || next > fLast) {
@@ -220,7 +310,6 @@ Bool_t TBasket::ReadEntryOffsets(std::string &err)
          return kFALSE;
       }
    }
-   fEntryOffset.resize(fNevBuf);
    return kTRUE;
 }
 

@@ -175,6 +175,12 @@ Bool_t TBranch::FillEntry(TBuffer &)
 /// the entry number its first entry has; null with the reason in err.
 TBasket *TBranch::LoadBasket(Long64_t entry, Int_t &first, std::string &err)
 {
+   // Reading in order: the basket read last most often holds the entry.
+   if (fReading && fReadBasket >= 0 && fReadBasket < fWriteBasket && entry >= fBasketEntry[fReadBasket] &&
+       entry < fBasketEntry[fReadBasket + 1]) {
+      first = (Int_t)(entry - fBasketEntry[fReadBasket]);
+      return fReading.get();
+   }
    // Baskets written to the file: fBasketEntry[0..fWriteBasket] rises.
    Int_t n = fWriteBasket;
    auto end = fBasketEntry.begin() + std::min<size_t>(n + 1, fBasketEntry.size());
@@ -204,6 +210,33 @@ TBasket *TBranch::LoadBasket(Long64_t entry, Int_t &first, std::string &err)
    }
    first = (Int_t)(entry - fBasketEntry[i]);
    return fReading.get();
+}
+
+/// The entries the branch's baskets can hold, counted in order up to the
+/// first basket that claims more than its record can hold (why then says
+/// so): a lying count is never taken for entries.
+Long64_t TBranch::EntriesHeld(TFile *file, std::string &why)
+{
+   for (Int_t i = 0; i <= fWriteBasket; ++i) {
+      const Long64_t first = fBasketEntry[i];
+      const Long64_t claim = (i < fWriteBasket ? fBasketEntry[i + 1] : fEntries) - first;
+      if (claim <= 0) continue;
+      TBasket *kept = i < fBaskets.GetEntriesFast() ? dynamic_cast<TBasket *>(fBaskets.UncheckedAt(i)) : 0;
+      if (!kept && fWriteBasket == 0) break; // no baskets: its sub-branches hold the entries
+      Long64_t held = 0;
+      if (kept) {
+         held = kept->HeldEntries();
+      } else if (i < fWriteBasket) {
+         held = TBasket::Capacity(file, fBasketSeek[i], fBasketBytes[i]);
+         if (held < 0) held = (Long64_t)fBasketBytes[i] * 16384; // an unreadable header: what its bytes could hold
+      }
+      if (claim > held) {
+         why = "basket " + std::to_string(i) + " claims " + std::to_string(claim) + " entries, its record holds " +
+               std::to_string(held);
+         return first + (kept ? held : 0);
+      }
+   }
+   return fEntries;
 }
 
 /// The entries of the branch (of its tree, for a tree of the former format).

@@ -500,6 +500,34 @@ void TTree::StreamRead(TBuffer &b)
          return;
       }
    }
+   if (TFile *file = dynamic_cast<TFile *>(b.GetParent())) LimitToBaskets(file);
+}
+
+/// The tree's entries are those that every branch's baskets can hold: a
+/// branch whose tables claim more entries than a basket's record holds is
+/// read up to that basket, with one error line, so that no count (nor what
+/// is allocated for it) follows a lying record.
+void TTree::LimitToBaskets(TFile *file)
+{
+   Long64_t held = fEntries;
+   std::string why;
+   const TBranch *liar = 0;
+   for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i) {
+      TBranch *br = dynamic_cast<TBranch *>(fBranches->UncheckedAt(i));
+      std::string w;
+      const Long64_t n = br ? br->EntriesHeld(file, w) : held;
+      if (n < held) {
+         held = n;
+         why = w;
+         liar = br;
+      }
+   }
+   if (!liar) return;
+   Error("Streamer", "branch %s of tree %s: %s; the tree has its first %lld of the %lld entries it claims",
+         liar->GetName(), GetName(), why.c_str(), held, fEntries);
+   fEntries = held;
+   for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i)
+      if (TBranch *br = dynamic_cast<TBranch *>(fBranches->UncheckedAt(i))) br->fEntries = held;
 }
 
 /// Writes the tree record (TTree version 20); the file it goes into is

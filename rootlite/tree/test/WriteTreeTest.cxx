@@ -149,6 +149,57 @@ TEST(CurveTree, EntriesReadBackWhileTheTreeIsFilled)
    delete h;
 }
 
+// Names and titles read back byte for byte whatever they hold: a ';'
+// (no axis titles made of it), a zero byte, bytes past 127, more than 254
+// bytes (a long length); each entry's differ from the one before, and the
+// same ones follow each other too (kept, not set again).
+TEST(CurveTree, NamesAndTitlesReadBackByteForByte)
+{
+   RootFormat root;
+   const std::string path = Scratch("titles.root");
+   const std::vector<std::pair<std::string, std::string>> texts = {
+      {"rchist", "pixel (1, 1)"},
+      {"rchist", "pixel (1, 1)"},
+      {"a;b", "t;x title;y title"},
+      {std::string("ze\0ro", 5), std::string("one\0two\0", 9)},
+      {"rchist", "\xff\xfe\x80 high"},
+      {"rchist", std::string(300, 'L')},
+      {"", ""},
+      {"rchist", "pixel (1, 1)"},
+   };
+   {
+      std::unique_ptr<TFile> f(TFile::Open(path.c_str(), "RECREATE", "", 0));
+      ASSERT_TRUE(f);
+      TTree *tree = new TTree("rctree", "titles");
+      TH1D *h = new TH1D("rchist", "", 10, 0, 10);
+      h->SetDirectory(0);
+      tree->Branch("rchist", &h);
+      for (const auto &t : texts) {
+         h->NameBytes() = TString(t.first.data(), (Ssiz_t)t.first.size());
+         h->TitleBytes() = TString(t.second.data(), (Ssiz_t)t.second.size());
+         h->GetXaxis()->TitleBytes() = h->TitleBytes();
+         ASSERT_GT(tree->Fill(), 0);
+      }
+      f->Write();
+      delete h;
+   }
+   std::unique_ptr<TFile> f(TFile::Open(path.c_str()));
+   ASSERT_TRUE(f);
+   TTree *t = f->Get<TTree>("rctree");
+   ASSERT_TRUE(t);
+   TH1D *h = 0;
+   ASSERT_EQ(0, t->SetBranchAddress("rchist", &h));
+   for (size_t e = 0; e < texts.size(); ++e) {
+      ASSERT_GT(t->GetEntry((Long64_t)e), 0) << e;
+      EXPECT_EQ(texts[e].first, std::string(h->NameBytes().Data(), (size_t)h->NameBytes().Length())) << e;
+      EXPECT_EQ(texts[e].second, std::string(h->TitleBytes().Data(), (size_t)h->TitleBytes().Length())) << e;
+      const TString &axis = h->GetXaxis()->TitleBytes();
+      EXPECT_EQ(texts[e].second, std::string(axis.Data(), (size_t)axis.Length())) << e;
+      EXPECT_STREQ("", h->GetYaxis()->GetTitle()) << e;
+   }
+   delete h;
+}
+
 TEST(CurveTree, LayoutIsRootsForAHistogramBranch)
 {
    const std::string path = Scratch("layout.root");
