@@ -271,6 +271,7 @@ TEST_F(RootWriter, CutFileRecoversSubdirectoriesAsTheirKeyListsStand)
       if (pixel) {
          EXPECT_STREQ(pixel->GetTitle(), "0.055 mm");
       }
+      delete pixel; // objects other than histograms and trees are the caller's
       EXPECT_EQ(f->FindKey("meta") != nullptr, c.fMeta);
       ASSERT_NE(f->Get<TH2D>("map"), nullptr);
       delete f;
