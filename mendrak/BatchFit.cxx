@@ -1,15 +1,22 @@
 // mendrak's batch fit: every pixel curve of a scan's tree fitted, and the
 // eight result maps filled in raw units (pixel axes; positions on each
-// curve's own x axis, in bin widths, as the picker's fit reads them). The calling thread reads the tree in blocks of curves
-// (a tree is read by one thread only) and fits blocks too when it is ahead;
-// the other threads, each with its own fit state, fit the blocks.
+// curve's own x axis, in bin widths, as the picker's fit reads them). A
+// tree from a file is read by every thread side by side, each further one
+// through the file opened again, each taking chunks of consecutive curves;
+// a tree in memory is read by the calling thread in blocks of curves (a
+// tree is read by one thread only), which fits blocks too when it is
+// ahead, the other threads fitting the blocks. Each thread has its own fit
+// state and writes its pixels' values straight into the maps.
 #include "mendrak.h"
 #include "MendrakSolver.h"
 
 #include "TAxis.h"
 #include "TBranch.h"
+#include "TError.h"
+#include "TFile.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "TROOT.h"
 #include "TTree.h"
 
 #include <algorithm>
@@ -31,6 +38,8 @@ const char *kBranchName = "rchist";
 // Curves handed to a thread at once: small, so that the threads end close
 // together although a crystal curve takes five times a background one.
 const Long64_t kBlockCurves = 32;
+// Curves of one thread's stretch when every thread reads its own.
+const Long64_t kChunkCurves = 2048;
 const size_t kQueuedPerThread = 4; // blocks read ahead per fitting thread
 // How long a thread out of work looks for more before it sleeps: about
 // the time a block takes to fit, so that a thread sleeps only when the
@@ -59,6 +68,19 @@ struct Block {
    std::vector<Long64_t> fXAt;    // start of curve i in fX; -1: uniform bins from fStart[i]
    std::vector<Double_t> fStart;  // centre of curve i's first bin
    std::vector<Double_t> fY, fW2, fX;
+
+   /// Empties the block, to read curves from entry first on into it.
+   void Reset(Long64_t first)
+   {
+      fFirst = first;
+      fOffset.assign(1, 0);
+      fW2At.clear();
+      fXAt.clear();
+      fStart.clear();
+      fY.clear();
+      fW2.clear();
+      fX.clear();
+   }
 };
 
 /// The model-free maps: FWHM, midpoint of the half-maximum crossings and
@@ -211,6 +233,62 @@ void AddPositions(const TAxis &axis, Block &block)
    for (Int_t bin = 1; bin <= n; ++bin) block.fX.push_back(axis.GetBinCenter(bin) / unit);
 }
 
+/// Reads the curves of entries first to end - 1 through the tree's buffer
+/// curve into block; false with failure set when one cannot be read.
+bool ReadBlock(TTree &tree, TH1D *const &curve, Long64_t first, Long64_t end, Block &block, std::string &failure)
+{
+   block.Reset(first);
+   for (Long64_t e = first; e < end; ++e) {
+      if (tree.GetEntry(e) <= 0 || !curve) {
+         failure = "cannot read curve " + std::to_string(e) + " of the tree";
+         return false;
+      }
+      // Bins 1..n straight from the arrays: the reading does as little as
+      // it can, the fitting takes the errors from these.
+      const Int_t n = curve->GetNbinsX();
+      const Double_t *cells = curve->GetArray() + 1;
+      block.fY.insert(block.fY.end(), cells, cells + n);
+      if (curve->GetSumw2N() > n) {
+         const Double_t *w2 = curve->GetSumw2()->GetArray() + 1;
+         block.fW2At.push_back((Long64_t)block.fW2.size());
+         block.fW2.insert(block.fW2.end(), w2, w2 + n);
+      } else {
+         block.fW2At.push_back(-1);
+      }
+      block.fOffset.push_back((Long64_t)block.fY.size());
+      AddPositions(*curve->GetXaxis(), block);
+   }
+   return true;
+}
+
+/// The cells of every map filled, null for the model-free maps when none
+/// are asked for: each thread writes the cells of its own blocks' pixels
+/// in place, so that no copy of the maps is held beside them.
+class MapCells {
+   const Int_t fNx;
+   Double_t *fCells[TovalinMaps::kNumMaps + kNumShapeMaps];
+
+public:
+   MapCells(TH2D *const *maps, TH2D *const *shapeMaps, Int_t nx) : fNx(nx)
+   {
+      for (Int_t m = 0; m < TovalinMaps::kNumMaps + kNumShapeMaps; ++m) {
+         TH2D *map = m < TovalinMaps::kNumMaps ? maps[m] : shapeMaps ? shapeMaps[m - TovalinMaps::kNumMaps] : nullptr;
+         fCells[m] = map ? map->GetArray() : nullptr;
+      }
+   }
+   /// Writes the values of a block's pixels into their cells of the maps.
+   void Store(const Block &block, const PixelValues *values)
+   {
+      const Long64_t count = (Long64_t)block.fOffset.size() - 1;
+      for (Long64_t i = 0; i < count; ++i) {
+         const Long64_t e = block.fFirst + i;
+         const Long64_t cell = (e % fNx + 1) + (Long64_t)(fNx + 2) * (e / fNx + 1);
+         for (Int_t m = 0; m < TovalinMaps::kNumMaps + kNumShapeMaps; ++m)
+            if (fCells[m]) fCells[m][cell] = values[i].fV[m];
+      }
+   }
+};
+
 /// Waits a moment in a spinning loop.
 inline void Pause()
 {
@@ -244,10 +322,7 @@ class Pipeline {
    bool fDiscarded = false; // nothing is written to the maps
    std::atomic<Long64_t> fDone{0};
    const Int_t fNx, fNy;
-   // The cells of every map filled, null for the model-free maps when none
-   // are asked for: each thread writes the cells of its own blocks' pixels
-   // in place, so that no copy of the maps is held beside them.
-   Double_t *fCells[TovalinMaps::kNumMaps + kNumShapeMaps];
+   MapCells fCells;
 
    /// Every curve is fitted, or the work was dropped; the lock is held.
    bool Ended() const { return fDiscarded || fDone == (Long64_t)fNx * fNy; }
@@ -265,7 +340,7 @@ class Pipeline {
    void Fit(Fitter &fitter, Block *block)
    {
       fitter.Fit(*block);
-      Store(*block, fitter.fValues);
+      fCells.Store(*block, fitter.fValues);
       if ((fDone += (Long64_t)block->fOffset.size() - 1) == (Long64_t)fNx * fNy) {
          { std::lock_guard<std::mutex> lock(fMutex); }
          fFitted.notify_all();
@@ -293,26 +368,11 @@ class Pipeline {
       --fSleeping;
       return Pop();
    }
-   /// Writes the values of a block's pixels into their cells of the maps.
-   void Store(const Block &block, const PixelValues *values)
-   {
-      const Long64_t count = (Long64_t)block.fOffset.size() - 1;
-      for (Long64_t i = 0; i < count; ++i) {
-         const Long64_t e = block.fFirst + i;
-         const Long64_t cell = (e % fNx + 1) + (Long64_t)(fNx + 2) * (e / fNx + 1);
-         for (Int_t m = 0; m < TovalinMaps::kNumMaps + kNumShapeMaps; ++m)
-            if (fCells[m]) fCells[m][cell] = values[i].fV[m];
-      }
-   }
 
 public:
    Pipeline(size_t capacity, TH2D *const *maps, TH2D *const *shapeMaps, Int_t nx, Int_t ny)
-      : fCapacity(capacity), fNx(nx), fNy(ny)
+      : fCapacity(capacity), fNx(nx), fNy(ny), fCells(maps, shapeMaps, nx)
    {
-      for (Int_t m = 0; m < TovalinMaps::kNumMaps + kNumShapeMaps; ++m) {
-         TH2D *map = m < TovalinMaps::kNumMaps ? maps[m] : shapeMaps ? shapeMaps[m - TovalinMaps::kNumMaps] : nullptr;
-         fCells[m] = map ? map->GetArray() : nullptr;
-      }
    }
 
    /// An empty block starting at entry first, to read curves into.
@@ -332,14 +392,7 @@ public:
          std::lock_guard<std::mutex> lock(fMutex);
          fBlocks.push_back(std::move(made));
       }
-      block->fFirst = first;
-      block->fOffset.assign(1, 0);
-      block->fW2At.clear();
-      block->fXAt.clear();
-      block->fStart.clear();
-      block->fY.clear();
-      block->fW2.clear();
-      block->fX.clear();
+      block->Reset(first);
       return block;
    }
    /// Queues a block read; then, while the queue is full, the reading thread
@@ -403,6 +456,153 @@ public:
    }
    Long64_t Done() const { return fDone; }
 };
+
+/// A reader of the curve file of its own for one more thread: the file
+/// opened again, its tree bound to the reader's own buffer.
+struct Reader {
+   std::unique_ptr<TFile> fFile;
+   TTree *fTree = nullptr;
+   TH1D *fCurve = nullptr;
+
+   /// Opens path again, quietly (on the calling thread, before the threads
+   /// start); false when the file, its tree or its branch cannot be had.
+   bool Open(const char *path, Long64_t entries)
+   {
+      TDirectory *previous = gDirectory;
+      const Int_t ignore = gErrorIgnoreLevel;
+      gErrorIgnoreLevel = kFatal;
+      fFile.reset(TFile::Open(path, "READ"));
+      gErrorIgnoreLevel = ignore;
+      if (previous) previous->cd();
+      fTree = fFile && !fFile->IsZombie() ? dynamic_cast<TTree *>(fFile->Get("rctree")) : nullptr;
+      if (!fTree || fTree->GetEntries() != entries) return fTree = nullptr, false;
+      const Bool_t add = TH1::AddDirectoryStatus();
+      TH1::AddDirectory(kFALSE);
+      fCurve = new TH1D();
+      TH1::AddDirectory(add);
+      if (fTree->SetBranchAddress(kBranchName, &fCurve) < 0) return fTree = nullptr, false;
+      return true;
+   }
+   ~Reader()
+   {
+      if (fTree) fTree->ResetBranchAddresses();
+      delete fCurve;
+   }
+};
+
+/// The work of threads that each read their own chunks of curves, through
+/// a tree of their own, and fit them: chunks of consecutive curves, so that
+/// each thread unpacks its own stretch of the file's baskets, handed out
+/// one at a time so that the threads end together.
+class ChunkedFit {
+   const Long64_t fPixels, fChunk;
+   MapCells fCells;
+   std::atomic<Long64_t> fNext{0}, fDone{0};
+   std::atomic<bool> fFailed{false};
+   std::mutex fMutex;
+   std::string fFailure; // the first curve that could not be read
+
+public:
+   ChunkedFit(Long64_t pixels, Int_t threads, TH2D *const *maps, TH2D *const *shapeMaps, Int_t nx)
+      : fPixels(pixels),
+        // A few chunks per thread at least; at most a few baskets each.
+        fChunk(std::max<Long64_t>(kBlockCurves, std::min<Long64_t>(kChunkCurves, pixels / (8 * threads)) /
+                                                    kBlockCurves * kBlockCurves)),
+        fCells(maps, shapeMaps, nx)
+   {
+   }
+   /// Reads and fits chunks through tree and its buffer curve until none is
+   /// left or a curve cannot be read; between blocks, between() is called.
+   template <class Between>
+   void Work(TTree &tree, TH1D *const &curve, Between between)
+   {
+      Fitter fitter;
+      Block block;
+      std::string failure;
+      for (Long64_t chunk; !fFailed && (chunk = fNext++) * fChunk < fPixels;) {
+         const Long64_t end = std::min(fPixels, (chunk + 1) * fChunk);
+         for (Long64_t first = chunk * fChunk; first < end && !fFailed; first += kBlockCurves) {
+            if (!ReadBlock(tree, curve, first, std::min(end, first + kBlockCurves), block, failure)) {
+               std::lock_guard<std::mutex> lock(fMutex);
+               if (fFailure.empty()) fFailure = failure;
+               fFailed = true;
+               break;
+            }
+            fitter.Fit(block);
+            fCells.Store(block, fitter.fValues);
+            fDone += (Long64_t)block.fOffset.size() - 1;
+            between();
+         }
+      }
+   }
+   Long64_t Done() const { return fDone; }
+   /// The failure once every thread has ended; empty when none.
+   const std::string &Failure() const { return fFailure; }
+};
+
+/// The file a tree was read from, when threads can open it again to read
+/// it beside this one: a file opened for reading, not one being written.
+const char *ReadOnlyFileOf(TTree *tree)
+{
+   TFile *file = tree->GetCurrentFile();
+   return file && !file->IsWritable() && !file->IsZombie() ? file->GetName() : nullptr;
+}
+
+} // namespace
+
+namespace {
+
+/// Binds the branch to its former buffer again and deletes ours.
+void RestoreBranch(TTree *tree, TBranch *branch, char *previous, TH1D *curve)
+{
+   if (previous)
+      tree->SetBranchAddress(kBranchName, reinterpret_cast<TH1D **>(previous));
+   else
+      branch->ResetAddress();
+   delete curve;
+}
+
+/// Fits every curve with threads threads: this one reads through tree and
+/// curve, each other through a reader of its own on the file at path. This
+/// thread opens the readers one after the other, each thread starting on
+/// its chunks as soon as its reader is open (a thread or reader that cannot
+/// be had leaves the work to those that run); then it fits too. progress
+/// is called on this thread. Returns the failure, empty when every curve
+/// was fitted.
+std::string FitChunks(TTree &tree, TH1D *const &curve, const char *path, Int_t threads, TH2D *const *maps,
+                      TH2D *const *shapeMaps, Int_t nx, const mendrak::Progress &progress)
+{
+   const Long64_t pixels = tree.GetEntries();
+   ChunkedFit work(pixels, threads, maps, shapeMaps, nx);
+   auto last = std::chrono::steady_clock::now();
+   auto report = [&] {
+      const auto now = std::chrono::steady_clock::now();
+      if (progress && now - last >= kProgressPeriod) {
+         progress(work.Done(), pixels);
+         last = now;
+      }
+   };
+   if (progress) progress(0, pixels);
+   ROOT::EnableThreadSafety();
+   std::vector<std::unique_ptr<Reader>> readers;
+   std::vector<std::thread> workers;
+   for (Int_t t = 1; t < threads; ++t) {
+      std::unique_ptr<Reader> reader(new Reader);
+      if (!reader->Open(path, pixels)) break;
+      Reader *r = reader.get();
+      readers.push_back(std::move(reader));
+      try {
+         workers.emplace_back([&work, r] { work.Work(*r->fTree, r->fCurve, [] {}); });
+      } catch (const std::system_error &) {
+         break;
+      }
+      report();
+   }
+   work.Work(tree, curve, report);
+   for (std::thread &w : workers) w.join();
+   readers.clear(); // closed here, where they were opened
+   return work.Failure();
+}
 
 } // namespace
 
@@ -505,6 +705,22 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
       guards.emplace_back(m < kNumMaps ? maps[m] : shapeMaps[m - kNumMaps]);
    if (threads <= 0) threads = NumberOfCores();
    threads = (Int_t)std::max<Long64_t>(1, std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves));
+   // Unpacking the curves takes a tenth of fitting them: one reading thread
+   // keeps no more than about eight busy. A file on disk is opened again for
+   // every further thread, which reads and fits its own chunks; a tree in
+   // memory is read by this thread alone.
+   std::string failure;
+   if (const char *path = threads > 1 ? ReadOnlyFileOf(fTree) : nullptr) {
+      failure = FitChunks(*fTree, curve, path, threads, maps, shapeMaps, nx, progress);
+      for (MapGuard &g : guards) failure.empty() ? g.Commit(pixels) : g.Restore();
+      RestoreBranch(fTree, branch, previous, curve);
+      if (!failure.empty()) {
+         ReportError(failure);
+         return 1;
+      }
+      if (progress) progress(pixels, pixels);
+      return 0;
+   }
    // While this thread fits a block, every other thread takes about one:
    // the queue holds a few blocks per thread so that none of them waits.
    Pipeline pipeline(threads > 1 ? kQueuedPerThread * threads : 1, maps, shapeMaps, nx, ny);
@@ -539,31 +755,10 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
       }
    };
    if (progress) progress(0, pixels);
-   std::string failure;
    for (Long64_t first = 0; first < pixels && failure.empty(); first += kBlockCurves) {
       Block *block = pipeline.Take(first);
-      const Long64_t end = std::min(pixels, first + kBlockCurves);
-      for (Long64_t e = first; e < end; ++e) {
-         if (fTree->GetEntry(e) <= 0 || !curve) {
-            failure = "cannot read curve " + std::to_string(e) + " of the tree";
-            break;
-         }
-         // Bins 1..n straight from the arrays: the reading thread does as
-         // little as it can, the fitting takes the errors from these.
-         const Int_t n = curve->GetNbinsX();
-         const Double_t *cells = curve->GetArray() + 1;
-         block->fY.insert(block->fY.end(), cells, cells + n);
-         if (curve->GetSumw2N() > n) {
-            const Double_t *w2 = curve->GetSumw2()->GetArray() + 1;
-            block->fW2At.push_back((Long64_t)block->fW2.size());
-            block->fW2.insert(block->fW2.end(), w2, w2 + n);
-         } else {
-            block->fW2At.push_back(-1);
-         }
-         block->fOffset.push_back((Long64_t)block->fY.size());
-         AddPositions(*curve->GetXaxis(), *block);
-      }
-      if (failure.empty()) pipeline.Push(block, fitter);
+      if (ReadBlock(*fTree, curve, first, std::min(pixels, first + kBlockCurves), *block, failure))
+         pipeline.Push(block, fitter);
       report();
    }
    pipeline.Close(!failure.empty());
@@ -573,11 +768,7 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
    for (std::thread &w : workers) w.join();
    for (MapGuard &g : guards) failure.empty() ? g.Commit(pixels) : g.Restore();
 
-   if (previous)
-      fTree->SetBranchAddress(kBranchName, reinterpret_cast<TH1D **>(previous));
-   else
-      branch->ResetAddress();
-   delete curve;
+   RestoreBranch(fTree, branch, previous, curve);
    if (!failure.empty()) {
       ReportError(failure);
       return 1;

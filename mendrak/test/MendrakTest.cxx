@@ -3,6 +3,7 @@
 #include "mendrak.h"
 
 #include "TF1.h"
+#include "TFile.h"
 #include "TFitResult.h"
 #include "TH1.h"
 #include "TH2.h"
@@ -12,10 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <limits>
 #include <memory>
+#include <string>
 #include <random>
 #include <thread>
 #include <vector>
@@ -386,26 +390,45 @@ TEST(Mendrak, BatchFitMatchesSingleFitsOnAnyNumberOfThreads)
    // NaN bin), so that a curve fitted with another's leftovers shows.
    const Int_t nx = 31, ny = 23, n = 64;
    TH1::AddDirectory(kFALSE);
-   TTree tree("rctree", "curves");
    TH1D *h = new TH1D("rchist", "curve", n, -0.5, n - 0.5);
-   tree.Branch("rchist", &h);
-   std::mt19937 rng(7);
-   std::normal_distribution<Double_t> noise(0, 1);
-   for (Int_t e = 0; e < nx * ny; ++e) {
-      h->Reset();
-      h->Sumw2(kFALSE);
-      const Shape shape{30.0 + e % 7, e % 3 ? 200.0 + e % 11 : 0.0, 10.0 + e % 29, 2.0 + e % 4};
-      for (Int_t bin = 1; bin <= n; ++bin) {
-         const Double_t y = shape(bin - 0.5);
-         h->SetBinContent(bin, y + std::sqrt(y) * noise(rng));
-         if (e % 5 == 1) h->SetBinError(bin, 0.5 * std::sqrt(y));
+   auto fill = [&](TTree &tree) {
+      tree.Branch("rchist", &h);
+      std::mt19937 rng(7);
+      std::normal_distribution<Double_t> noise(0, 1);
+      for (Int_t e = 0; e < nx * ny; ++e) {
+         h->Reset();
+         h->Sumw2(kFALSE);
+         const Shape shape{30.0 + e % 7, e % 3 ? 200.0 + e % 11 : 0.0, 10.0 + e % 29, 2.0 + e % 4};
+         for (Int_t bin = 1; bin <= n; ++bin) {
+            const Double_t y = shape(bin - 0.5);
+            h->SetBinContent(bin, y + std::sqrt(y) * noise(rng));
+            if (e % 5 == 1) h->SetBinError(bin, 0.5 * std::sqrt(y));
+         }
+         if (e % 13 == 2) h->SetBinContent(n / 2, kNaN);
+         tree.Fill();
       }
-      if (e % 13 == 2) h->SetBinContent(n / 2, kNaN);
-      tree.Fill();
+   };
+   TTree tree("rctree", "curves");
+   fill(tree);
+   // The same curves in a file, which every further thread opens again to
+   // read its own chunks (here a block or two, several to a basket).
+   const char *dir = std::getenv("TOVALIN_TEST_DATA");
+   const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/mendrak_batch_curves.root";
+   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+   {
+      TFile *file = TFile::Open(path.c_str(), "RECREATE");
+      TTree *stored = new TTree("rctree", "curves");
+      fill(*stored);
+      stored->Write();
+      delete file;
    }
-   auto fit = [&](Int_t threads, std::vector<std::pair<Long64_t, Long64_t>> *calls) {
+   std::unique_ptr<TFile> file(TFile::Open(path.c_str(), "READ"));
+   ASSERT_TRUE(file && !file->IsZombie());
+   TTree *fromFile = file->Get<TTree>("rctree");
+   ASSERT_NE(fromFile, nullptr);
+   auto fit = [&](Int_t threads, std::vector<std::pair<Long64_t, Long64_t>> *calls, TTree *source = nullptr) {
       std::vector<TH2D *> maps = mendrak::NewMaps(nx, ny);
-      mendrak fitter(&tree);
+      mendrak fitter(source ? source : &tree);
       const std::thread::id caller = std::this_thread::get_id();
       mendrak::Progress progress;
       if (calls)
@@ -431,15 +454,22 @@ TEST(Mendrak, BatchFitMatchesSingleFitsOnAnyNumberOfThreads)
       ASSERT_EQ(one[TovalinMaps::kAmp]->GetBinContent(ix, iy), r.fPeak ? r.fPar[1] : 0) << "curve " << e;
       ASSERT_EQ(one[TovalinMaps::kMu]->GetBinContent(ix, iy), r.fPeak ? r.fPar[2] : -1) << "curve " << e;
    }
-   for (Int_t threads : {2, 4, 7, 0}) {
+   struct Run {
+      Int_t fThreads;
+      TTree *fSource;
+   };
+   for (const Run &run : {Run{2, &tree}, Run{4, &tree}, Run{7, &tree}, Run{0, &tree}, Run{1, fromFile},
+                          Run{3, fromFile}, Run{0, fromFile}}) {
+      const Int_t threads = run.fThreads;
       std::vector<std::pair<Long64_t, Long64_t>> calls;
-      std::vector<TH2D *> many = fit(threads, &calls);
+      std::vector<TH2D *> many = fit(threads, &calls, run.fSource);
       for (Int_t m = 0; m < TovalinMaps::kNumMaps; ++m) {
          for (Int_t iy = 1; iy <= ny; ++iy)
             for (Int_t ix = 1; ix <= nx; ++ix) {
                const Double_t a = one[m]->GetBinContent(ix, iy), b = many[m]->GetBinContent(ix, iy);
                ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
-                  << TovalinMaps::kMaps[m].fName << " (" << ix << ", " << iy << ") with " << threads << " threads";
+                  << TovalinMaps::kMaps[m].fName << " (" << ix << ", " << iy << ") with " << threads << " threads"
+                  << (run.fSource == fromFile ? " on the file" : "");
             }
          delete many[m];
       }

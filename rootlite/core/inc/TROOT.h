@@ -51,6 +51,10 @@ public:
 
 namespace ROOT {
 TROOT *GetROOT();
+// Readies the framework for threads that each work with objects of their
+// own (files opened, trees read, histograms). rootlite has no switch for
+// it: reading a file of one's own is safe beside other threads as it is.
+void EnableThreadSafety();
 namespace Internal {
 // False before the registry is made and after the process starts exiting.
 bool RootIsAlive();

@@ -41,6 +41,9 @@ TROOT *GetROOT()
    return gROOTLocal;
 }
 
+/// Nothing to switch on: see TROOT.h.
+void EnableThreadSafety() {}
+
 namespace Internal {
 bool RootIsAlive()
 {
