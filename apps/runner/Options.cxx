@@ -20,10 +20,12 @@ Examples:
       opens the map "c2" and the single-curve window "c1": move the cursor over
       the map to see each pixel's rocking curve, fitted; a left click ends
       picking, the key p over the map picks again, s saves the curve shown
+      (curve_IX_IY.png, .txt with the fit, .root with the curve's TH1D)
   tovalin inspect CURVES LOG MAPS --sample S1 --scan 12 --map hsigma --batch \
       --pick 0.21,0.14 --pick-bin 80,60 --slice-x 80 --crop --out pictures
       writes the map, the whole-crystal curve, the two pixels' curves, a column
-      slice and the cropped map as PNG into pictures/
+      slice and the cropped map as PNG into pictures/ (each picked curve also
+      as the key s saves it: text and ROOT file)
   tovalin report CURVES LOG MAPS --sample S1 --scan 12 --out report
       writes report/maps.png, report/maps.pdf, report/stats.txt, report/stats.csv
       (and report/report.html with --html)
@@ -148,9 +150,9 @@ int ParseCommandLine(int argc, const char *const *argv, Options &opt, std::ostre
    inspect->add_option("--out", opt.fOut, "folder for pictures and saved curves")->capture_default_str();
    inspect->add_option("--format", format, "also write each picture as pdf or svg")
       ->check(CLI::IsMember({"png", "pdf", "svg"}));
-   inspect->add_option("--pick", picks, "curve of the pixel at U,V (millimetres); repeatable")
+   inspect->add_option("--pick", picks, "curve of the pixel at U,V (millimetres), saved as PNG, text and ROOT file; repeatable")
       ->allow_extra_args(false);
-   inspect->add_option("--pick-bin", pickBins, "curve of the pixel in bins IX,IY (from 1); repeatable")
+   inspect->add_option("--pick-bin", pickBins, "curve of the pixel in bins IX,IY (from 1), saved as --pick; repeatable")
       ->allow_extra_args(false);
    inspect->add_option("--slice-x", opt.fSliceX, "column slice through column N (from 0); repeatable")
       ->allow_extra_args(false);

@@ -13,6 +13,7 @@
 #include "TDirectory.h"
 #include "TError.h"
 #include "TF1.h"
+#include "TFile.h"
 #include "TH1.h"
 #include "TH2.h"
 #include "TList.h"
@@ -239,17 +240,38 @@ std::string CurveText(const TH1 &curve)
    return text.str();
 }
 
+bool SaveCurveFile(const TH1 &curve, const std::string &path)
+{
+   TovalinOutput::RemoveStaleTemporaries(path);
+   TovalinOutput::OutputFile file(path);
+   std::string ignored;
+   if (!file.Create(ignored)) return false;
+   // Opening a file makes it the current directory: the program's stays.
+   TDirectory *current = gDirectory;
+   TFile *f = TFile::Open(file.Temporary().c_str(), "RECREATE");
+   bool written = f && f->WriteTObject(&curve, curve.GetName()) > 0;
+   if (f) {
+      f->Close();
+      written = written && !f->TestBit(TFile::kWriteError);
+      delete f;
+   }
+   if (current) current->cd();
+   return written && file.Commit(ignored);
+}
+
 bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out)
 {
    TCanvas *c1 = FindCanvas("c1");
    TH1 *curve = ShownCurve(c1);
    if (!curve) return false;
-   const std::string path = PathOf(opt, stem, "txt");
+   const std::string path = PathOf(opt, stem, "txt"), rootPath = PathOf(opt, stem, "root");
    std::string ignored;
    TovalinOutput::RemoveStaleTemporaries(path);
    if (!TovalinOutput::WriteFile(path, CurveText(*curve), ignored)) return false;
    if (!SaveCanvas(c1, opt, stem, out)) return false;
    out << "wrote " << path << "\n";
+   if (!SaveCurveFile(*curve, rootPath)) return false;
+   out << "wrote " << rootPath << "\n";
    return true;
 }
 

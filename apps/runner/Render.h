@@ -51,8 +51,13 @@ bool SaveCanvas(TCanvas *canvas, const Options &opt, const std::string &stem, st
 // then angle (µrad) and intensity per bin.
 std::string CurveText(const TH1 &curve);
 
-// Writes the curve shown on "c1" as DIR/stem.png and DIR/stem.txt: a header
-// with its title and fit parameters, then angle (µrad) and intensity per bin.
+// Writes a curve as drawn (title, axes, bins) into a ROOT file at path,
+// through a temporary; the fitted function is left to the text file.
+bool SaveCurveFile(const TH1 &curve, const std::string &path);
+
+// Writes the curve shown on "c1" as DIR/stem.png, DIR/stem.txt (a header
+// with its title and fit parameters, then angle (µrad) and intensity per bin)
+// and DIR/stem.root (the curve's histogram).
 bool SaveShownCurve(const Options &opt, const std::string &stem, std::ostream &out);
 
 // Starts picking as the prompt session does (PickOn), on the chosen map or

@@ -111,6 +111,7 @@ bool LooksWritten(const std::string &path)
    if (ext == ".png") return head.compare(0, 4, "\x89PNG") == 0;
    if (ext == ".pdf") return head.compare(0, 5, "%PDF-") == 0;
    if (ext == ".svg") return head.compare(0, 5, "<?xml") == 0 || head.compare(0, 4, "<svg") == 0;
+   if (ext == ".root") return head.compare(0, 4, "root") == 0;
    return !head.empty();
 }
 

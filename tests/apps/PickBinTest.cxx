@@ -1,5 +1,6 @@
 // Picking named bins on a map with more bins than the canvas has screen
-// pixels: every bin shows its own curve, the edge bins included.
+// pixels: every bin shows its own curve, the edge bins included, and the
+// curves saved (text and ROOT file) are the pixels' own.
 #include "AppTestKit.h"
 #include "Render.h"
 #include "ScanWriter.h"
@@ -8,12 +9,19 @@
 #include "TCanvas.h"
 #include "TFile.h"
 #include "TH1.h"
+#include "TKey.h"
+#include "TList.h"
 #include "TROOT.h"
 #include "TTree.h"
 
-#include <gtest/gtest.h>
+#include "JsrootReader.h"
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -109,6 +117,47 @@ std::vector<std::pair<double, double>> SavedCurve(const std::string &path)
    return rows;
 }
 
+/// The saved ROOT file of a picked curve: one TH1D, read by rootlite and by
+/// JSROOT (no message), its bins the tree entry's bit for bit, its angles
+/// and title those of the text file.
+void ExpectSavedRootCurve(const std::string &stem, const TH1D &entry,
+                          const std::vector<std::pair<double, double>> &text)
+{
+   std::ifstream header(stem + ".txt");
+   std::string title;
+   std::getline(header, title);
+   std::unique_ptr<TFile> f(TFile::Open((stem + ".root").c_str(), "READ"));
+   ASSERT_TRUE(f && !f->IsZombie()) << stem;
+   ASSERT_EQ(f->GetListOfKeys()->GetSize(), 1) << stem;
+   TH1D *saved = dynamic_cast<TH1D *>(static_cast<TKey *>(f->GetListOfKeys()->At(0))->ReadObj());
+   ASSERT_NE(saved, nullptr) << stem;
+   EXPECT_EQ("# " + std::string(saved->GetTitle()), title) << stem;
+   ASSERT_EQ(saved->GetNbinsX(), entry.GetNbinsX()) << stem;
+   for (int k = 1; k <= entry.GetNbinsX(); ++k) {
+      EXPECT_EQ(saved->GetBinContent(k), entry.GetBinContent(k)) << stem << " bin " << k;
+      EXPECT_NEAR(saved->GetXaxis()->GetBinCenter(k), text[k - 1].first, 1e-6 * (1 + std::abs(text[k - 1].first)));
+   }
+   delete saved;
+   const std::string why = jsroot::Install();
+   if (!why.empty()) {
+      std::cout << "JSROOT unavailable, the saved curve is read by rootlite only: " << why << "\n";
+      return;
+   }
+   const nlohmann::json dump = nlohmann::json::parse(jsroot::Dump(stem + ".root"), nullptr, false);
+   ASSERT_FALSE(dump.is_discarded()) << stem;
+   EXPECT_TRUE(dump["jsroot_messages"].empty()) << dump["jsroot_messages"].dump();
+   std::vector<std::string> classes;
+   for (const nlohmann::json &k : dump["keys"]) {
+      EXPECT_EQ(k["read"], "ok") << stem << " " << k["name"];
+      classes.push_back(k["class"]);
+   }
+   EXPECT_EQ(classes, (std::vector<std::string>{"TH1D", "TList"})) << "the curve and the StreamerInfo";
+   const nlohmann::json &cells = dump["keys"][0]["object"]["fArray"];
+   ASSERT_EQ(cells.size(), size_t(entry.GetNbinsX() + 2)) << stem;
+   for (int k = 0; k <= entry.GetNbinsX() + 1; ++k)
+      EXPECT_EQ(cells[k].get<double>(), entry.GetBinContent(k)) << stem << " cell " << k;
+}
+
 TEST(PickBin, ProgramPicksTheCornerBinsAndSavesTheirCurves)
 {
    const apptest::Scan &scan = apptest::GeneratedScan();
@@ -137,6 +186,7 @@ TEST(PickBin, ProgramPicksTheCornerBinsAndSavesTheirCurves)
       ASSERT_EQ(saved.size(), size_t(curve->GetNbinsX())) << stem;
       for (int k = 0; k < curve->GetNbinsX(); ++k) ASSERT_DOUBLE_EQ(saved[k].second, curve->GetBinContent(k + 1)) << stem << " bin " << k + 1;
       EXPECT_NEAR(saved.front().first, 0, 1e-9) << "the first frame's angle is 0";
+      ExpectSavedRootCurve(stem, *curve, saved);
    }
    tree->ResetBranchAddresses();
    delete curve;

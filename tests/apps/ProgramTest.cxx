@@ -152,7 +152,8 @@ TEST(ProgramTest, BatchWritesThePicturesItNames)
    for (const char *stem : {"hmu", "rcurve", "curve_24_20", "curve_15_18", "hmu_column_10", "hmu_row_5", "hmu_crop",
                             "hmu_dispersion_removed"})
       for (const char *ext : {".png", ".pdf"}) expected.insert(out + "/" + stem + ext);
-   for (const char *stem : {"curve_24_20", "curve_15_18"}) expected.insert(out + "/" + stem + ".txt");
+   for (const char *stem : {"curve_24_20", "curve_15_18"})
+      for (const char *ext : {".txt", ".root"}) expected.insert(out + "/" + stem + ext);
    EXPECT_EQ(WrittenFiles(r.fOut), expected) << r.fOut;
    for (const std::string &path : expected) EXPECT_TRUE(apptest::LooksWritten(path)) << path;
    // No window to move a cursor over; the slope 0 is said to give way to the default.

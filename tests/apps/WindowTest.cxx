@@ -219,7 +219,9 @@ TEST(WindowTest, PickingInRealWindows)
    ASSERT_TRUE(program.WaitForText("[bin 24, 20]", 2)) << program.Output();
    Xdotool(displayName, {"key", "s"});
    ASSERT_TRUE(program.WaitForText("curve_24_20.txt")) << program.Output();
+   ASSERT_TRUE(program.WaitForText("curve_24_20.root")) << program.Output();
    EXPECT_TRUE(apptest::LooksWritten(out + "/curve_24_20.png"));
+   EXPECT_TRUE(apptest::LooksWritten(out + "/curve_24_20.root"));
    std::ifstream saved(out + "/curve_24_20.txt");
    std::string first, second;
    std::getline(saved, first);

@@ -156,11 +156,13 @@ void TAxis::SetBinLabel(Int_t bin, const char *label)
    }
    if (!fLabels) fLabels = new THashList;
    TIter next(fLabels);
-   while (TObject *obj = next())
-      if ((Int_t)obj->GetUniqueID() == bin) {
-         static_cast<TObjString *>(obj)->SetString(label ? label : "");
+   while (TObject *obj = next()) {
+      TObjString *old = dynamic_cast<TObjString *>(obj);
+      if (old && (Int_t)old->GetUniqueID() == bin) {
+         old->SetString(label ? label : "");
          return;
       }
+   }
    TObjString *obj = new TObjString(label ? label : "");
    obj->SetUniqueID((UInt_t)bin);
    fLabels->Add(obj);

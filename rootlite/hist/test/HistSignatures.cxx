@@ -15,6 +15,7 @@
 #include <type_traits>
 
 class TDirectory;
+class THashList;
 class TList;
 
 #define PIN(type, member) static_assert(std::is_same<decltype(static_cast<type>(member)), type>::value, #member)
@@ -31,6 +32,10 @@ PIN(Int_t (TAxis::*)(Double_t), &TAxis::FindBin);
 PIN(Int_t (TAxis::*)(Double_t) const, &TAxis::FindBin);
 PIN(Int_t (TAxis::*)(const char *), &TAxis::FindBin);
 PIN(Int_t (TAxis::*)(Double_t) const, &TAxis::FindFixBin);
+PIN(Int_t (TAxis::*)(const char *) const, &TAxis::FindFixBin);
+PIN(const char *(TAxis::*)(Int_t) const, &TAxis::GetBinLabel);
+PIN(void (TAxis::*)(Int_t, const char *), &TAxis::SetBinLabel);
+PIN(THashList *(TAxis::*)() const, &TAxis::GetLabels);
 PIN(void (TAxis::*)(Int_t, Double_t, Double_t), &TAxis::Set);
 PIN(void (TAxis::*)(Int_t, const Double_t *), &TAxis::Set);
 PIN(void (TAxis::*)(Int_t, const Float_t *), &TAxis::Set);

@@ -1,5 +1,6 @@
 // libFuzzer target of the file reader: any bytes, opened as a data file, then
 // every key read and every tree's first and last entries decoded.
+#include "TBuffer.h"
 #include "TError.h"
 #include "TFile.h"
 #include "TH1.h"
@@ -21,8 +22,12 @@ void ReadTree(TTree *t)
 {
    TObjArray *branches = t->GetListOfBranches();
    std::vector<TObject *> buffers(branches->GetEntriesFast(), nullptr);
-   for (Int_t i = 0; i < branches->GetEntriesFast(); ++i)
-      t->SetBranchAddress(branches->At(i)->GetName(), (void *)&buffers[i]);
+   // Object branches get an object pointer; numeric ones (ROOT's flat trees)
+   // are read into the tree's own storage, as a pointer cannot hold them.
+   for (Int_t i = 0; i < branches->GetEntriesFast(); ++i) {
+      TBranch *br = static_cast<TBranch *>(branches->At(i));
+      if (br && *br->GetClassName()) t->SetBranchAddress(br->GetName(), (void *)&buffers[i]);
+   }
    const Long64_t n = t->GetEntries();
    for (Long64_t e : {(Long64_t)-1, (Long64_t)0, (Long64_t)1, n / 2, n - 1, n})
       if (t->GetEntry(e) > 0)
@@ -49,7 +54,9 @@ void ReadFile(TFile *f)
          h->GetBinContent(1);
          h->GetMaximum();
       } else if (obj && !dynamic_cast<TTree *>(obj) && !obj->InheritsFrom("TDirectory")) {
-         delete obj; // as in ROOT, objects other than histograms and trees are the caller's
+         // As in ROOT, objects other than histograms and trees are the
+         // caller's, a list's objects with it.
+         rootlite::DeleteRead(obj);
       }
    }
 }

@@ -78,7 +78,7 @@ Bool_t TFile::ReadRootHeader(Long64_t &seekDirRecord)
    }
    fRootVersion = version % 1000000;
    fBEGIN = begin;
-   if (begin < 64 || begin >= size || fEND < begin || nbytesName <= 0 || begin + nbytesName + 42 > size) {
+   if (begin < 64 || begin >= size || fEND < begin || nbytesName <= 0 || (Long64_t)begin + nbytesName + 42 > size) {
       Error("Init", "file %s has a corrupted header", GetName());
       return kFALSE;
    }

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <fstream>
 #include <csignal>
 #include <sys/resource.h>
@@ -270,6 +271,7 @@ TEST_F(RootWriter, CutFileRecoversSubdirectoriesAsTheirKeyListsStand)
       if (pixel) {
          EXPECT_STREQ(pixel->GetTitle(), "0.055 mm");
       }
+      delete pixel; // objects other than histograms and trees are the caller's
       EXPECT_EQ(f->FindKey("meta") != nullptr, c.fMeta);
       ASSERT_NE(f->Get<TH2D>("map"), nullptr);
       delete f;
@@ -452,6 +454,16 @@ TEST_F(RootWriter, BinLabelsRoundTrip)
 } // namespace
 
 namespace {
+
+// ROOT 6.22's signatures.
+static_assert(std::is_constructible<TKey, const TObject *, const char *, Int_t, TDirectory *>::value,
+              "TKey(const TObject *obj, const char *name, Int_t bufsize, TDirectory *motherDir)");
+static_assert(std::is_same<decltype(static_cast<Int_t (TKey::*)(Int_t, TFile *)>(&TKey::WriteFile)),
+                           Int_t (TKey::*)(Int_t, TFile *)>::value,
+              "Int_t TKey::WriteFile(Int_t cycle = 1, TFile *f = 0)");
+static_assert(std::is_same<decltype(static_cast<Int_t (TDirectoryFile::*)(TKey *)>(&TDirectoryFile::AppendKey)),
+                           Int_t (TDirectoryFile::*)(TKey *)>::value,
+              "Int_t TDirectoryFile::AppendKey(TKey *key)");
 
 // ROOT's way of writing an object by hand: a TKey made for it in a directory
 // joins the key list with the next cycle, WriteFile writes its record (with
