@@ -6,8 +6,10 @@
 RESULTS_DIR holds STEP.NXxNYxSTEPS.json for the steps generate, fit, report
 and pick, and NXxNYxSTEPS.sizes.json with the sizes of the scan's curve file
 and maps. Prints one Markdown table: per step and scan the wall time, the
-time per pixel-step, peak resident and anonymous memory (the program's own,
-not the pages of the files it maps), and the step's check; then the growth of the time per pixel-step from the smallest scan to
+time per pixel-step, peak resident memory (a file's pages counted once per
+mapping: each fitting thread maps the curve file), proportional (the file
+once) and anonymous (the program's own, not the pages of the files it
+maps), and the step's check; then the growth of the time per pixel-step from the smallest scan to
 the largest (target at most 1.3x) and the memory against its bounds.
 """
 import glob
@@ -53,8 +55,8 @@ def main():
     if not scans:
         print("no results in " + folder)
         return 1
-    print("| step | scan | time s | ns per pixel-step | peak RSS MB | peak anon MB | check |")
-    print("|---|---|---|---|---|---|---|")
+    print("| step | scan | time s | ns per pixel-step | peak RSS MB | peak PSS MB | peak anon MB | check |")
+    print("|---|---|---|---|---|---|---|---|")
     growth, ok = [], True
     for step, what in STEPS:
         per = []
@@ -71,8 +73,9 @@ def main():
             per.append(ns)
             status = "" if r["status"] == 0 else " FAILED (status %d)" % r["status"]
             ok = ok and r["status"] == 0
-            print("| %s | %d² × %d | %.1f | %.2f | %.0f | %.0f | %s%s |" % (
-                step, nx, steps, r["seconds"], ns, r["rss_mb"], r["anon_mb"], check(step, r, sizes), status))
+            print("| %s | %d² × %d | %.1f | %.2f | %.0f | %.0f | %.0f | %s%s |" % (
+                step, nx, steps, r["seconds"], ns, r["rss_mb"], r.get("pss_mb", 0), r["anon_mb"], check(step, r, sizes),
+                status))
         if len(per) >= 2:
             growth.append((step, what, per[-1] / per[0]))
     print()

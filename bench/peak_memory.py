@@ -4,7 +4,9 @@
     peak_memory.py RESULT.json -- COMMAND [ARGS...]
 
 Samples /proc/PID/status of the command and of its child processes every
-50 ms: resident memory (VmRSS), anonymous resident memory (RssAnon: the
+50 ms: resident memory (VmRSS, which counts a file's pages once per mapping
+of it), proportional resident memory (Pss of smaps_rollup: shared pages
+divided among their mappings), anonymous resident memory (RssAnon: the
 process's own memory, not the pages of files it maps) and the kernel's own
 high-water mark (VmHWM) of each process, and the bytes the processes read through read
 calls (rchar of /proc/PID/io: a file read once counts its size once; pages
@@ -31,6 +33,19 @@ def status_kb(pid):
     except (OSError, ValueError):
         return {}
     return fields
+
+
+def pss_kb(pid):
+    """Proportional resident memory of the process: shared pages divided
+    among their mappings, so a file mapped by several threads counts once."""
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1])
+    except (OSError, ValueError):
+        pass
+    return 0
 
 
 def read_bytes(pid):
@@ -67,18 +82,20 @@ def main():
     out = sys.argv[1]
     start = time.monotonic()
     proc = subprocess.Popen(sys.argv[3:])
-    peak = {"rss_mb": 0.0, "anon_mb": 0.0, "file_mb": 0.0, "hwm_mb": 0.0}
+    peak = {"rss_mb": 0.0, "pss_mb": 0.0, "anon_mb": 0.0, "file_mb": 0.0, "hwm_mb": 0.0}
     reads = {}  # bytes read per process, the last seen
     while proc.poll() is None:
-        rss = anon = mapped = hwm = 0
+        rss = pss = anon = mapped = hwm = 0
         for p in [proc.pid] + children(proc.pid):
             s = status_kb(p)
             rss += s.get("VmRSS", 0)
             anon += s.get("RssAnon", 0)
             mapped += s.get("RssFile", 0)
             hwm += s.get("VmHWM", 0)
+            pss += pss_kb(p)
             reads[p] = max(reads.get(p, 0), read_bytes(p))
         peak["rss_mb"] = max(peak["rss_mb"], rss / 1024)
+        peak["pss_mb"] = max(peak["pss_mb"], pss / 1024)
         peak["anon_mb"] = max(peak["anon_mb"], anon / 1024)
         peak["file_mb"] = max(peak["file_mb"], mapped / 1024)
         peak["hwm_mb"] = max(peak["hwm_mb"], hwm / 1024)
