@@ -73,9 +73,9 @@ def main():
             per.append(ns)
             status = "" if r["status"] == 0 else " FAILED (status %d)" % r["status"]
             ok = ok and r["status"] == 0
-            print("| %s | %d² × %d | %.1f | %.2f | %.0f | %.0f | %.0f | %s%s |" % (
-                step, nx, steps, r["seconds"], ns, r["rss_mb"], r.get("pss_mb", 0), r["anon_mb"], check(step, r, sizes),
-                status))
+            pss = "%.0f" % r["pss_mb"] if r.get("pss_mb") else "—"
+            print("| %s | %d² × %d | %.1f | %.2f | %.0f | %s | %.0f | %s%s |" % (
+                step, nx, steps, r["seconds"], ns, r["rss_mb"], pss, r["anon_mb"], check(step, r, sizes), status))
         if len(per) >= 2:
             growth.append((step, what, per[-1] / per[0]))
     print()
