@@ -13,6 +13,7 @@ the largest (target at most 1.3x) and the memory against its bounds.
 import glob
 import json
 import os
+import re
 import sys
 
 STEPS = [
@@ -47,8 +48,8 @@ def main():
         sys.stderr.write(__doc__)
         return 2
     folder = sys.argv[1]
-    scans = sorted({os.path.basename(p).split(".")[1] for p in glob.glob(os.path.join(folder, "*.*.json"))
-                    if not p.endswith(".sizes.json")}, key=scan_key)
+    names = [os.path.basename(p).split(".") for p in glob.glob(os.path.join(folder, "*.*.json"))]
+    scans = sorted({n[1] for n in names if n[0] in dict(STEPS) and re.fullmatch(r"\d+x\d+x\d+", n[1])}, key=scan_key)
     if not scans:
         print("no results in " + folder)
         return 1

@@ -111,6 +111,45 @@ TEST(IsolatedReader, SinkStopsTheChild)
    EXPECT_EQ(seen, 1);
 }
 
+// The deadline is the reader's: time the importer spends on the frames it
+// was handed (a large frame's geometry and store, while the child waits on
+// the pipe) does not use it up.
+/// Two frames larger than the pipe holds (the child waits while the sink
+/// works), then some work of its own before it ends.
+class SlowEndReader : public FrameReader {
+public:
+   bool Read(const std::string &, const FrameSink &sink, std::string &err) override
+   {
+      for (int k = 0; k < 2; ++k) {
+         Frame f;
+         f.fRows = 512;
+         f.fCols = 512;
+         f.fPixels.assign(512 * 512, k);
+         if (!sink(f, err)) return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      return true;
+   }
+   const char *Format() const override { return "TEST"; }
+};
+
+TEST(IsolatedReader, TimeInTheSinkIsNotTheReaders)
+{
+   // The child's own time is 0.8 s; with the sink's 1 s it would overrun the 1 s.
+   IsolatedReader reader(std::make_unique<SlowEndReader>(), 1.0);
+   std::string err;
+   int seen = 0;
+   EXPECT_TRUE(reader.Read(
+      "f.x",
+      [&seen](Frame &, std::string &) {
+         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+         return ++seen > 0;
+      },
+      err))
+      << err;
+   EXPECT_EQ(seen, 2);
+}
+
 TEST(IsolatedReader, LateChildIsKilledWithItsGroup)
 {
    const std::string file = std::string(std::getenv("TOVALIN_TEST_DATA") ? std::getenv("TOVALIN_TEST_DATA") : "/tmp") +
