@@ -1,5 +1,5 @@
 // The import that keeps its frames in the temporary store on disk and
-// gathers the curves a block of map rows at a time writes the same curve
+// gathers the curves a block of pixels at a time writes the same curve
 // file, object for object and bit for bit, as the import that holds every
 // frame in memory, whatever the geometry, the corrections, the format and
 // the block size.
@@ -72,7 +72,8 @@ TEST_P(StreamedImport, StoreAndBlocksGiveTheFileOfFramesInMemory)
       const std::string expected = testfiles::Contents(o.fOutput);
       ASSERT_NE(expected, "");
       o.fStoreFrames = true;
-      for (size_t bytes : {(size_t)1, (size_t)(kCols * kAngles.size() * 8 * 3), kCurveBlockBytes}) {
+      // Blocks of one curve, of three rows and two pixels (blocks that start and end within rows), and the default.
+      for (size_t bytes : {(size_t)1, (size_t)((kCols * 3 + 2) * kAngles.size() * 8), kCurveBlockBytes}) {
          o.fBlockBytes = bytes;
          ASSERT_TRUE(Import(o, err)) << c.fName << ": " << err;
          EXPECT_TRUE(testfiles::Contents(o.fOutput) == expected) << c.fName << ", blocks of " << bytes << " bytes";

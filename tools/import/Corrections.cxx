@@ -115,7 +115,7 @@ bool SumCounts(const Scan &scan, std::vector<Double_t> &sums, std::string &err)
    sums.assign((size_t)scan.fNx * scan.fNy, 0);
    std::vector<Double_t> frame(sums.size());
    for (Int_t k = 0; k < scan.Steps(); ++k) {
-      if (!scan.ReadRows(k, 1, scan.fNy, frame.data(), err)) return false;
+      if (!scan.ReadPixels(k, 0, frame.size(), frame.data(), err)) return false;
       for (size_t i = 0; i < sums.size(); ++i) sums[i] += frame[i];
    }
    return true;

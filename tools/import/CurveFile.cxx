@@ -25,16 +25,16 @@ namespace TovalinImport {
 
 namespace {
 
-/// Map rows per block: the block of every frame's rows fits bytes, at least one row.
-Int_t BlockRows(const Scan &scan, size_t bytes)
+/// Map pixels per block: the block's counts of every frame fit bytes, at least one pixel.
+size_t BlockPixels(const Scan &scan, size_t bytes)
 {
-   const size_t perRow = (size_t)std::max(scan.fNx, 1) * std::max(scan.Steps(), 1) * sizeof(Double_t);
-   return (Int_t)std::max<size_t>(1, std::min<size_t>(std::max(scan.fNy, 1), bytes / perRow));
+   const size_t perPixel = (size_t)std::max(scan.Steps(), 1) * sizeof(Double_t);
+   return std::max<size_t>(1, std::min<size_t>((size_t)scan.fNx * scan.fNy, bytes / perPixel));
 }
 
 } // namespace
 
-/// Fills one histogram per pixel, row by row, a block of rows at a time, and writes the tree.
+/// Fills one histogram per pixel in entry order, a block of pixels at a time, and writes the tree.
 bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored, int compress,
                  bool progress, size_t blockBytes)
 {
@@ -59,31 +59,29 @@ bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bo
    char title[64];
    bool ok = true;
    std::string readErr;
-   const Int_t rows = BlockRows(scan, blockBytes);
-   const size_t frameBlock = (size_t)rows * scan.fNx;
-   std::vector<Double_t> block(frameBlock * steps); // [frame][row][column]
+   // Blocks of whole curves in entry order, each frame's part of a block one piece of the store.
+   const size_t pixels = (size_t)scan.fNx * scan.fNy, per = BlockPixels(scan, blockBytes);
+   std::vector<Double_t> block(per * steps); // [frame][pixel of the block]
    TovalinTools::ProgressLine line("tovalin-import: writing", "curves", !progress);
-   const Long64_t pixels = (Long64_t)scan.fNx * scan.fNy;
-   for (Int_t iy0 = 1; iy0 <= scan.fNy && ok; iy0 += rows) {
-      line((Long64_t)(iy0 - 1) * scan.fNx, pixels);
-      const Int_t n = std::min(rows, scan.fNy - iy0 + 1);
-      for (Int_t k = 0; k < steps && ok; ++k) ok = scan.ReadRows(k, iy0, n, block.data() + k * frameBlock, readErr);
-      for (Int_t r = 0; r < n && ok; ++r)
-         for (Int_t ix = 1; ix <= scan.fNx && ok; ++ix) {
-            // Contents are set in place: SetBinContent would count an entry per bin.
-            const Double_t *counts = block.data() + (size_t)r * scan.fNx + (ix - 1);
-            Double_t *cells = curve->GetArray();
-            Double_t total = 0;
-            cells[0] = cells[steps + 1] = 0;
-            for (Int_t k = 0; k < steps; ++k) total += (cells[k + 1] = counts[k * frameBlock]);
-            std::snprintf(title, sizeof(title), "pixel (%d, %d)", ix, iy0 + r);
-            curve->SetTitle(title);
-            curve->SetEntries(total);
-            ok = tree->Fill() > 0;
-         }
+   for (size_t p0 = 0; p0 < pixels && ok; p0 += per) {
+      line((Long64_t)p0, (Long64_t)pixels);
+      const size_t n = std::min(per, pixels - p0);
+      for (Int_t k = 0; k < steps && ok; ++k) ok = scan.ReadPixels(k, p0, n, block.data() + k * n, readErr);
+      for (size_t i = 0; i < n && ok; ++i) {
+         // Contents are set in place: SetBinContent would count an entry per bin.
+         Double_t *cells = curve->GetArray();
+         Double_t total = 0;
+         cells[0] = cells[steps + 1] = 0;
+         for (Int_t k = 0; k < steps; ++k) total += (cells[k + 1] = block[k * n + i]);
+         const size_t entry = p0 + i;
+         std::snprintf(title, sizeof(title), "pixel (%d, %d)", (Int_t)(entry % scan.fNx) + 1, (Int_t)(entry / scan.fNx) + 1);
+         curve->SetTitle(title);
+         curve->SetEntries(total);
+         ok = tree->Fill() > 0;
+      }
    }
    ok = ok && tree->Write() > 0;
-   if (ok) line(pixels, pixels);
+   if (ok) line((Long64_t)pixels, (Long64_t)pixels);
    if (ok && scan.fPixelU > 0 && scan.fPixelV > 0) {
       const Int_t level = gErrorIgnoreLevel; // the tool says itself whether the size was kept
       gErrorIgnoreLevel = kFatal;

@@ -19,9 +19,9 @@ const size_t kCurveBlockBytes = 128 << 20;
 /// whose title holds the map pixel's two sizes in µm ("60 60"); whether it
 /// could be stored goes to pixelSizeStored (a file format that keeps no
 /// TNamed leaves it out, and the curves are written all the same).
-/// The curves are gathered a block of map rows of every frame at a time, of
-/// at most blockBytes of counts (at least one row); with progress, a progress
-/// line on a terminal shows the writing.
+/// The curves are gathered a block of pixels (in entry order) of every frame
+/// at a time, of at most blockBytes of counts (at least one curve); with
+/// progress, a progress line on a terminal shows the writing.
 bool WriteCurves(const std::string &path, const Scan &scan, std::string &err, bool *pixelSizeStored = nullptr,
                  int compress = 101, bool progress = false, size_t blockBytes = kCurveBlockBytes);
 

@@ -2,7 +2,7 @@
 // into an unlinked temporary file as soon as it is read, in the narrowest
 // type that holds its counts exactly (16-bit, float or double), so that an
 // import holds one frame in memory, not the scan. The curve writer reads
-// them back a block of map rows of every frame at a time.
+// them back a block of pixels of every frame at a time.
 #ifndef TOVALIN_IMPORT_FRAMESTORE_H
 #define TOVALIN_IMPORT_FRAMESTORE_H
 

@@ -75,10 +75,9 @@ bool Geometry::Apply(Frame &frame, std::string &err) const
    return true;
 }
 
-bool Scan::ReadRows(Int_t k, Int_t iy0, Int_t rows, Double_t *out, std::string &err) const
+bool Scan::ReadPixels(Int_t k, size_t first, size_t count, Double_t *out, std::string &err) const
 {
    const Frame &f = fFrames[k];
-   const size_t first = (size_t)(iy0 - 1) * fNx, count = (size_t)rows * fNx;
    if (f.fSlot >= 0) {
       if (!fStore || !fStore->Get(f.fSlot, first, count, out, err)) {
          if (!fStore) err = "the frames' store is missing";

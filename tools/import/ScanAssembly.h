@@ -53,9 +53,9 @@ struct Scan {
       return Masked(i) ? 0 : fFrames[k].fPixels[i];
    }
    bool Masked(size_t i) const { return i < fMask.size() && fMask[i]; }
-   /// Map rows iy0 .. iy0 + rows − 1 (iy0 from 1) of frame k into out, rows × fNx
-   /// counts in walk order, masked pixels 0, from memory or the store; false with err set.
-   bool ReadRows(Int_t k, Int_t iy0, Int_t rows, Double_t *out, std::string &err) const;
+   /// Map pixels first .. first + count − 1 in walk order (entry numbers) of
+   /// frame k into out, masked pixels 0, from memory or the store; false with err set.
+   bool ReadPixels(Int_t k, size_t first, size_t count, Double_t *out, std::string &err) const;
 };
 
 /// Default relative tolerance on the angle step.

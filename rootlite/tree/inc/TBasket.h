@@ -81,8 +81,10 @@ public:
    TBuffer *GetBufferRef() const;
 
    /// rootlite: reads the basket record of nbytes at seek of file
-   /// (decompressing it); false with the reason in err when it is not a
-   /// basket of the expected entry count.
+   /// (decompressing it, or in place from the file's mapping); false with
+   /// the reason in err when it is not a basket of the expected entry
+   /// count, with err empty when its bytes could not be read (the file has
+   /// written its error line).
    Bool_t ReadBasket(TFile *file, Long64_t seek, Int_t nbytes, Int_t nentries, std::string &err);
    /// rootlite: the most entries the basket record of nbytes at seek can
    /// hold, by its header and its bytes; -1 when the header is unreadable.

@@ -93,6 +93,7 @@ private:
    Int_t ReadEntry(Long64_t entry, TBranch *only);
    Int_t ReadBasketEntry(Long64_t entry, TBranch *only);
    void LimitToBaskets(TFile *file);
+   Bool_t InPlaceIntact(TBranch *only);
    Int_t ReadBasketEntryOnce(Long64_t entry, TBranch *only, Bool_t &again);
    Bool_t ParseBranchEntry(TBranch *b, Long64_t entry, TFile *file, Int_t &len, Bool_t &inPlace, std::string &why);
    Int_t FillBaskets();

@@ -352,6 +352,12 @@ Int_t TTree::ReadBasketEntryOnce(Long64_t entry, TBranch *only, Bool_t &again)
       }
       nbytes += len;
    }
+   // A later branch's read may have found the file changed under bytes an
+   // earlier one parsed in place: read again before any object changes.
+   if (inPlace && !InPlaceIntact(only)) {
+      again = kTRUE;
+      return -1;
+   }
    for (Int_t i = 0; i < nb; ++i) {
       TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
       if (only ? b != only : !b->GetStatus()) continue;
@@ -363,15 +369,24 @@ Int_t TTree::ReadBasketEntryOnce(Long64_t entry, TBranch *only, Bool_t &again)
          return -1;
       }
    }
-   for (Int_t i = 0; inPlace && i < nb; ++i) {
-      TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
-      if (b->fReading && !b->fReading->Intact()) {
-         again = kTRUE; // cut while being copied
-         return -1;
-      }
+   if (inPlace && !InPlaceIntact(only)) {
+      again = kTRUE; // cut while being copied
+      return -1;
    }
    fReadEntry = entry;
    return nbytes;
+}
+
+/// Whether the baskets read in place for an entry (of every enabled branch,
+/// or of branch only) still hold the file's bytes.
+Bool_t TTree::InPlaceIntact(TBranch *only)
+{
+   for (Int_t i = 0; i < fBranches->GetEntriesFast(); ++i) {
+      TBranch *b = static_cast<TBranch *>(fBranches->UncheckedAt(i));
+      if (only ? b != only : !b->GetStatus()) continue;
+      if (b->fReading && !b->fReading->Intact()) return kFALSE;
+   }
+   return kTRUE;
 }
 
 /// Parses the entry's bytes of branch b into its staging; len is their
