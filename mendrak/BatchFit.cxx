@@ -464,9 +464,18 @@ struct Reader {
    TTree *fTree = nullptr;
    TH1D *fCurve = nullptr;
 
-   /// Opens path again, quietly (on the calling thread, before the threads
-   /// start); false when the file, its tree or its branch cannot be had.
-   bool Open(const char *path, Long64_t entries)
+   /// Made on the calling thread: the buffer, kept out of every directory.
+   Reader()
+   {
+      const Bool_t add = TH1::AddDirectoryStatus();
+      TH1::AddDirectory(kFALSE);
+      fCurve = new TH1D();
+      TH1::AddDirectory(add);
+   }
+   /// Opens path again, quietly; false when it cannot be read. It sets the
+   /// framework's current directory and list of files, so one thread at a
+   /// time opens.
+   bool OpenFile(const char *path)
    {
       TDirectory *previous = gDirectory;
       const Int_t ignore = gErrorIgnoreLevel;
@@ -474,12 +483,15 @@ struct Reader {
       fFile.reset(TFile::Open(path, "READ"));
       gErrorIgnoreLevel = ignore;
       if (previous) previous->cd();
-      fTree = fFile && !fFile->IsZombie() ? dynamic_cast<TTree *>(fFile->Get("rctree")) : nullptr;
+      return fFile && !fFile->IsZombie();
+   }
+   /// Reads the file's tree and binds its branch to the buffer (the reading
+   /// of the tree, which looks at every basket, in the thread's own file);
+   /// false when the tree or its branch cannot be had.
+   bool FindTree(Long64_t entries)
+   {
+      fTree = dynamic_cast<TTree *>(fFile->Get("rctree"));
       if (!fTree || fTree->GetEntries() != entries) return fTree = nullptr, false;
-      const Bool_t add = TH1::AddDirectoryStatus();
-      TH1::AddDirectory(kFALSE);
-      fCurve = new TH1D();
-      TH1::AddDirectory(add);
       if (fTree->SetBranchAddress(kBranchName, &fCurve) < 0) return fTree = nullptr, false;
       return true;
    }
@@ -495,21 +507,35 @@ struct Reader {
 /// each thread unpacks its own stretch of the file's baskets, handed out
 /// one at a time so that the threads end together.
 class ChunkedFit {
-   const Long64_t fPixels, fChunk;
+   const Long64_t fPixels, fThreads;
    MapCells fCells;
-   std::atomic<Long64_t> fNext{0}, fDone{0};
+   std::atomic<Long64_t> fNext{0}, fDone{0}; // the first curve not yet handed out; curves fitted
    std::atomic<bool> fFailed{false};
    std::mutex fMutex;
    std::string fFailure; // the first curve that could not be read
 
 public:
    ChunkedFit(Long64_t pixels, Int_t threads, TH2D *const *maps, TH2D *const *shapeMaps, Int_t nx)
-      : fPixels(pixels),
-        // A few chunks per thread at least; at most a few baskets each.
-        fChunk(std::max<Long64_t>(kBlockCurves, std::min<Long64_t>(kChunkCurves, pixels / (8 * threads)) /
-                                                    kBlockCurves * kBlockCurves)),
-        fCells(maps, shapeMaps, nx)
+      : fPixels(pixels), fThreads(threads), fCells(maps, shapeMaps, nx)
    {
+   }
+   /// Hands out the next chunk, [first, end): a quarter of each thread's
+   /// share of what is left, a few baskets at most, whole blocks at least,
+   /// so that the chunks shrink towards the end and the threads end
+   /// together. False when every curve is handed out.
+   bool Claim(Long64_t &first, Long64_t &end)
+   {
+      Long64_t at = fNext;
+      for (;;) {
+         if (at >= fPixels) return false;
+         const Long64_t share = (fPixels - at) / (4 * fThreads) / kBlockCurves * kBlockCurves;
+         const Long64_t to = std::min(fPixels, at + std::max(kBlockCurves, std::min(kChunkCurves, share)));
+         if (fNext.compare_exchange_weak(at, to)) {
+            first = at;
+            end = to;
+            return true;
+         }
+      }
    }
    /// Reads and fits chunks through tree and its buffer curve until none is
    /// left or a curve cannot be read; between blocks, between() is called.
@@ -519,9 +545,8 @@ public:
       Fitter fitter;
       Block block;
       std::string failure;
-      for (Long64_t chunk; !fFailed && (chunk = fNext++) * fChunk < fPixels;) {
-         const Long64_t end = std::min(fPixels, (chunk + 1) * fChunk);
-         for (Long64_t first = chunk * fChunk; first < end && !fFailed; first += kBlockCurves) {
+      for (Long64_t start = 0, end = 0; !fFailed && Claim(start, end);) {
+         for (Long64_t first = start; first < end && !fFailed; first += kBlockCurves) {
             if (!ReadBlock(tree, curve, first, std::min(end, first + kBlockCurves), block, failure)) {
                std::lock_guard<std::mutex> lock(fMutex);
                if (fFailure.empty()) fFailure = failure;
@@ -563,12 +588,11 @@ void RestoreBranch(TTree *tree, TBranch *branch, char *previous, TH1D *curve)
 }
 
 /// Fits every curve with threads threads: this one reads through tree and
-/// curve, each other through a reader of its own on the file at path. This
-/// thread opens the readers one after the other, each thread starting on
-/// its chunks as soon as its reader is open (a thread or reader that cannot
-/// be had leaves the work to those that run); then it fits too. progress
-/// is called on this thread. Returns the failure, empty when every curve
-/// was fitted.
+/// curve, each other through a reader of its own on the file at path, which
+/// it opens itself (one at a time) and starts on its chunks as soon as it
+/// has it; a thread or reader that cannot be had leaves the work to those
+/// that run. progress is called on this thread. Returns the failure, empty
+/// when every curve was fitted.
 std::string FitChunks(TTree &tree, TH1D *const &curve, const char *path, Int_t threads, TH2D *const *maps,
                       TH2D *const *shapeMaps, Int_t nx, const mendrak::Progress &progress)
 {
@@ -586,17 +610,22 @@ std::string FitChunks(TTree &tree, TH1D *const &curve, const char *path, Int_t t
    ROOT::EnableThreadSafety();
    std::vector<std::unique_ptr<Reader>> readers;
    std::vector<std::thread> workers;
+   std::mutex opening;
    for (Int_t t = 1; t < threads; ++t) {
-      std::unique_ptr<Reader> reader(new Reader);
-      if (!reader->Open(path, pixels)) break;
-      Reader *r = reader.get();
-      readers.push_back(std::move(reader));
+      readers.emplace_back(new Reader);
+      Reader *r = readers.back().get();
       try {
-         workers.emplace_back([&work, r] { work.Work(*r->fTree, r->fCurve, [] {}); });
+         workers.emplace_back([&work, &opening, r, path, pixels] {
+            bool open;
+            {
+               std::lock_guard<std::mutex> lock(opening);
+               open = r->OpenFile(path);
+            }
+            if (open && r->FindTree(pixels)) work.Work(*r->fTree, r->fCurve, [] {});
+         });
       } catch (const std::system_error &) {
          break;
       }
-      report();
    }
    work.Work(tree, curve, report);
    for (std::thread &w : workers) w.join();
