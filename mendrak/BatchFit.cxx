@@ -732,15 +732,9 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
    std::vector<MapGuard> guards;
    for (Int_t m = 0; m < kNumMaps + (shapeMaps ? kNumShapeMaps : 0); ++m)
       guards.emplace_back(m < kNumMaps ? maps[m] : shapeMaps[m - kNumMaps]);
-   if (threads <= 0) threads = NumberOfCores();
-   threads = (Int_t)std::max<Long64_t>(1, std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves));
-   // Unpacking the curves takes a tenth of fitting them: one reading thread
-   // keeps no more than about eight busy. A file on disk is opened again for
-   // every further thread, which reads and fits its own chunks; a tree in
-   // memory is read by this thread alone.
-   std::string failure;
-   if (const char *path = threads > 1 ? ReadOnlyFileOf(fTree) : nullptr) {
-      failure = FitChunks(*fTree, curve, path, threads, maps, shapeMaps, nx, progress);
+   // Both ways of fitting end alike: the maps kept or put back as they were,
+   // the caller's branch address restored.
+   auto finish = [&](const std::string &failure) {
       for (MapGuard &g : guards) failure.empty() ? g.Commit(pixels) : g.Restore();
       RestoreBranch(fTree, branch, previous, curve);
       if (!failure.empty()) {
@@ -749,7 +743,16 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
       }
       if (progress) progress(pixels, pixels);
       return 0;
-   }
+   };
+   if (threads <= 0) threads = NumberOfCores();
+   threads = (Int_t)std::max<Long64_t>(1, std::min<Long64_t>(threads, (pixels + kBlockCurves - 1) / kBlockCurves));
+   // Unpacking the curves takes a tenth of fitting them: one reading thread
+   // keeps no more than about eight busy. A file on disk is opened again for
+   // every further thread, which reads and fits its own chunks; a tree in
+   // memory is read by this thread alone.
+   std::string failure;
+   if (const char *path = threads > 1 ? ReadOnlyFileOf(fTree) : nullptr)
+      return finish(FitChunks(*fTree, curve, path, threads, maps, shapeMaps, nx, progress));
    // While this thread fits a block, every other thread takes about one:
    // the queue holds a few blocks per thread so that none of them waits.
    Pipeline pipeline(threads > 1 ? kQueuedPerThread * threads : 1, maps, shapeMaps, nx, ny);
@@ -795,13 +798,5 @@ Int_t mendrak::FitMaps(TH2D *const maps[TovalinMaps::kNumMaps], Int_t threads, c
    while (progress && !pipeline.WaitForEnd(kProgressPeriod)) report();
    if (first.joinable()) first.join(); // then workers is complete
    for (std::thread &w : workers) w.join();
-   for (MapGuard &g : guards) failure.empty() ? g.Commit(pixels) : g.Restore();
-
-   RestoreBranch(fTree, branch, previous, curve);
-   if (!failure.empty()) {
-      ReportError(failure);
-      return 1;
-   }
-   if (progress) progress(pixels, pixels);
-   return 0;
+   return finish(failure);
 }
