@@ -9,6 +9,8 @@
 #include "TLeaf.h"
 #include "TTree.h"
 
+#include "TreeTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,13 +35,7 @@ namespace {
 const char *kSource = TOVALIN_ROOTFILES_DIR "/UnROOT.jl/tree_with_large_array_lz4.root";
 const long kFirstBasket = 272;
 
-std::string Scratch(const std::string &name)
-{
-   const char *env = std::getenv("TOVALIN_TEST_DATA");
-   std::string dir = env && *env ? env : "/tmp/rootlite_tree_test";
-   ::mkdir(dir.c_str(), 0755);
-   return dir + "/" + name;
-}
+using treetest::Scratch;
 
 /// A copy of the source with len bytes at offset replaced by fill.
 std::string Damaged(const std::string &name, long offset, size_t len, char fill)

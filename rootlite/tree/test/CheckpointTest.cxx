@@ -8,6 +8,8 @@
 #include "TList.h"
 #include "TTree.h"
 
+#include "TreeTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -23,13 +25,7 @@
 
 namespace {
 
-std::string Scratch(const std::string &name)
-{
-   const char *env = std::getenv("TOVALIN_TEST_DATA");
-   std::string dir = env && *env ? env : "/tmp/rootlite_tree_test";
-   ::mkdir(dir.c_str(), 0755);
-   return dir + "/" + name;
-}
+using treetest::Scratch;
 
 long FileSize(const std::string &path)
 {

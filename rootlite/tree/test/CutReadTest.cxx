@@ -12,6 +12,8 @@
 #include "TH1.h"
 #include "TTree.h"
 
+#include "TreeTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,13 +30,7 @@ namespace {
 const Int_t kBins = 100;
 const Long64_t kEntries = 1500;
 
-std::string Scratch(const std::string &name)
-{
-   const char *env = std::getenv("TOVALIN_TEST_DATA");
-   std::string dir = env && *env ? env : "/tmp/rootlite_tree_test";
-   ::mkdir(dir.c_str(), 0755);
-   return dir + "/" + name;
-}
+using treetest::Scratch;
 
 /// Bin b of entry e holds e * 1000 + b.
 void WriteCurves(const std::string &path, Int_t compress)

@@ -11,6 +11,8 @@
 #include "TStreamerInfo.h"
 #include "TTree.h"
 
+#include "TreeTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,13 +26,7 @@
 
 namespace {
 
-std::string Scratch(const std::string &name)
-{
-   const char *env = std::getenv("TOVALIN_TEST_DATA");
-   std::string dir = env && *env ? env : "/tmp/rootlite_tree_test";
-   ::mkdir(dir.c_str(), 0755);
-   return dir + "/" + name;
-}
+using treetest::Scratch;
 
 /// ROOT's format for the files of this test, whatever the default.
 struct RootFormat {
